@@ -1,0 +1,104 @@
+#include "colour/dither.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace morvalen {
+
+namespace {
+
+// Bayer index matrix plus one, 1..16; doubled when used.
+constexpr std::array<std::array<int, 4>, 4> Dither4x4 = {{
+    {1, 9, 3, 11},
+    {13, 5, 15, 7},
+    {4, 12, 2, 10},
+    {16, 8, 14, 6},
+}};
+
+// Bayer index matrix, 0..63.
+constexpr std::array<std::array<int, 8>, 8> Dither8x8 = {{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
+
+constexpr std::string_view NoneStatus = "quantizing using selected colors";
+constexpr std::string_view CustomStatus = "custom dither using selected colors";
+constexpr std::string_view OrderedStatus = "Ordered dither using selected colors";
+
+// Offsets of the neighbours that receive error, by linear index: the right one
+// of the last column is the next row's first, the below-left one of column 0
+// is the same row's last.
+constexpr int RightNeighbour = 1;
+constexpr int BelowNeighbour = PictureWidth;
+constexpr int BelowLeftNeighbour = PictureWidth - 1;
+
+int ClampChannel(int v) { return std::clamp(v, 0, 255); }
+
+// The frame every mode shares: status text, then the pixel step row by row.
+template <typename PixelStep>
+void RunPass(std::string_view status, ConversionObserver& observer, PixelStep step) {
+    observer.Status(status);
+    for (int y = 0; y < PictureHeight; ++y) {
+        observer.Progress(y);
+        for (int x = 0; x < PictureWidth; ++x) step(x, y);
+    }
+    observer.Progress(0);
+}
+
+}  // namespace
+
+std::uint32_t OrderedOffset(int x, int y, std::uint32_t color, DitherMode mode) {
+    const int t = mode == DitherMode::Ordered4x4 ? 2 * Dither4x4[x % 4][y % 4] : Dither8x8[x % 8][y % 8];
+    const int r = std::max(static_cast<int>((color >> 16) & 0xFF) - t, 0);
+    const int g = std::max(static_cast<int>((color >> 8) & 0xFF) - t, 0);
+    const int b = std::max(static_cast<int>(color & 0xFF) - t, 0);
+    return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
+}
+
+void DiffuseError(ConversionWorkspace& ws, int x, int y, std::uint32_t quantised, std::uint32_t before) {
+    const int i = PixelIndex(x, y);
+    constexpr std::array<int, 3> ChannelShift = {16, 8, 0};  // red, green, blue plane
+    for (int plane = RedPlane; plane <= BluePlane; ++plane) {
+        auto& p = ws.WorkPlanes[plane];
+        const int q = static_cast<int>((quantised >> ChannelShift[plane]) & 0xFF);
+        const int b = static_cast<int>((before >> ChannelShift[plane]) & 0xFF);
+        p[i] = q;
+        const int e = (b - q) / 4;
+        p[i + RightNeighbour] = ClampChannel(p[i + RightNeighbour] + 2 * e);
+        p[i + BelowNeighbour] = ClampChannel(p[i + BelowNeighbour] + e);
+        p[i + BelowLeftNeighbour] = ClampChannel(p[i + BelowLeftNeighbour] + e);
+    }
+}
+
+void ApplyDither(ConversionWorkspace& ws, DitherMode mode, ConversionObserver& observer) {
+    const SelectedSlots slots = PrepareSlots(ws.SelectedColors);
+    switch (mode) {
+        case DitherMode::None:
+            RunPass(NoneStatus, observer, [&](int x, int y) {
+                ws.PutWorkPixel(x, y, NearestSelectedColor(slots, ws.GetWorkPixel(x, y)));
+            });
+            break;
+        case DitherMode::Custom:
+            RunPass(CustomStatus, observer, [&](int x, int y) {
+                const std::uint32_t p = ws.GetWorkPixel(x, y);
+                DiffuseError(ws, x, y, NearestSelectedColor(slots, p), p);
+            });
+            break;
+        case DitherMode::Ordered4x4:
+        case DitherMode::Ordered8x8:
+            RunPass(OrderedStatus, observer, [&](int x, int y) {
+                const std::uint32_t o = OrderedOffset(x, y, ws.GetWorkPixel(x, y), mode);
+                ws.PutWorkPixel(x, y, NearestSelectedColor(slots, o));
+            });
+            break;
+    }
+}
+
+}  // namespace morvalen

@@ -1,0 +1,59 @@
+// Nearest selected colour: matches any colour to the closest of the three slot
+// colours by squared distance in BT.601 studio-range YCbCr, in whole numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace morvalen {
+
+struct YCbCr {
+    int y;
+    int cb;
+    int cr;
+};
+
+// Every numerator is positive, so plain integer division truncates the exact
+// value. Floating point or a split-off constant would round some colours wrong.
+constexpr YCbCr ToYCbCr(std::uint32_t c) {
+    const int r = static_cast<int>((c >> 16) & 0xFF);
+    const int g = static_cast<int>((c >> 8) & 0xFF);
+    const int b = static_cast<int>(c & 0xFF);
+    return {(16000 + 257 * r + 504 * g + 98 * b) / 1000,
+            (128000 - 148 * r - 291 * g + 439 * b) / 1000,
+            (128000 + 439 * r - 368 * g - 71 * b) / 1000};
+}
+
+// The three slot colours with their transforms, prepared once per stage.
+struct SelectedSlots {
+    std::array<std::uint32_t, 3> rgb;
+    std::array<YCbCr, 3> ycc;
+};
+
+SelectedSlots PrepareSlots(const std::array<std::int32_t, 3>& selectedColors);
+
+constexpr int YCbCrDistance(YCbCr a, YCbCr b) {
+    const int dy = a.y - b.y;
+    const int dcb = a.cb - b.cb;
+    const int dcr = a.cr - b.cr;
+    return dy * dy + dcb * dcb + dcr * dcr;
+}
+
+// The packed PaletteRGB value of the nearest slot; on equal distances the lower
+// slot wins. Bits 24..31 of the input are ignored.
+constexpr std::uint32_t NearestSelectedColor(const SelectedSlots& slots, std::uint32_t color) {
+    const YCbCr c = ToYCbCr(color);
+    const int d1 = YCbCrDistance(c, slots.ycc[0]);
+    const int d2 = YCbCrDistance(c, slots.ycc[1]);
+    const int d3 = YCbCrDistance(c, slots.ycc[2]);
+    int best = 0;
+    int bestDistance = d1;
+    if (d1 > d2) {
+        best = 1;
+        bestDistance = d2;
+    }
+    if (d3 < bestDistance) best = 2;
+    return slots.rgb[best];
+}
+
+}  // namespace morvalen

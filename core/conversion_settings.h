@@ -1,0 +1,18 @@
+// The control settings a conversion reads, taken once when Convert starts.
+#pragma once
+
+namespace morvalen {
+
+enum class DitherMode { None, Ordered4x4, Ordered8x8, Custom };
+
+struct ConversionSettings {
+    int red = 0;         // -255..255
+    int green = 0;       // -255..255
+    int blue = 0;        // -255..255
+    int brightness = 0;  // -255..255
+    int contrast = 0;    // -100..100
+    DitherMode dither = DitherMode::Custom;
+    bool swapInkPaper = false;
+};
+
+}  // namespace morvalen

@@ -1,0 +1,21 @@
+// The Convert command: capture, adjust, dither, encode, show, in that order.
+#pragma once
+
+#include "core/conversion_observer.h"
+#include "core/conversion_settings.h"
+#include "core/preview_surface.h"
+#include "core/workspace.h"
+
+namespace morvalen {
+
+// Source preview (display order) -> SourcePixels (packed RGB). No progress.
+void CaptureSource(const PreviewSurface& source, ConversionWorkspace& ws);
+
+// WorkPlanes -> result preview, reporting progress per row.
+void ShowResult(const ConversionWorkspace& ws, PreviewSurface& result, ConversionObserver& observer);
+
+// Runs every stage on the workspace in place and sets Converted. Allocates nothing.
+void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
+             const ConversionSettings& settings, ConversionObserver& observer);
+
+}  // namespace morvalen
