@@ -1,0 +1,35 @@
+// The "Open Image" flow shared by the front ends.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/conversion_observer.h"
+#include "core/preview_surface.h"
+#include "core/workspace.h"
+#include "intake/picture.h"
+
+namespace morvalen {
+
+// Lowest pan positions of a picture; both maxima are 0. A picture narrower
+// (lower) than the preview cannot be panned that way: its minimum is 0.
+struct PanRange {
+    int minX = 0;
+    int minY = 0;
+};
+
+PanRange PanRangeFor(const Picture& picture);
+
+// Draws the picture with its top-left corner at preview pixel (left, top),
+// clipped, without clearing what it does not cover. left, top <= 0.
+void DrawPicture(const Picture& picture, PreviewSurface& preview, int left, int top);
+
+// Classifies the file by its first bytes, decodes it and, on success, replaces
+// `loaded`, draws it at (0, 0), captures the preview into SourcePixels with the
+// progress protocol and reports "Loaded " + path. Returns the pan range, or
+// nothing when the file is neither JPEG nor BMP (then nothing changes).
+// Throws UserError with the decoder's message; then nothing changes either.
+std::optional<PanRange> OpenImage(const std::string& path, Picture& loaded, PreviewSurface& source,
+                                  ConversionWorkspace& ws, ConversionObserver& observer);
+
+}  // namespace morvalen

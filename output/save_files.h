@@ -1,0 +1,17 @@
+// The raw and program files. Both replace the target only once every byte is
+// written, so a failed save leaves an existing file as it was.
+#pragma once
+
+#include <string>
+
+#include "core/workspace.h"
+
+namespace morvalen {
+
+// The 16,384 bytes of MemoryImage. Throws UserError naming the file and the reason.
+void SaveRaw(const ConversionWorkspace& ws, const std::string& path);
+
+// ViewerProgram (1,538 bytes) then MemoryImage: 17,922 bytes. Throws UserError.
+void SaveProgram(const ConversionWorkspace& ws, const std::string& path);
+
+}  // namespace morvalen
