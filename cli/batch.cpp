@@ -1,0 +1,42 @@
+#include "cli/batch.h"
+
+#include <memory>
+#include <new>
+
+#include "cli/batch_observer.h"
+#include "cli/convert_picture.h"
+#include "core/user_error.h"
+
+namespace morvalen {
+
+int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
+    BatchObserver observer(err, showProgress);
+    const std::size_t count = options.inputs.size();
+    int status = ExitSuccess;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& input = options.inputs[i];
+        observer.Begin("[" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " + input);
+        try {
+            // Every picture starts from the state right after start-up.
+            const auto ws = std::make_unique<ConversionWorkspace>();
+            const auto result = std::make_unique<PreviewSurface>();
+            ConvertPicture(input, options, *ws, *result, observer);
+            SaveResults(input, options, *ws, *result);
+            observer.Clear();
+            out << input << ": sprite " << observer.Sprite() << ", ink " << observer.Ink() << ", paper "
+                << observer.Paper() << '\n'
+                << std::flush;
+        } catch (const UserError& e) {
+            observer.Clear();
+            err << ProgramName << ": " << input << ": " << e.what() << '\n';
+            status = ExitSomeFailed;
+        } catch (const std::bad_alloc&) {
+            observer.Clear();
+            err << ProgramName << ": " << input << ": not enough memory for this picture\n";
+            status = ExitSomeFailed;
+        }
+    }
+    return status;
+}
+
+}  // namespace morvalen

@@ -1,0 +1,52 @@
+#include "cli/batch_observer.h"
+
+namespace morvalen {
+
+namespace {
+
+// Redrawing on every row would cost more terminal output than the stage itself.
+constexpr int RowsPerRedraw = 10;
+constexpr int Percent = 100;
+constexpr std::string_view EraseLine = "\r\x1b[K";
+
+}  // namespace
+
+void BatchObserver::Begin(std::string label) {
+    label_ = std::move(label);
+    status_.clear();
+    ink_.clear();
+    paper_.clear();
+    sprite_.clear();
+    Redraw(0);
+}
+
+void BatchObserver::Clear() {
+    if (!lineShown_) return;
+    terminal_ << EraseLine << std::flush;
+    lineShown_ = false;
+}
+
+void BatchObserver::Progress(int row) {
+    if (row % RowsPerRedraw == 0) Redraw(row);
+}
+
+void BatchObserver::Status(std::string_view text) {
+    status_ = text;
+    Redraw(0);
+}
+
+void BatchObserver::Roles(std::string_view ink, std::string_view paper, std::string_view sprite) {
+    ink_ = ink;
+    paper_ = paper;
+    sprite_ = sprite;
+}
+
+void BatchObserver::Redraw(int row) {
+    if (!showProgress_) return;
+    terminal_ << EraseLine << label_;
+    if (!status_.empty()) terminal_ << ": " << status_;
+    terminal_ << ' ' << row * Percent / ProgressRange << '%' << std::flush;
+    lineShown_ = true;
+}
+
+}  // namespace morvalen

@@ -1,0 +1,68 @@
+// morvalen-convert: converts JPEG and BMP pictures into C64 program files
+// without a window, through the same core as the desktop program.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/options.h"
+
+namespace {
+
+constexpr std::string_view HelpText = R"(Usage: morvalen-convert [options] INPUT...
+Converts JPEG (JFIF) and BMP pictures into Morvalen Hires pictures for the C64.
+Without -o, --raw or --preview each INPUT is written as <stem>.prg in the
+current folder.
+
+Output (one INPUT only):
+  -o, --output FILE     write the C64 program file (.prg)
+      --raw FILE        write the raw 16,384-byte memory image
+      --preview FILE    write the 320x200 result preview as a PNG
+
+Conversion:
+      --offset X,Y      picture pixel shown at the top-left of the 320x200
+                        window (default 0,0; kept inside the picture)
+      --colors A,B,C    colours 1 to 3 as numbers 0-15 or names (default 6,14,3)
+      --dither MODE     none, ordered4x4, ordered8x8 or custom (default custom)
+      --red N, --green N, --blue N, --brightness N
+                        colour shifts, -255..255 (default 0)
+      --contrast N      -100..100 (default 0)
+      --swap            swap ink and paper
+
+  -h, --help            show this help
+      --version         show the version
+
+Colour names (case does not matter, "-" or "_" may stand for the space):
+  0 Black  1 White  2 Red  3 Cyan  4 Purple  5 Green  6 Blue  7 Yellow
+  8 Orange  9 Brown  10 Pink  11 D Grey  12 M Grey  13 L Green  14 L Blue
+  15 L Grey
+
+For each picture it prints the colours chosen for sprite, ink and paper.
+Exit status: 0 all pictures converted, 1 some failed, 2 wrong command line.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace morvalen;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto parsed = ParseOptions(args);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        std::cerr << ProgramName << ": " << usage->message << "\nTry '" << ProgramName
+                  << " --help' for more information.\n";
+        return ExitUsage;
+    }
+    const auto& options = std::get<CliOptions>(parsed);
+    if (options.help) {
+        std::cout << HelpText;
+        return ExitSuccess;
+    }
+    if (options.version) {
+        std::cout << ProgramName << " " << MORVALEN_VERSION << '\n';
+        return ExitSuccess;
+    }
+    return RunBatch(options, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+}

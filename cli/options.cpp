@@ -1,0 +1,235 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+#include "cli/color_name.h"
+
+namespace morvalen {
+
+namespace {
+
+enum class OptionId { Output, Raw, Preview, Offset, Colors, Dither, Red, Green, Blue, Brightness, Contrast, Swap, Help, Version };
+
+struct OptionSpec {
+    std::string_view longName;
+    char shortName;  // 0: none
+    bool takesValue;
+    OptionId id;
+};
+
+constexpr std::array<OptionSpec, 14> OptionTable = {{
+    {"output", 'o', true, OptionId::Output},
+    {"raw", 0, true, OptionId::Raw},
+    {"preview", 0, true, OptionId::Preview},
+    {"offset", 0, true, OptionId::Offset},
+    {"colors", 0, true, OptionId::Colors},
+    {"dither", 0, true, OptionId::Dither},
+    {"red", 0, true, OptionId::Red},
+    {"green", 0, true, OptionId::Green},
+    {"blue", 0, true, OptionId::Blue},
+    {"brightness", 0, true, OptionId::Brightness},
+    {"contrast", 0, true, OptionId::Contrast},
+    {"swap", 0, false, OptionId::Swap},
+    {"help", 'h', false, OptionId::Help},
+    {"version", 0, false, OptionId::Version},
+}};
+
+struct DitherName {
+    std::string_view name;
+    DitherMode mode;
+};
+
+constexpr std::array<DitherName, 4> DitherNames = {{
+    {"none", DitherMode::None},
+    {"ordered4x4", DitherMode::Ordered4x4},
+    {"ordered8x8", DitherMode::Ordered8x8},
+    {"custom", DitherMode::Custom},
+}};
+
+// The slider ranges of the desktop program.
+constexpr int ChannelLimit = 255;   // red, green, blue, brightness
+constexpr int ContrastLimit = 100;
+
+using Problem = std::optional<UsageError>;
+
+Problem Fail(std::string message) { return UsageError{std::move(message)}; }
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> SplitAtCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (std::size_t comma; (comma = text.find(',')) != std::string_view::npos; text.remove_prefix(comma + 1))
+        parts.push_back(Trimmed(text.substr(0, comma)));
+    parts.push_back(Trimmed(text));
+    return parts;
+}
+
+// A whole decimal number that fits an int, with an optional sign.
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+Problem SetSlider(int& target, std::string_view name, std::string_view value, int limit) {
+    const auto number = ParseWholeNumber(value);
+    if (!number) return Fail(std::string(name) + ": " + Quoted(value) + " is not a whole number");
+    if (*number < -limit || *number > limit)
+        return Fail(std::string(name) + ": " + Quoted(value) + " is out of range -" + std::to_string(limit) + ".." +
+                    std::to_string(limit));
+    target = *number;
+    return std::nullopt;
+}
+
+Problem SetOffset(CliOptions& options, std::string_view value) {
+    const auto parts = SplitAtCommas(value);
+    const auto x = parts.size() == 2 ? ParseWholeNumber(parts[0]) : std::nullopt;
+    const auto y = parts.size() == 2 ? ParseWholeNumber(parts[1]) : std::nullopt;
+    if (!x || !y) return Fail("--offset: " + Quoted(value) + " is not X,Y (two whole numbers of picture pixels)");
+    options.offsetX = *x;
+    options.offsetY = *y;
+    return std::nullopt;
+}
+
+Problem SetColors(CliOptions& options, std::string_view value) {
+    const auto parts = SplitAtCommas(value);
+    if (parts.size() != options.colors.size())
+        return Fail("--colors: " + Quoted(value) + " is not three colours A,B,C");
+    for (std::size_t slot = 0; slot < parts.size(); ++slot) {
+        const auto color = ParseColor(parts[slot]);
+        if (!color) return Fail("--colors: " + Quoted(parts[slot]) + " is neither a colour number 0..15 nor a colour name");
+        options.colors[slot] = *color;
+    }
+    return std::nullopt;
+}
+
+Problem SetDither(CliOptions& options, std::string_view value) {
+    for (const auto& [name, mode] : DitherNames) {
+        if (name == value) {
+            options.settings.dither = mode;
+            return std::nullopt;
+        }
+    }
+    return Fail("--dither: " + Quoted(value) + " is not one of none, ordered4x4, ordered8x8, custom");
+}
+
+Problem SetFileName(std::string& target, std::string_view name, std::string_view value) {
+    if (value.empty()) return Fail(std::string(name) + ": the file name is empty");
+    target = value;
+    return std::nullopt;
+}
+
+Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view value) {
+    const std::string name = "--" + std::string(spec.longName);
+    ConversionSettings& s = options.settings;
+    switch (spec.id) {
+        case OptionId::Output: return SetFileName(options.programFile, name, value);
+        case OptionId::Raw: return SetFileName(options.rawFile, name, value);
+        case OptionId::Preview: return SetFileName(options.previewFile, name, value);
+        case OptionId::Offset: return SetOffset(options, value);
+        case OptionId::Colors: return SetColors(options, value);
+        case OptionId::Dither: return SetDither(options, value);
+        case OptionId::Red: return SetSlider(s.red, name, value, ChannelLimit);
+        case OptionId::Green: return SetSlider(s.green, name, value, ChannelLimit);
+        case OptionId::Blue: return SetSlider(s.blue, name, value, ChannelLimit);
+        case OptionId::Brightness: return SetSlider(s.brightness, name, value, ChannelLimit);
+        case OptionId::Contrast: return SetSlider(s.contrast, name, value, ContrastLimit);
+        case OptionId::Swap: s.swapInkPaper = true; return std::nullopt;
+        case OptionId::Help: options.help = true; return std::nullopt;
+        case OptionId::Version: options.version = true; return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+const OptionSpec* FindLong(std::string_view name) {
+    for (const auto& spec : OptionTable)
+        if (spec.longName == name) return &spec;
+    return nullptr;
+}
+
+const OptionSpec* FindShort(char name) {
+    for (const auto& spec : OptionTable)
+        if (spec.shortName != 0 && spec.shortName == name) return &spec;
+    return nullptr;
+}
+
+// The checks that need the whole command line.
+Problem CheckInputs(const CliOptions& options) {
+    if (options.inputs.empty()) return Fail("no input picture given");
+    const bool namedOutput = !options.programFile.empty() || !options.rawFile.empty() || !options.previewFile.empty();
+    if (namedOutput && options.inputs.size() > 1)
+        return Fail("-o, --raw and --preview name the file of one picture, but " + std::to_string(options.inputs.size()) +
+                    " inputs were given");
+    if (namedOutput) return std::nullopt;
+    // Two inputs with the same stem would overwrite each other's program file.
+    for (std::size_t i = 0; i < options.inputs.size(); ++i)
+        for (std::size_t j = i + 1; j < options.inputs.size(); ++j)
+            if (DefaultProgramFile(options.inputs[i]) == DefaultProgramFile(options.inputs[j]))
+                return Fail(Quoted(options.inputs[i]) + " and " + Quoted(options.inputs[j]) + " would both be written to " +
+                            DefaultProgramFile(options.inputs[i]));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string DefaultProgramFile(const std::string& input) {
+    return std::filesystem::path(input).stem().string() + ".prg";
+}
+
+std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_view> args) {
+    CliOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.inputs.emplace_back(arg);
+            continue;
+        }
+
+        // "--name", "--name=value", "-x", "-xvalue"
+        const OptionSpec* spec = nullptr;
+        std::optional<std::string_view> inlineValue;
+        if (arg[1] == '-') {
+            const std::string_view body = arg.substr(2);
+            const auto equals = body.find('=');
+            spec = FindLong(body.substr(0, equals));
+            if (equals != std::string_view::npos) inlineValue = body.substr(equals + 1);
+        } else {
+            spec = FindShort(arg[1]);
+            if (arg.size() > 2) inlineValue = arg.substr(2);
+        }
+        if (spec == nullptr) return UsageError{"unknown option " + Quoted(arg)};
+
+        const std::string name = "--" + std::string(spec->longName);
+        std::string_view value;
+        if (!spec->takesValue) {
+            if (inlineValue) return UsageError{name + " takes no value"};
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return UsageError{name + " needs a value"};
+        }
+        if (auto problem = Apply(options, *spec, value)) return *problem;
+    }
+    if (options.help || options.version) return options;
+    if (auto problem = CheckInputs(options)) return *problem;
+    return options;
+}
+
+}  // namespace morvalen

@@ -1,0 +1,45 @@
+// The command line of morvalen-convert, read into a plain value.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/conversion_settings.h"
+
+namespace morvalen {
+
+// Slots 1..3 as the desktop program starts: Blue, L Blue, Cyan.
+inline constexpr std::array<std::int32_t, 3> DefaultSelectedColors = {6, 14, 3};
+
+struct CliOptions {
+    std::vector<std::string> inputs;
+    std::string programFile;  // -o; empty: <stem>.prg per input unless --raw or --preview is given
+    std::string rawFile;      // empty: none
+    std::string previewFile;  // empty: none
+    // Picture pixel that lands at the preview's top-left, before clamping.
+    int offsetX = 0;
+    int offsetY = 0;
+    std::array<std::int32_t, 3> colors = DefaultSelectedColors;
+    ConversionSettings settings;
+    bool help = false;
+    bool version = false;
+};
+
+// What is wrong with a command line, as one line for the user.
+struct UsageError {
+    std::string message;
+};
+
+// Reads the arguments after the program name. --help and --version need no input.
+std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_view> args);
+
+// The program file written for an input when no output option is given:
+// its name without folder and extension, plus ".prg", in the current folder.
+std::string DefaultProgramFile(const std::string& input);
+
+}  // namespace morvalen
