@@ -72,29 +72,31 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
     return parts;
 }
 
-// A whole decimal number that fits an int, with an optional sign.
-std::optional<int> ParseWholeNumber(std::string_view text) {
+// A whole decimal number with an optional sign, of type T.
+template <typename T>
+std::optional<T> ParseWholeNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
+    T value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
 Problem SetSlider(int& target, std::string_view name, std::string_view value, int limit) {
-    const auto number = ParseWholeNumber(value);
+    // Read wide, so that a huge number is reported as out of range too.
+    const auto number = ParseWholeNumber<long long>(value);
     if (!number) return Fail(std::string(name) + ": " + Quoted(value) + " is not a whole number");
     if (*number < -limit || *number > limit)
         return Fail(std::string(name) + ": " + Quoted(value) + " is out of range -" + std::to_string(limit) + ".." +
                     std::to_string(limit));
-    target = *number;
+    target = static_cast<int>(*number);
     return std::nullopt;
 }
 
 Problem SetOffset(CliOptions& options, std::string_view value) {
     const auto parts = SplitAtCommas(value);
-    const auto x = parts.size() == 2 ? ParseWholeNumber(parts[0]) : std::nullopt;
-    const auto y = parts.size() == 2 ? ParseWholeNumber(parts[1]) : std::nullopt;
+    const auto x = parts.size() == 2 ? ParseWholeNumber<int>(parts[0]) : std::nullopt;
+    const auto y = parts.size() == 2 ? ParseWholeNumber<int>(parts[1]) : std::nullopt;
     if (!x || !y) return Fail("--offset: " + Quoted(value) + " is not X,Y (two whole numbers of picture pixels)");
     options.offsetX = *x;
     options.offsetY = *y;

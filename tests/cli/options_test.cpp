@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/color_name.h"
+#include "cli/options.h"
+
+namespace morvalen {
+namespace {
+
+// Every field on one line, so that a failing case shows what differs.
+std::string Describe(const CliOptions& o) {
+    std::ostringstream s;
+    s << "inputs:";
+    for (const auto& input : o.inputs) s << " [" << input << "]";
+    s << " o=" << o.programFile << " raw=" << o.rawFile << " preview=" << o.previewFile << " offset=" << o.offsetX << ","
+      << o.offsetY << " colors=" << o.colors[0] << "," << o.colors[1] << "," << o.colors[2]
+      << " rgb=" << o.settings.red << "," << o.settings.green << "," << o.settings.blue
+      << " brightness=" << o.settings.brightness << " contrast=" << o.settings.contrast
+      << " dither=" << static_cast<int>(o.settings.dither) << " swap=" << o.settings.swapInkPaper << " help=" << o.help
+      << " version=" << o.version;
+    return s.str();
+}
+
+std::variant<CliOptions, UsageError> Parse(const std::vector<std::string>& args) {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    return ParseOptions(views);
+}
+
+struct GoodCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(CliOptions&)> expect;  // applied to the defaults
+};
+
+TEST(ParseOptions, GoodCommandLines) {
+    const std::vector<GoodCase> cases = {
+        {"one input takes the desktop defaults", {"a.jpg"}, [](CliOptions& o) { o.inputs = {"a.jpg"}; }},
+        {"several inputs keep their order", {"b/c.bmp", "a.jpg"}, [](CliOptions& o) { o.inputs = {"b/c.bmp", "a.jpg"}; }},
+        {"all three outputs, options after the input",
+         {"a.jpg", "-o", "x.prg", "--raw", "x.raw", "--preview", "x.png"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.programFile = "x.prg";
+             o.rawFile = "x.raw";
+             o.previewFile = "x.png";
+         }},
+        {"value after = and attached to -o",
+         {"--raw=r.raw", "-ox.prg", "--contrast=-5", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.rawFile = "r.raw";
+             o.programFile = "x.prg";
+             o.settings.contrast = -5;
+         }},
+        {"sliders at their limits, with signs",
+         {"--red", "-255", "--green", "255", "--blue", "+7", "--brightness", "-255", "--contrast", "100", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.red = -255;
+             o.settings.green = 255;
+             o.settings.blue = 7;
+             o.settings.brightness = -255;
+             o.settings.contrast = 100;
+         }},
+        {"colours by name and number, spaces after commas",
+         {"--colors", "l-blue, BLACK, D Grey", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.colors = {14, 0, 11};
+         }},
+        {"colours as plain numbers", {"--colors", "0,15,9", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.colors = {0, 15, 9};
+         }},
+        {"offset may be negative (clamped later)", {"--offset", "10,-5", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.offsetX = 10;
+             o.offsetY = -5;
+         }},
+        {"dither none and swap", {"--dither", "none", "--swap", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.dither = DitherMode::None;
+             o.settings.swapInkPaper = true;
+         }},
+        {"dither ordered4x4", {"--dither", "ordered4x4", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.dither = DitherMode::Ordered4x4;
+         }},
+        {"dither ordered8x8", {"--dither=ordered8x8", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.dither = DitherMode::Ordered8x8;
+         }},
+        {"the last of a repeated option wins", {"--red", "5", "--red", "9", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.red = 9;
+         }},
+        {"-- ends the options", {"--", "-odd.jpg", "--swap"}, [](CliOptions& o) { o.inputs = {"-odd.jpg", "--swap"}; }},
+        {"--help needs no input", {"--help"}, [](CliOptions& o) { o.help = true; }},
+        {"-h wins over a bad remainder", {"-h", "a.jpg", "b.jpg", "-o", "x"}, [](CliOptions& o) {
+             o.help = true;
+             o.inputs = {"a.jpg", "b.jpg"};
+             o.programFile = "x";
+         }},
+        {"--version needs no input", {"--version"}, [](CliOptions& o) { o.version = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<CliOptions>(parsed)) << std::get<UsageError>(parsed).message;
+        CliOptions expected;
+        c.expect(expected);
+        EXPECT_EQ(Describe(std::get<CliOptions>(parsed)), Describe(expected));
+    }
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
+    const std::vector<BadCase> cases = {
+        {"no input", {}, "no input picture given"},
+        {"only options", {"--swap"}, "no input picture given"},
+        {"slider above its range", {"--red", "256", "a.jpg"}, "--red: '256' is out of range -255..255"},
+        {"slider below its range", {"--brightness", "-256", "a.jpg"}, "--brightness: '-256' is out of range -255..255"},
+        {"contrast has a narrower range", {"--contrast", "101", "a.jpg"}, "--contrast: '101' is out of range -100..100"},
+        {"a number too big for any int", {"--green", "99999999999999", "a.jpg"},
+         "--green: '99999999999999' is out of range -255..255"},
+        {"not a number", {"--blue", "ten", "a.jpg"}, "--blue: 'ten' is not a whole number"},
+        {"a fraction", {"--contrast", "1.5", "a.jpg"}, "--contrast: '1.5' is not a whole number"},
+        {"missing value at the end", {"a.jpg", "--red"}, "--red needs a value"},
+        {"flag with a value", {"--swap=yes", "a.jpg"}, "--swap takes no value"},
+        {"unknown long option", {"--bogus", "a.jpg"}, "unknown option '--bogus'"},
+        {"unknown short option", {"-x", "a.jpg"}, "unknown option '-x'"},
+        {"two colours", {"--colors", "1,2", "a.jpg"}, "--colors: '1,2' is not three colours A,B,C"},
+        {"colour number 16", {"--colors", "1,2,16", "a.jpg"}, "--colors: '16' is neither a colour number 0..15 nor a colour name"},
+        {"unknown colour name", {"--colors", "grey,1,2", "a.jpg"}, "--colors: 'grey' is neither"},
+        {"unknown dither mode", {"--dither", "floyd", "a.jpg"}, "--dither: 'floyd' is not one of none, ordered4x4, ordered8x8, custom"},
+        {"offset with one number", {"--offset", "10", "a.jpg"}, "--offset: '10' is not X,Y"},
+        {"offset with a word", {"--offset", "10,top", "a.jpg"}, "--offset: '10,top' is not X,Y"},
+        {"offset beyond int", {"--offset", "3000000000,0", "a.jpg"}, "--offset: '3000000000,0' is not X,Y"},
+        {"empty file name", {"--raw", "", "a.jpg"}, "--raw: the file name is empty"},
+        {"-o with two inputs", {"-o", "x.prg", "a.jpg", "b.jpg"}, "-o, --raw and --preview name the file of one picture, but 2 inputs were given"},
+        {"--raw with two inputs", {"a.jpg", "b.jpg", "--raw", "x.raw"}, "but 2 inputs were given"},
+        {"--preview with three inputs", {"a.jpg", "b.jpg", "c.bmp", "--preview", "x.png"}, "but 3 inputs were given"},
+        {"two inputs with one stem", {"day/cat.jpg", "night/cat.bmp"}, "'day/cat.jpg' and 'night/cat.bmp' would both be written to cat.prg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << Describe(std::get<CliOptions>(parsed));
+        EXPECT_NE(std::get<UsageError>(parsed).message.find(c.message), std::string::npos)
+            << std::get<UsageError>(parsed).message;
+    }
+}
+
+TEST(DefaultProgramFile, IsTheStemWithPrgInTheCurrentFolder) {
+    EXPECT_EQ(DefaultProgramFile("photos/holiday/beach.jpg"), "beach.prg");
+    EXPECT_EQ(DefaultProgramFile("cat.final.BMP"), "cat.final.prg");
+    EXPECT_EQ(DefaultProgramFile("noextension"), "noextension.prg");
+}
+
+TEST(ParseColor, NumbersAndNamesInTheirSpellings) {
+    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+        {"0", 0},       {"15", 15},     {"16", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt},
+        {"Black", 0},   {"white", 1},   {"PURPLE", 4},        {"L Blue", 14},       {"l-blue", 14},
+        {"l_BLUE", 14}, {"d grey", 11}, {"M-Grey", 12},       {"l green", 13},      {"LBlue", std::nullopt},
+        {"Grey", std::nullopt}, {"light blue", std::nullopt}, {"6x", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseColor(text), expected) << "'" << text << "'";
+}
+
+}  // namespace
+}  // namespace morvalen

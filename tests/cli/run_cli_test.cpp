@@ -1,0 +1,303 @@
+// Runs the built morvalen-convert and checks its files against the core driven
+// the way the desktop program drives it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/png_reader.h"
+#include "core/convert.h"
+#include "core/palette.h"
+#include "intake/open_image.h"
+#include "output/save_files.h"
+#include "support/recording_observer.h"
+
+namespace morvalen {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Samples = MORVALEN_SAMPLES_DIR;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A 24-bit uncompressed BMP with a colour ramp in every channel.
+std::string GradientBmp(int width, int height) {
+    constexpr int HeaderSize = 54;
+    const int rowSize = (width * 3 + 3) / 4 * 4;
+    std::string bmp = "BM";
+    PutLittleEndian(bmp, static_cast<std::uint32_t>(HeaderSize + rowSize * height), 4);
+    PutLittleEndian(bmp, 0, 4);
+    PutLittleEndian(bmp, HeaderSize, 4);
+    PutLittleEndian(bmp, 40, 4);  // BITMAPINFOHEADER
+    PutLittleEndian(bmp, static_cast<std::uint32_t>(width), 4);
+    PutLittleEndian(bmp, static_cast<std::uint32_t>(height), 4);
+    PutLittleEndian(bmp, 1, 2);   // planes
+    PutLittleEndian(bmp, 24, 2);  // bits per pixel
+    for (int i = 0; i < 6; ++i) PutLittleEndian(bmp, 0, 4);  // no compression, sizes, colours
+    for (int y = height - 1; y >= 0; --y) {  // bottom row first
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            row.push_back(static_cast<char>((x + y) * 255 / (width + height)));  // blue
+            row.push_back(static_cast<char>(y * 255 / height));                  // green
+            row.push_back(static_cast<char>(x * 255 / width));                   // red
+        }
+        row.resize(static_cast<std::size_t>(rowSize), '\0');
+        bmp += row;
+    }
+    return bmp;
+}
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs the converter in folder with stdout and stderr captured (so not a terminal).
+CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args) {
+    std::string command = "cd " + ShellQuoted(folder.string()) + " && " + ShellQuoted(MORVALEN_CONVERT);
+    for (const auto& arg : args) command += " " + ShellQuoted(arg);
+    const fs::path out = folder / "stdout.txt";
+    const fs::path err = folder / "stderr.txt";
+    command += " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string()) + " </dev/null";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto outBytes = ReadBytes(out);
+    const auto errBytes = ReadBytes(err);
+    run.out.assign(outBytes.begin(), outBytes.end());
+    run.err.assign(errBytes.begin(), errBytes.end());
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = fs::temp_directory_path() /
+               ("morvalen-cli-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+// What the desktop program leaves after start-up, Open Image, moving the
+// scroll bars to (panX, panY), Convert, Save Raw and Save C64 Prg.
+struct DesktopResult {
+    std::vector<std::uint8_t> raw;
+    std::vector<std::uint8_t> prg;
+    std::unique_ptr<PreviewSurface> preview = std::make_unique<PreviewSurface>();
+};
+
+DesktopResult ConvertLikeTheDesktop(const fs::path& picturePath, int panX, int panY,
+                                    const std::array<std::int32_t, 3>& colors, const ConversionSettings& settings,
+                                    const fs::path& folder) {
+    auto ws = std::make_unique<ConversionWorkspace>();
+    auto source = std::make_unique<PreviewSurface>();
+    DesktopResult desktop;
+    Picture picture;
+    testing::NullObserver observer;
+    ws->SelectedColors = colors;
+    const auto range = OpenImage(picturePath.string(), picture, *source, *ws, observer);
+    EXPECT_TRUE(range.has_value());
+    if (panX != 0 || panY != 0) DrawPicture(picture, *source, panX, panY);
+    Convert(*ws, *source, *desktop.preview, settings, observer);
+    SaveRaw(*ws, (folder / "desktop.raw").string());
+    SaveProgram(*ws, (folder / "desktop.prg").string());
+    desktop.raw = ReadBytes(folder / "desktop.raw");
+    desktop.prg = ReadBytes(folder / "desktop.prg");
+    return desktop;
+}
+
+struct SameResultCase {
+    const char* name;
+    std::string picture;  // in the samples folder, or "generated.bmp"
+    std::vector<std::string> options;
+    int panX;  // scroll-bar positions the desktop user would set
+    int panY;
+    std::array<std::int32_t, 3> colors;
+    ConversionSettings settings;
+};
+
+ConversionSettings Settings(int red, int green, int blue, int brightness, int contrast, DitherMode dither, bool swap) {
+    return {red, green, blue, brightness, contrast, dither, swap};
+}
+
+TEST(RunCli, WritesTheSameFilesAsTheDesktopProgram) {
+    TempFolder folder;
+    // 250 x 150: smaller than the preview, so the black around it is converted too.
+    WriteBytes(folder.path / "generated.bmp", GradientBmp(250, 150));
+    const std::vector<SameResultCase> cases = {
+        {"defaults", "coffee.jpg", {}, 0, 0, {6, 14, 3}, ConversionSettings{}},
+        {"offset past the right edge is clamped like the scroll bar; named colours; ordered 4x4; swap",
+         "chelsea.jpg",
+         {"--offset", "1000,40", "--colors", "pink,l-green,0", "--dither", "ordered4x4", "--red", "-30", "--contrast",
+          "25", "--swap"},
+         -131, -40, {10, 13, 0}, Settings(-30, 0, 0, 0, 25, DitherMode::Ordered4x4, true)},
+        {"offset inside the picture; ordered 8x8; every slider",
+         "astronaut.jpg",
+         {"--offset", "100,300", "--colors", "1,2,3", "--dither", "ordered8x8", "--green", "100", "--blue", "-100",
+          "--brightness", "-20", "--contrast", "-40"},
+         -100, -300, {1, 2, 3}, Settings(0, 100, -100, -20, -40, DitherMode::Ordered8x8, false)},
+        {"negative offset stays at the top-left; no dither", "coffee.jpg",
+         {"--offset", "-50,-50", "--dither", "none", "--colors", "Black,White,Red"}, 0, 0, {0, 1, 2},
+         Settings(0, 0, 0, 0, 0, DitherMode::None, false)},
+        {"BMP smaller than the preview cannot pan", "generated.bmp",
+         {"--offset", "30,30", "--brightness", "40", "--colors", "9,7,12"}, 0, 0, {9, 7, 12},
+         Settings(0, 0, 0, 40, 0, DitherMode::Custom, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path picture = c.picture == "generated.bmp" ? folder.path / c.picture : Samples / c.picture;
+        const auto desktop = ConvertLikeTheDesktop(picture, c.panX, c.panY, c.colors, c.settings, folder.path);
+
+        auto args = c.options;
+        for (const std::string arg : {"-o", "cli.prg", "--raw", "cli.raw", "--preview", "cli.png"}) args.push_back(arg);
+        args.push_back(picture.string());
+        const auto run = RunCli(folder.path, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+
+        EXPECT_EQ(ReadBytes(folder.path / "cli.raw"), desktop.raw);
+        EXPECT_EQ(ReadBytes(folder.path / "cli.prg"), desktop.prg);
+        const auto png = testing::ReadPng((folder.path / "cli.png").string());
+        ASSERT_EQ(png.rgb.size(), static_cast<std::size_t>(PixelCount) * 3);
+        for (int i = 0; i < PixelCount; ++i) {
+            const std::uint8_t* p = &png.rgb[static_cast<std::size_t>(i) * 3];
+            const std::uint32_t display = p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
+            ASSERT_EQ(display, desktop.preview->pixels[i]) << "pixel " << i;
+        }
+    }
+}
+
+TEST(RunCli, WithoutOutputOptionsWritesStemDotPrgInTheCurrentFolder) {
+    TempFolder folder;
+    fs::create_directories(folder.path / "in" / "pictures");
+    fs::create_directories(folder.path / "work");
+    const fs::path bmp = folder.path / "in" / "pictures" / "ramp.bmp";
+    WriteBytes(bmp, GradientBmp(400, 240));
+
+    const auto run = RunCli(folder.path / "work", {(Samples / "coffee.jpg").string(), bmp.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(folder.path / "work" / "coffee.prg"),
+              ConvertLikeTheDesktop(Samples / "coffee.jpg", 0, 0, {6, 14, 3}, {}, folder.path).prg);
+    EXPECT_EQ(ReadBytes(folder.path / "work" / "ramp.prg"),
+              ConvertLikeTheDesktop(bmp, 0, 0, {6, 14, 3}, {}, folder.path).prg);
+    EXPECT_FALSE(fs::exists(folder.path / "in" / "pictures" / "ramp.prg"));
+}
+
+TEST(RunCli, PrintsTheRolesOfEachPicture) {
+    TempFolder folder;
+    auto ws = std::make_unique<ConversionWorkspace>();
+    auto source = std::make_unique<PreviewSurface>();
+    auto result = std::make_unique<PreviewSurface>();
+    Picture picture;
+    testing::RecordingObserver observer;
+    ws->SelectedColors = {6, 14, 3};
+    OpenImage((Samples / "chelsea.jpg").string(), picture, *source, *ws, observer);
+    Convert(*ws, *source, *result, {}, observer);
+
+    const auto run = RunCli(folder.path, {(Samples / "chelsea.jpg").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, (Samples / "chelsea.jpg").string() + ": sprite " + std::string(ColorNames[ws->SpriteColor.index]) +
+                           ", ink " + std::string(ColorNames[ws->InkColor.index]) + ", paper " +
+                           std::string(ColorNames[ws->PaperColor.index]) + "\n");
+    EXPECT_EQ(run.err, "");  // no progress line when stderr is no terminal
+}
+
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> args;  // "{files}/name" stands for the fixture file of that name
+    int exitCode;
+    std::vector<std::string> errLines;  // how each stderr line starts, "{files}/name" likewise
+    std::vector<std::string> written;
+    std::vector<std::string> notWritten;
+};
+
+TEST(RunCli, ExitCodesAndMessagesForMixedInputs) {
+    TempFolder folder;
+    const fs::path files = folder.path / "files";
+    fs::create_directories(files);
+    fs::copy_file(Samples / "coffee.jpg", files / "good.jpg");
+    fs::copy_file(Samples / "chelsea.jpg", files / "fine.jpg");
+    WriteBytes(files / "notes.txt", "just some text, no picture\n");
+    // 'J' at byte 6 makes it a JPEG, but the stream ends inside the header.
+    WriteBytes(files / "broken.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 13));
+    // 'B' first but no bitmap header.
+    WriteBytes(files / "damaged.bmp", "BX not a bitmap");
+    fs::create_directories(files / "folder.jpg");
+
+    const auto at = [&](std::string s) {
+        const std::string placeholder = "{files}";
+        if (const auto i = s.find(placeholder); i != std::string::npos) s.replace(i, placeholder.size(), files.string());
+        return s;
+    };
+    const std::string prefix = "morvalen-convert: ";
+    const std::vector<ExitCase> cases = {
+        {"all good", {"{files}/good.jpg", "{files}/fine.jpg"}, 0, {}, {"good.prg", "fine.prg"}, {}},
+        {"bad inputs between good ones",
+         {"{files}/good.jpg", "{files}/missing.jpg", "{files}/notes.txt", "{files}/broken.jpg", "{files}/damaged.bmp", "{files}/folder.jpg", "{files}/fine.jpg"},
+         1,
+         {prefix + "{files}/missing.jpg: cannot open: No such file or directory",
+          prefix + "{files}/notes.txt: not a JFIF JPEG or BMP picture", prefix + "{files}/broken.jpg: JPEG error #",
+          prefix + "{files}/damaged.bmp: Bitmap image is not valid", prefix + "{files}/folder.jpg: is a folder, not a picture"},
+         {"good.prg", "fine.prg"},
+         {"missing.prg", "notes.prg", "broken.prg"}},
+        {"an output that cannot be written", {"-o", "no/such/folder/x.prg", "{files}/good.jpg"}, 1,
+         {prefix + "{files}/good.jpg: Cannot save \"no/such/folder/x.prg\""}, {}, {"good.prg"}},
+        {"usage error converts nothing", {"{files}/good.jpg", "--contrast", "-101"}, 2,
+         {prefix + "--contrast: '-101' is out of range -100..100", "Try 'morvalen-convert --help'"}, {}, {"good.prg"}},
+        {"-o with two inputs converts nothing", {"-o", "x.prg", "{files}/good.jpg", "{files}/fine.jpg"}, 2,
+         {prefix + "-o, --raw and --preview name the file of one picture", "Try 'morvalen-convert --help'"}, {}, {"x.prg", "good.prg", "fine.prg"}},
+        {"help", {"--help"}, 0, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path work = folder.path / "work";
+        fs::remove_all(work);
+        fs::create_directories(work);
+        std::vector<std::string> args;
+        for (const auto& arg : c.args) args.push_back(at(arg));
+        const auto run = RunCli(work, args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+
+        std::vector<std::string> errLines;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);) errLines.push_back(line);
+        ASSERT_EQ(errLines.size(), c.errLines.size()) << run.err;
+        for (std::size_t i = 0; i < errLines.size(); ++i)
+            EXPECT_TRUE(errLines[i].starts_with(at(c.errLines[i]))) << errLines[i] << "\nwanted: " << at(c.errLines[i]);
+        for (const auto& name : c.written) EXPECT_EQ(fs::file_size(work / name), 17922u) << name;
+        for (const auto& name : c.notWritten) EXPECT_FALSE(fs::exists(work / name)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace morvalen
