@@ -37,11 +37,12 @@ std::vector<std::uint8_t> EncodePreviewPng(const PreviewSurface& preview) {
     image.width = PictureWidth;
     image.height = PictureHeight;
     image.format = PNG_FORMAT_RGB;
+    // Favours speed over size: a file per picture of a batch, a few kilobytes either way.
+    image.flags = PNG_IMAGE_FLAG_FAST;
 
-    // The first call only measures, the second writes into a buffer of that size.
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) Fail(image);
-    std::vector<std::uint8_t> png(size);
+    // Room for the worst case, so that one pass writes it.
+    std::vector<std::uint8_t> png(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = png.size();
     if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) Fail(image);
     png.resize(size);
     return png;
