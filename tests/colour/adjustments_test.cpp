@@ -65,6 +65,24 @@ TEST_F(AdjustmentsFixture, NeutralSettingsCopyEachComponentIntoItsPlane) {
     }
 }
 
+TEST_F(AdjustmentsFixture, EveryPixelGetsTheChannelRuleUnderAnySettings) {
+    const ConversionSettings settings[] = {
+        {255, -255, 17, -3, -100, DitherMode::Custom, false},
+        {-40, 60, 0, 25, -37, DitherMode::Custom, false},
+        {0, 0, -255, 255, 100, DitherMode::Custom, false},
+        {5, -5, 9, -120, 63, DitherMode::Custom, false},
+    };
+    for (const auto& s : settings) {
+        ApplyAdjustments(*ws, s);
+        for (int i = 0; i < PixelCount; ++i) {
+            const auto p = static_cast<int>(ws->SourcePixels[i]);
+            ASSERT_EQ(ws->WorkPlanes[RedPlane][i], AdjustChannel((p >> 16) & 0xFF, s.red, s.brightness, s.contrast)) << i;
+            ASSERT_EQ(ws->WorkPlanes[GreenPlane][i], AdjustChannel((p >> 8) & 0xFF, s.green, s.brightness, s.contrast)) << i;
+            ASSERT_EQ(ws->WorkPlanes[BluePlane][i], AdjustChannel(p & 0xFF, s.blue, s.brightness, s.contrast)) << i;
+        }
+    }
+}
+
 TEST_F(AdjustmentsFixture, EachChannelTakesItsOwnOffsetAndTheSpillAreaIsLeftAlone) {
     constexpr int Sentinel = 0x5A5A;
     for (auto& plane : ws->WorkPlanes) std::fill(plane.begin() + PixelCount, plane.end(), Sentinel);
