@@ -1,7 +1,6 @@
 #include "cli/batch.h"
 
 #include <memory>
-#include <new>
 
 #include "cli/batch_observer.h"
 #include "cli/convert_picture.h"
@@ -29,10 +28,6 @@ int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bo
         } catch (const UserError& e) {
             observer.Clear();
             err << ProgramName << ": " << input << ": " << e.what() << '\n';
-            status = ExitSomeFailed;
-        } catch (const std::bad_alloc&) {
-            observer.Clear();
-            err << ProgramName << ": " << input << ": not enough memory for this picture\n";
             status = ExitSomeFailed;
         }
     }
