@@ -53,8 +53,7 @@ void ConvertPicture(const std::string& path, const CliOptions& options, Conversi
 
 void SaveResults(const std::string& input, const CliOptions& options, const ConversionWorkspace& ws,
                  const PreviewSurface& result) {
-    const bool namedOutput = !options.programFile.empty() || !options.rawFile.empty() || !options.previewFile.empty();
-    if (!namedOutput) {
+    if (!NamesOutputFiles(options)) {
         SaveProgram(ws, DefaultProgramFile(input));
         return;
     }

@@ -168,7 +168,7 @@ const OptionSpec* FindShort(char name) {
 // The checks that need the whole command line.
 Problem CheckInputs(const CliOptions& options) {
     if (options.inputs.empty()) return Fail("no input picture given");
-    const bool namedOutput = !options.programFile.empty() || !options.rawFile.empty() || !options.previewFile.empty();
+    const bool namedOutput = NamesOutputFiles(options);
     if (namedOutput && options.inputs.size() > 1)
         return Fail("-o, --raw and --preview name the file of one picture, but " + std::to_string(options.inputs.size()) +
                     " inputs were given");
@@ -183,6 +183,10 @@ Problem CheckInputs(const CliOptions& options) {
 }
 
 }  // namespace
+
+bool NamesOutputFiles(const CliOptions& options) {
+    return !options.programFile.empty() || !options.rawFile.empty() || !options.previewFile.empty();
+}
 
 std::string DefaultProgramFile(const std::string& input) {
     return std::filesystem::path(input).stem().string() + ".prg";

@@ -38,6 +38,9 @@ struct UsageError {
 // Reads the arguments after the program name. --help and --version need no input.
 std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_view> args);
 
+// Whether -o, --raw or --preview was given; without them each input gets its own program file.
+bool NamesOutputFiles(const CliOptions& options);
+
 // The program file written for an input when no output option is given:
 // its name without folder and extension, plus ".prg", in the current folder.
 std::string DefaultProgramFile(const std::string& input);
