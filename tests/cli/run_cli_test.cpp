@@ -249,7 +249,7 @@ TEST(RunCli, ExitCodesAndMessagesForMixedInputs) {
     fs::copy_file(Samples / "chelsea.jpg", files / "fine.jpg");
     WriteBytes(files / "notes.txt", "just some text, no picture\n");
     // 'J' at byte 6 makes it a JPEG, but the stream ends inside the header.
-    WriteBytes(files / "broken.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 13));
+    WriteBytes(files / "broken.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10" "JFIF", 10));
     // 'B' first but no bitmap header.
     WriteBytes(files / "damaged.bmp", "BX not a bitmap");
     fs::create_directories(files / "folder.jpg");
