@@ -1,16 +1,36 @@
 #include "colour/adjustments.h"
 
+#include <array>
+
 namespace morvalen {
 
+namespace {
+
+constexpr int ChannelValues = 256;
+
+// The adjusted value of every possible component, for one channel's offset.
+std::array<std::int32_t, ChannelValues> ChannelTable(int offset, const ConversionSettings& s) {
+    std::array<std::int32_t, ChannelValues> table{};
+    for (int c = 0; c < ChannelValues; ++c) table[c] = AdjustChannel(c, offset, s.brightness, s.contrast);
+    return table;
+}
+
+}  // namespace
+
+// The settings are fixed for the whole stage, so each channel is a lookup of
+// its 256 precomputed values rather than arithmetic per pixel.
 void ApplyAdjustments(ConversionWorkspace& ws, const ConversionSettings& s) {
+    const auto redTable = ChannelTable(s.red, s);
+    const auto greenTable = ChannelTable(s.green, s);
+    const auto blueTable = ChannelTable(s.blue, s);
     auto& red = ws.WorkPlanes[RedPlane];
     auto& green = ws.WorkPlanes[GreenPlane];
     auto& blue = ws.WorkPlanes[BluePlane];
     for (int i = 0; i < PixelCount; ++i) {
-        const auto p = static_cast<int>(ws.SourcePixels[i]);
-        red[i] = AdjustChannel((p >> 16) & 0xFF, s.red, s.brightness, s.contrast);
-        green[i] = AdjustChannel((p >> 8) & 0xFF, s.green, s.brightness, s.contrast);
-        blue[i] = AdjustChannel(p & 0xFF, s.blue, s.brightness, s.contrast);
+        const std::uint32_t p = ws.SourcePixels[i];
+        red[i] = redTable[(p >> 16) & 0xFF];
+        green[i] = greenTable[(p >> 8) & 0xFF];
+        blue[i] = blueTable[p & 0xFF];
     }
 }
 

@@ -15,13 +15,15 @@ struct YCbCr {
 
 // Every numerator is positive, so plain integer division truncates the exact
 // value. Floating point or a split-off constant would round some colours wrong.
+// The division is done unsigned, which is the same for positive numerators and
+// cheaper.
 constexpr YCbCr ToYCbCr(std::uint32_t c) {
-    const int r = static_cast<int>((c >> 16) & 0xFF);
-    const int g = static_cast<int>((c >> 8) & 0xFF);
-    const int b = static_cast<int>(c & 0xFF);
-    return {(16000 + 257 * r + 504 * g + 98 * b) / 1000,
-            (128000 - 148 * r - 291 * g + 439 * b) / 1000,
-            (128000 + 439 * r - 368 * g - 71 * b) / 1000};
+    const std::uint32_t r = (c >> 16) & 0xFF;
+    const std::uint32_t g = (c >> 8) & 0xFF;
+    const std::uint32_t b = c & 0xFF;
+    return {static_cast<int>((16000 + 257 * r + 504 * g + 98 * b) / 1000),
+            static_cast<int>((128000 + 439 * b - 148 * r - 291 * g) / 1000),
+            static_cast<int>((128000 + 439 * r - 368 * g - 71 * b) / 1000)};
 }
 
 // The three slot colours with their transforms, prepared once per stage.
@@ -46,14 +48,12 @@ constexpr std::uint32_t NearestSelectedColor(const SelectedSlots& slots, std::ui
     const int d1 = YCbCrDistance(c, slots.ycc[0]);
     const int d2 = YCbCrDistance(c, slots.ycc[1]);
     const int d3 = YCbCrDistance(c, slots.ycc[2]);
-    int best = 0;
-    int bestDistance = d1;
-    if (d1 > d2) {
-        best = 1;
-        bestDistance = d2;
-    }
-    if (d3 < bestDistance) best = 2;
-    return slots.rgb[best];
+    // Written as selections rather than branches or an indexed load: the
+    // winner changes from pixel to pixel in a dithered picture, and plain
+    // selections let a loop over many pixels run in vector registers.
+    const std::uint32_t rgb12 = d1 > d2 ? slots.rgb[1] : slots.rgb[0];
+    const int d12 = d1 > d2 ? d2 : d1;
+    return d3 < d12 ? slots.rgb[2] : rgb12;
 }
 
 }  // namespace morvalen

@@ -1,0 +1,78 @@
+#include "output/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "core/user_error.h"
+
+namespace morvalen {
+
+namespace {
+
+[[noreturn]] void FailSave(const std::string& path, int error) {
+    throw UserError("Cannot save \"" + path + "\": " + std::system_category().message(error));
+}
+
+// Writes all of data, resuming after short writes and interruptions; returns 0 or errno.
+int WriteAll(int fd, std::span<const std::uint8_t> data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data = data.subspan(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// The permission bits the new file should get: those of the file it replaces,
+// or what a plain create would give under the current umask.
+mode_t TargetMode(const std::string& path) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Fills the open temporary file and closes it; returns 0 or the first errno.
+int FillAndClose(int fd, mode_t mode, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+    int error = 0;
+    for (const auto piece : pieces) {
+        error = WriteAll(fd, piece);
+        if (error != 0) break;
+    }
+    if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+}  // namespace
+
+void ReplaceFile(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+    const mode_t mode = TargetMode(path);
+
+    std::string temporaryName = path + ".XXXXXX";
+    std::vector<char> pattern(temporaryName.begin(), temporaryName.end());
+    pattern.push_back('\0');
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) FailSave(path, errno);
+    temporaryName.assign(pattern.data());
+
+    int error = FillAndClose(fd, mode, pieces);
+    if (error == 0 && ::rename(temporaryName.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporaryName.c_str());
+        FailSave(path, error);
+    }
+}
+
+}  // namespace morvalen

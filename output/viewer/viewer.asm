@@ -1,0 +1,342 @@
+; Morvalen Hires viewer: loaded to $0800 with the picture behind it at
+; $0e00-$4dff, started by RUN. Moves the picture to VIC-II bank 1 and shows it
+; as a hires bitmap over a layer of X-expanded sprites, re-using the eight
+; hardware sprites ten times down the screen from a stable raster interrupt.
+; PAL only: every delay below is counted for 63 cycles a raster line.
+;
+; Assemble: 64tass --nostart -o viewer.bin viewer.asm  (1,536 bytes, $0800-$0dff)
+
+; ---- hardware -------------------------------------------------------------
+
+cpu_port     = $01                  ; 6510 memory configuration
+
+vic_sprite_x = $d000                ; sprite n X at +2n, Y at +2n+1
+vic_sprite_y = $d001
+vic_x_msb    = $d010                ; bit 8 of the X positions
+vic_control1 = $d011                ; bit 7: raster compare bit 8
+vic_raster   = $d012                ; raster line, low 8 bits
+vic_enable   = $d015
+vic_control2 = $d016
+vic_memory   = $d018                ; screen matrix and bitmap base
+vic_irqflag  = $d019
+vic_irqmask  = $d01a
+vic_priority = $d01b                ; set: sprite behind foreground
+vic_multi    = $d01c
+vic_expand_x = $d01d
+vic_border   = $d020
+vic_backgr   = $d021
+vic_sprite_colour = $d027           ; sprite n at +n
+
+cia1_icr     = $dc0d
+cia2_port_a  = $dd00                ; bits 0-1: VIC-II bank, inverted
+cia2_icr     = $dd0d
+
+nmi_vector   = $fffa
+reset_vector = $fffc
+irq_vector   = $fffe
+
+; ---- memory -----------------------------------------------------------------
+
+load_start   = $0e00                ; where the picture lands with the viewer
+bank         = $4000                ; VIC-II bank 1, the picture's home
+pages        = 64                   ; 16 KB
+matrix0      = bank + $0000
+matrix1      = bank + $0400
+pointers     = $03f8                ; sprite pointers behind each matrix
+first_block  = $20                  ; block of band 0, sprite 0: bank + $0800
+
+; ---- register values --------------------------------------------------------
+
+port_roms    = $33                  ; BASIC, KERNAL, character ROM; no I/O
+port_io      = $35                  ; RAM everywhere, I/O at $d000
+port_io_motor_off = $05             ; as port_io, cassette motor line low
+memory_m0    = $08                  ; matrix 0 at $4000, bitmap at $6000
+memory_m1    = $18                  ; matrix 1 at $4400, bitmap at $6000
+bank1        = $02
+hires_on     = $3b                  ; bitmap, display on, 25 rows, y scroll 3
+hires_cols   = $c8                  ; 40 columns, x scroll 0, no multicolour
+sprites_0_6  = $7f
+cia_all_off  = $7f
+
+irq_line1    = $28                  ; first handler: line 40
+irq_line2    = $29                  ; second handler: line 41
+band_height  = 21
+band0_y      = 50                   ; level with bitmap row 0
+sprite_x0    = 24                   ; left edge of the 320-pixel display
+sprite_step  = 48                   ; one X-expanded sprite
+
+; ---- macros -----------------------------------------------------------------
+
+; Even bands show matrix 0, odd bands matrix 1: the hidden one takes the
+; next band's pointers while the shown one feeds the sprites on screen.
+matrix_of   .function k
+            .endf matrix0 + (k & 1) * (matrix1 - matrix0)
+memory_of   .function k
+            .endf memory_m0 + (k & 1) * (memory_m1 - memory_m0)
+
+; Polls until the raster register reads \line: 7 cycles a round (8 where
+; the branch crosses a page), so the code after it runs early in that line.
+wait_line   .macro line
+            ldx #\line
+-           cpx vic_raster          ; 4
+            bne -                   ; 3 while waiting
+            .endm
+
+; Band \band: Y for all eight sprites, then their pointers into the matrix
+; not being shown, both while band \band - 1 is still on screen.
+band_setup  .macro band
+            lda #band0_y + \band * band_height
+            sta vic_sprite_y + 0
+            sta vic_sprite_y + 2
+            sta vic_sprite_y + 4
+            sta vic_sprite_y + 6
+            sta vic_sprite_y + 8
+            sta vic_sprite_y + 10
+            sta vic_sprite_y + 12
+            sta vic_sprite_y + 14
+            .for i := 0, i < 8, i += 1
+            lda #first_block + \band * 8 + i
+            sta matrix_of(\band) + pointers + i
+            .next
+            .endm
+
+; A whole band: set it up once its first line comes, then switch the VIC-II
+; to its matrix early on the line where its sprites start.
+next_band   .macro band, first_line
+            #wait_line \first_line
+            #band_setup \band
+            #wait_line band0_y + \band * band_height
+            lda #memory_of(\band)
+            sta vic_memory
+            .endm
+
+; ---- BASIC line: 10 SYS2062 --------------------------------------------------
+
+            * = $0800
+            .byte $00               ; in front of every BASIC program
+basic_line  .word basic_end         ; link to the next line
+            .word 10                ; line number
+            .byte $9e               ; SYS
+sys_digits  .text format("%d", entry)
+            .cerror * - sys_digits != 4, "SYS address must have four digits"
+            .byte $00               ; end of line
+            .byte $00
+basic_end   .word $0000             ; no next line
+            .cerror basic_end != $080c, "BASIC program end must sit at $080c"
+
+; ---- entry, name, vectors' target, save places --------------------------------
+
+entry       jmp startup
+            .cerror entry != $080e, "entry must sit at $080e (SYS2062)"
+            .text "morvalen hires"
+            .byte $00
+ignore_nmi  rti                     ; RESTORE and RESET land here
+            .cerror ignore_nmi != $0820, "RTI must sit at $0820"
+            .byte $00
+save_a      .byte $00
+save_x      .byte $00
+save_y      .byte $00
+
+; ---- start-up -----------------------------------------------------------------
+
+startup     sei
+            lda #port_roms
+            sta cpu_port
+
+            ; Move $0e00-$4dff to $4000-$7fff a page at a time from the top
+            ; down: the areas overlap, and top-down copies every source page
+            ; before anything lands on it. The page numbers are the copy
+            ; instructions' own operands.
+            ldx #$00
+copy_page
+copy_from = * + 2
+            lda load_start + (pages - 1) * 256,x
+copy_to = * + 2
+            sta bank + (pages - 1) * 256,x
+            inx
+            bne copy_page
+            dec copy_from
+            dec copy_to
+            lda copy_from
+            cmp #>(load_start - 256)
+            bne copy_page
+            .cerror copy_from != $082e || copy_to != $0831, "copy operands moved"
+
+            lda #port_io
+            sta cpu_port
+
+            ; Black screen, display off, from an early line of the frame on.
+            lda #$20
+-           cmp vic_raster
+            bne -
+            lda #$00
+            sta vic_border
+            sta vic_backgr
+            sta vic_control1
+
+            ; All sprites on; 0-6 twice as wide and behind the bitmap's set pixels.
+            lda #$ff
+            sta vic_enable
+            lda #sprites_0_6
+            sta vic_expand_x
+            sta vic_priority
+            lda #port_io
+            sta cpu_port
+
+            ; The ROMs go away: NMI and RESET to the RTI, IRQ to the raster chain.
+            lda #<ignore_nmi
+            sta nmi_vector
+            sta reset_vector
+            lda #>ignore_nmi
+            sta nmi_vector + 1
+            sta reset_vector + 1
+            lda #<raster_irq1
+            sta irq_vector
+            lda #>raster_irq1
+            sta irq_vector + 1
+
+            ; Only the raster interrupt, first at line 40.
+            lda #cia_all_off
+            sta cia1_icr
+            sta cia2_icr
+            lda vic_irqmask
+            ora #$01
+            sta vic_irqmask
+            lda vic_control1
+            and #$7f
+            sta vic_control1
+            lda #port_io_motor_off
+            sta cpu_port
+            lda #irq_line1
+            sta vic_raster
+            ldx #$ff
+            txs
+            asl vic_irqflag
+            lda cia1_icr
+            lda cia2_icr
+            cli
+idle        jmp idle
+            .cerror idle != $08b1, "idle loop moved"
+
+; ---- stable raster interrupt --------------------------------------------------
+
+; Line 40: arm the line-41 interrupt and let it in during a slide of NOPs, so
+; it is taken with one cycle of uncertainty instead of up to seven.
+raster_irq1 sta save_a
+            stx save_x
+            sty save_y
+            lda #<raster_irq2
+            sta irq_vector
+            lda #>raster_irq2
+            sta irq_vector + 1
+            lda #irq_line2
+            sta vic_raster
+            inc vic_irqflag
+            tsx
+            cli
+            .rept 14
+            nop                     ; 2 each: the line-41 interrupt hits here
+            .endrept
+
+; Line 41: drop this interrupt's frame, so the RTI below returns to the idle
+; loop. Then wait until the $d012 read falls on the 41/42 line boundary and
+; take one extra cycle if it still reads line 41.
+raster_irq2 txs                     ; 2
+            .page
+            ldx #$08                ; 2
+-           dex                     ; 8 * 2
+            bne -                   ; 7 * 3 + 2: 41 cycles with the ldx
+            .endp
+            bit $ea                 ; 3
+            nop                     ; 2
+            lda #irq_line2          ; 2
+            cmp vic_raster          ; 4
+            beq +                   ; 3 on line 41, 2 on line 42
++           lda #hires_on
+            sta vic_control1
+            lda #hires_cols
+            sta vic_control2
+            jsr frame
+            jmp +
++           lda #<raster_irq1
+            sta irq_vector
+            lda #>raster_irq1
+            sta irq_vector + 1
+            lda #irq_line1
+            sta vic_raster
+            asl vic_irqflag
+            lda save_a
+            ldx save_x
+            ldy save_y
+            rti
+            .cerror raster_irq1 != $08b4 || raster_irq2 != $08df, "raster handlers moved"
+            .cerror * != $091b, "raster code must end at $091a"
+
+            .fill $0a00 - *, $00
+
+; ---- frame routine: ten bands of sprites ------------------------------------------
+
+; Entered on line 42, cycle-exact, interrupts masked. Band 0 is set up at once,
+; the others each 2-4 lines after the previous band's first sprite line.
+frame
+            .cerror frame != $0a00, "frame routine must start at $0a00"
+            lda #memory_m0
+            sta vic_memory
+            lda #bank1
+            sta cia2_port_a
+            lda #$00
+            sta vic_multi
+sprite_colour = * + 1               ; patched by every conversion
+            lda #$0c
+            .cerror sprite_colour != $0a10, "sprite colour operand must sit at $0a10"
+            .for sprite := 0, sprite < 8, sprite += 1
+            sta vic_sprite_colour + sprite
+            .next
+            lda #band0_y
+            .for sprite := 0, sprite < 8, sprite += 1
+            sta vic_sprite_y + 2 * sprite
+            .next
+            .for sprite := 0, sprite < 7, sprite += 1
+            lda #<(sprite_x0 + sprite * sprite_step)
+            sta vic_sprite_x + 2 * sprite
+            .next
+            lda #%01100000          ; sprites 5 and 6 lie beyond X 255
+            sta vic_x_msb
+            .for sprite := 0, sprite < 8, sprite += 1
+            lda #first_block + sprite
+            sta matrix0 + pointers + sprite
+            .next
+            lda #memory_m0
+            sta vic_memory
+
+            #next_band 1, $36
+            #next_band 2, $49
+            #next_band 3, $5e
+            #next_band 4, $74
+
+            ; Band 5 switches on line 155, a bad line: with all sprites on the
+            ; CPU gets only cycle 11 there (and the writes straight after it).
+            ; So wait for line 154 and run 34 cycles into it; the sta's last
+            ; read is then held by the sprite fetches until cycle 11 of 155
+            ; and its write lands on cycle 12, after band 4's last pointer
+            ; fetch and long before band 5's first.
+            #wait_line $88
+            #band_setup 5
+            ldy #memory_m1
+            .page
+            #wait_line band0_y + 5 * band_height - 1
+            .endp
+            .rept 17
+            nop                     ; 2 each
+            .endrept
+            sty vic_memory
+
+            #next_band 6, $9e
+            #next_band 7, $b2
+            #next_band 8, $c7
+            #next_band 9, $dc
+frame_end   rts
+            .cerror frame_end != $0da6, "frame routine must end at $0da6"
+
+            .fill $0e00 - *, $00
+            .cerror * != $0e00, "the viewer must fill $0800-$0dff exactly"

@@ -1,0 +1,53 @@
+// Replaces the global allocator of this test binary to see the largest block
+// a rejected load asks for.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "core/user_error.h"
+#include "intake/jpeg_decoder.h"
+#include "support/test_data.h"
+
+namespace {
+std::atomic<std::size_t> largestAllocation{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    std::size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace morvalen {
+namespace {
+
+// Far below what the announced pictures would need (gigabytes).
+constexpr std::size_t SmallBlock = 16 * 1024 * 1024;
+
+// A JPEG whose frame header announces 65000 x 65000 pixels.
+std::vector<std::uint8_t> GiganticJpeg() {
+    auto bytes = testing::ReadBytes(testing::DataPath("jpeg/jfif_colour_420.jpg"));
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = bytes[i + 7] = 0xFD;
+            bytes[i + 6] = bytes[i + 8] = 0xE8;
+            break;
+        }
+    return bytes;
+}
+
+TEST(IntakeAllocation, GiganticHeadersAreRejectedBeforeAllocating) {
+    const auto jpeg = GiganticJpeg();
+    largestAllocation = 0;
+    EXPECT_THROW(DecodeJpeg(jpeg), UserError);
+    EXPECT_LT(largestAllocation.load(), SmallBlock);
+}
+
+}  // namespace
+}  // namespace morvalen

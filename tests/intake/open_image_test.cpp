@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "core/palette.h"
+#include "core/user_error.h"
+#include "intake/jpeg_decoder.h"
+#include "intake/open_image.h"
+#include "support/recording_observer.h"
+#include "support/test_data.h"
+
+namespace morvalen {
+namespace {
+
+using testing::DataPath;
+using testing::ScratchFile;
+
+std::uint32_t DisplayOf(const Picture& picture, int x, int y) {
+    const std::uint8_t* p = &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
+}
+
+// Everything a load may change, held the way the front ends hold it.
+struct LoadState {
+    Picture loaded;
+    std::unique_ptr<PreviewSurface> source = std::make_unique<PreviewSurface>();
+    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    testing::RecordingObserver observer;
+
+    std::optional<PanRange> Open(const std::string& path) { return OpenImage(path, loaded, *source, *ws, observer); }
+};
+
+std::vector<std::string> LoadEvents(const std::string& path) {
+    std::vector<std::string> events{"P0"};
+    for (int y = 0; y < PictureHeight; ++y) events.push_back("P" + std::to_string(y));
+    events.push_back("P0");
+    events.push_back("SLoaded " + path);
+    return events;
+}
+
+TEST(OpenImage, LoadDrawsCapturesAndReports) {
+    LoadState state;
+    state.ws->Converted = 1;
+    const std::string path = DataPath("photos/coffee.jpg");
+    const auto range = state.Open(path);
+
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(range->minX, 320 - 600);
+    EXPECT_EQ(range->minY, 200 - 400);
+    const Picture expected = DecodeJpeg(testing::ReadBytes(path));
+    EXPECT_EQ(state.loaded.width, 600);
+    EXPECT_TRUE(state.loaded.rgb == expected.rgb);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) {
+            ASSERT_EQ(state.source->Pixel(x, y), DisplayOf(expected, x, y));
+            ASSERT_EQ(state.ws->SourcePixels[PixelIndex(x, y)], SwapRedBlue(DisplayOf(expected, x, y)));
+        }
+    EXPECT_EQ(state.observer.events, LoadEvents(path));
+    EXPECT_EQ(state.ws->Converted, 1) << "a load leaves the last conversion in place";
+}
+
+TEST(OpenImage, SmallerPictureLeavesEarlierContentAroundItAndCapturesBoth) {
+    LoadState state;
+    state.Open(DataPath("photos/coffee.jpg"));
+    const Picture first = state.loaded;
+    const auto range = state.Open(DataPath("photos/chelsea_small_200x133.jpg"));
+
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(range->minX, 0);
+    EXPECT_EQ(range->minY, 0);
+    ASSERT_EQ(state.loaded.width, 200);
+    ASSERT_EQ(state.loaded.height, 133);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) {
+            const std::uint32_t shown = x < 200 && y < 133 ? DisplayOf(state.loaded, x, y) : DisplayOf(first, x, y);
+            ASSERT_EQ(state.source->Pixel(x, y), shown) << x << "," << y;
+            ASSERT_EQ(state.ws->SourcePixels[PixelIndex(x, y)], SwapRedBlue(shown)) << x << "," << y;
+        }
+}
+
+TEST(OpenImage, UnrecognisedOrUnreadableFileChangesNothingSilently) {
+    LoadState state;
+    state.Open(DataPath("photos/coffee.jpg"));
+    const Picture before = state.loaded;
+    const auto preview = state.source->pixels;
+    const auto captured = state.ws->SourcePixels;
+    const ScratchFile text("morvalen_intake_text.txt", {'h', 'e', 'l', 'l', 'o'});
+    for (const std::string& path : {DataPath("jpeg/exif_only_camera_like.jpg"), text.path(),
+                                    DataPath("no/such/file.jpg")}) {
+        state.observer.events.clear();
+        EXPECT_FALSE(state.Open(path).has_value()) << path;
+        EXPECT_TRUE(state.observer.events.empty()) << path;
+        EXPECT_TRUE(state.loaded.rgb == before.rgb) << path;
+        EXPECT_TRUE(state.source->pixels == preview) << path;
+        EXPECT_TRUE(state.ws->SourcePixels == captured) << path;
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string message;
+};
+
+TEST(OpenImage, FailedLoadReportsTheMessageAndKeepsEveryPieceOfState) {
+    const FailureCase cases[] = {
+        {"truncated_jpeg_header", testing::ReadBytes(DataPath("jpeg/truncated_in_header.jpg")),
+         "JPEG error #8"},
+        {"b_then_j_is_tried_as_jpeg", {'B', 'M', 0, 0, 0, 0, 'J', 0, 0, 0}, "JPEG error #" + std::to_string(JERR_NO_SOI)},
+        {"one_byte_b", {'B'}, "Stream read error"},
+        {"six_bytes_bm", {'B', 'M', 1, 2, 3, 4}, "Stream read error"},
+        {"b_without_m", {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Bitmap image is not valid"},
+    };
+    LoadState state;
+    state.Open(DataPath("photos/coffee.jpg"));
+    const Picture before = state.loaded;
+    const auto preview = state.source->pixels;
+    const auto captured = state.ws->SourcePixels;
+    for (const FailureCase& c : cases) {
+        const ScratchFile file(std::string("morvalen_intake_") + c.name, c.bytes);
+        state.observer.events.clear();
+        try {
+            state.Open(file.path());
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const UserError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+        }
+        EXPECT_EQ(state.observer.events, std::vector<std::string>{"P0"}) << c.name;
+        EXPECT_EQ(state.loaded.width, before.width) << c.name;
+        EXPECT_TRUE(state.loaded.rgb == before.rgb) << c.name;
+        EXPECT_TRUE(state.source->pixels == preview) << c.name;
+        EXPECT_TRUE(state.ws->SourcePixels == captured) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace morvalen

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "intake/signature.h"
+
+namespace morvalen {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+struct ClassifyCase {
+    const char* name;
+    std::string start;
+    PictureKind expected;
+};
+
+void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
+
+class ClassifyTest : public ::testing::TestWithParam<ClassifyCase> {};
+
+TEST_P(ClassifyTest, KindFromFirstBytes) {
+    EXPECT_EQ(Classify(SignatureOf(Bytes(GetParam().start))), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, ClassifyTest,
+    ::testing::Values(
+        ClassifyCase{"Jfif", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11), PictureKind::Jpeg},
+        ClassifyCase{"Bitmap", "BM\x36\x00\x0C\x00\x00\x00\x00\x00\x36\x00", PictureKind::Bitmap},
+        ClassifyCase{"JBeforeB", "BMxxxxJxxxxxxxxx", PictureKind::Jpeg},
+        ClassifyCase{"ExifIsNotRecognised", std::string("\xFF\xD8\xFF\xE1\x12\x34" "Exif", 10), PictureKind::Unknown},
+        ClassifyCase{"LowercaseJIsNot", "xxxxxxjxxxxx", PictureKind::Unknown},
+        ClassifyCase{"OnlyByteZeroCountsForB", "xBMxxxxxxx", PictureKind::Unknown},
+        ClassifyCase{"EmptyFile", "", PictureKind::Unknown},
+        ClassifyCase{"OneByteB", "B", PictureKind::Bitmap},
+        ClassifyCase{"SixBytesB", "BMxxxx", PictureKind::Bitmap},
+        ClassifyCase{"SixBytesOtherwise", "xxxxxx", PictureKind::Unknown}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(Signature, BytesBeyondTheFileStayZero) {
+    const Signature signature = SignatureOf(Bytes("BM"));
+    EXPECT_EQ(signature[0], 'B');
+    EXPECT_EQ(signature[1], 'M');
+    for (std::size_t i = 2; i < signature.size(); ++i) EXPECT_EQ(signature[i], 0) << i;
+}
+
+TEST(Signature, KeepsOnlyTheFirstSixteenBytes) {
+    const Signature signature = SignatureOf(Bytes("0123456789ABCDEFGHIJ"));
+    EXPECT_EQ(signature[15], 'F');
+    EXPECT_EQ(signature[16], 0);
+}
+
+}  // namespace
+}  // namespace morvalen

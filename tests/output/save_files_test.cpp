@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/convert.h"
+#include "core/user_error.h"
+#include "output/save_files.h"
+#include "support/recording_observer.h"
+
+namespace morvalen {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> Entries(const fs::path& dir) {
+    return {fs::directory_iterator(dir), fs::directory_iterator()};
+}
+
+// A converted workspace and a fresh, empty folder to save into.
+struct SaveFixture : ::testing::Test {
+    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    std::unique_ptr<PreviewSurface> source = std::make_unique<PreviewSurface>();
+    std::unique_ptr<PreviewSurface> result = std::make_unique<PreviewSurface>();
+    fs::path dir;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / ("morvalen_save_" + std::string(info->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x)
+                source->SetPixel(x, y, static_cast<std::uint32_t>((x * 255 / 319) | ((y * 255 / 199) << 16)));
+        ConvertWith({6, 14, 3});
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void ConvertWith(std::array<std::int32_t, 3> colors) {
+        testing::NullObserver observer;
+        ws->SelectedColors = colors;
+        Convert(*ws, *source, *result, ConversionSettings{}, observer);
+    }
+};
+
+TEST_F(SaveFixture, RawIsTheMemoryImageAndProgramIsViewerThenImage) {
+    SaveRaw(*ws, (dir / "picture.raw").string());
+    SaveProgram(*ws, (dir / "picture.prg").string());
+
+    const Bytes raw = ReadAll(dir / "picture.raw");
+    const Bytes prg = ReadAll(dir / "picture.prg");
+    ASSERT_EQ(raw.size(), 16384u);
+    ASSERT_EQ(prg.size(), 17922u);
+    EXPECT_EQ(raw, Bytes(ws->MemoryImage.begin(), ws->MemoryImage.end()));
+    EXPECT_EQ(Bytes(prg.begin(), prg.begin() + 1538), Bytes(ws->ViewerProgram.begin(), ws->ViewerProgram.end()));
+    EXPECT_EQ(Bytes(prg.begin() + 1538, prg.end()), raw);
+    EXPECT_EQ(prg[0], 0x00);
+    EXPECT_EQ(prg[1], 0x08);
+}
+
+TEST_F(SaveFixture, ProgramCarriesTheSpriteColourOfTheLastConversion) {
+    // The two colour sets share no colour, so the sprite colour must change.
+    const auto path = (dir / "picture.prg").string();
+    SaveProgram(*ws, path);
+    const int first = ws->SpriteColor.index;
+    EXPECT_EQ(ReadAll(path)[530], first);
+
+    ConvertWith({2, 5, 7});
+    ASSERT_NE(ws->SpriteColor.index, first);
+    SaveProgram(*ws, path);
+    EXPECT_EQ(ReadAll(path)[530], ws->SpriteColor.index);
+}
+
+TEST_F(SaveFixture, ReplacesALongerFileUnderExactlyTheGivenName) {
+    const fs::path target = dir / "no_extension";
+    WriteAll(target, Bytes(40000, 0xAA));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    SaveRaw(*ws, target.string());
+    EXPECT_EQ(ReadAll(target), Bytes(ws->MemoryImage.begin(), ws->MemoryImage.end()));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(dir), std::vector<fs::path>{target});  // no extension added, no temporary left
+}
+
+TEST_F(SaveFixture, TwoSavesWithoutConversionAreIdentical) {
+    SaveProgram(*ws, (dir / "a").string());
+    SaveProgram(*ws, (dir / "b").string());
+    EXPECT_EQ(ReadAll(dir / "a"), ReadAll(dir / "b"));
+}
+
+// Saves must fail this way whoever runs the tests, root included.
+struct FailureCase {
+    const char* name;
+    std::string (*target)(const fs::path& dir);
+    const char* reason;
+};
+
+const FailureCase FailureCases[] = {
+    {"MissingFolder", [](const fs::path& d) { return (d / "nowhere" / "x.prg").string(); }, "No such file or directory"},
+    {"TargetIsAFolder", [](const fs::path& d) { fs::create_directory(d / "x.prg"); return (d / "x.prg").string(); },
+     "Is a directory"},
+};
+
+TEST_F(SaveFixture, FailureNamesTheFileAndTheReasonAndLeavesNoTemporary) {
+    for (const auto& c : FailureCases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = c.target(dir);
+        const auto before = Entries(dir);
+        try {
+            SaveProgram(*ws, target);
+            ADD_FAILURE() << "save did not fail";
+        } catch (const UserError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot save \"" + target + "\": " + c.reason);
+        }
+        EXPECT_EQ(Entries(dir), before);
+    }
+}
+
+// A write that falls short: the file size limit stops the new content halfway.
+TEST_F(SaveFixture, ShortWriteLeavesTheExistingTargetByteIdentical) {
+    const fs::path target = dir / "keep.prg";
+    const Bytes original(3000, 0x5C);
+    WriteAll(target, original);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    std::string message;
+    try {
+        SaveProgram(*ws, target.string());
+    } catch (const UserError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(message, "Cannot save \"" + target.string() + "\": File too large");
+    EXPECT_EQ(ReadAll(target), original);
+    EXPECT_EQ(Entries(dir), std::vector<fs::path>{target});
+}
+
+}  // namespace
+}  // namespace morvalen
