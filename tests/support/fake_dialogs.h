@@ -6,8 +6,17 @@
 #include <QStringList>
 #include <deque>
 #include <optional>
+#include <ostream>
 
 #include "ui/user_dialogs.h"
+
+// Lets GoogleTest show QString and QStringList values as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '{';
+    for (const QString& text : texts) *out << " \"" << text.toStdString() << '"';
+    *out << " }";
+}
 
 namespace morvalen::testing {
 

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 #include "core/palette.h"
 #include "ui/colour_swatch.h"
@@ -25,15 +26,27 @@ constexpr QRgb Blue = qRgb(0, 0, 255);
 constexpr QRgb Yellow = qRgb(255, 255, 0);
 constexpr QRgb Grey = qRgb(128, 128, 128);
 
-// Display order (0x00BBGGRR) of an RGB colour, as the preview surfaces hold it.
-std::uint32_t Display(QRgb c) { return SwapRedBlue(c & 0xFFFFFF); }
+// The test pictures are JPEG files, so colours come back within a few steps.
+constexpr int JpegTolerance = 6;
+
+// Whether a preview pixel (display order 0x00BBGGRR) shows about this colour.
+::testing::AssertionResult Shows(std::uint32_t display, QRgb expected) {
+    const int red = static_cast<int>(display & 0xFF);
+    const int green = static_cast<int>((display >> 8) & 0xFF);
+    const int blue = static_cast<int>((display >> 16) & 0xFF);
+    if (std::abs(red - qRed(expected)) <= JpegTolerance && std::abs(green - qGreen(expected)) <= JpegTolerance &&
+        std::abs(blue - qBlue(expected)) <= JpegTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "shows " << red << "," << green << "," << blue << " instead of "
+                                         << qRed(expected) << "," << qGreen(expected) << "," << qBlue(expected);
+}
 
 QColor SwatchColor(QWidget* swatch) { return swatch->palette().color(QPalette::Window); }
 QColor PaletteColor(int k) { return QColor::fromRgb(PaletteRGB[k]); }
 
 class MainWindowTest : public WindowTest {
 protected:
-    // A BMP file of the given size, one colour per quarter (top-left,
+    // A JPEG file of the given size, one colour per quarter (top-left,
     // top-right, bottom-left, bottom-right), so panning shows which part is where.
     QString WriteQuarters(const char* name, int width, int height, std::array<QRgb, 4> quarters) {
         QImage image(width, height, QImage::Format_RGB32);
@@ -71,7 +84,8 @@ protected:
 private:
     QString Save(const QImage& image, const char* name) {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        EXPECT_TRUE(image.save(path, "BMP"));
+        constexpr int BestQuality = 100;
+        EXPECT_TRUE(image.save(path, "JPEG", BestQuality));
         return path;
     }
 };
@@ -108,7 +122,7 @@ TEST_F(MainWindowTest, SwatchClickFillsOnlyTheCheckedSlot) {
 }
 
 TEST_F(MainWindowTest, DefaultsResetEveryControlButLeaveTheResult) {
-    Open(WriteFilled("blue.bmp", 320, 200, qRgb(0x6C, 0x5E, 0xB5)));
+    Open(WriteFilled("blue.jpg", 320, 200, qRgb(0x6C, 0x5E, 0xB5)));
     ConvertButton()->click();
     const QString status = StatusText();
     const QString sprite = RoleName("Label2");
@@ -145,7 +159,7 @@ TEST_F(MainWindowTest, LoadSetsUpPanningAndEnablesConvert) {
     } loads[] = {{320, 200, 0, 0}, {640, 400, -320, -200}, {1000, 150, -680, 0}, {100, 100, 0, 0}};
     for (const auto& load : loads) {
         SCOPED_TRACE(std::to_string(load.width) + "x" + std::to_string(load.height));
-        const QString path = WriteFilled("picture.bmp", load.width, load.height, Grey);
+        const QString path = WriteFilled("picture.jpg", load.width, load.height, Grey);
         Open(path);
         EXPECT_TRUE(ConvertButton()->isEnabled());
         EXPECT_TRUE(Horizontal()->isEnabled());
@@ -162,18 +176,18 @@ TEST_F(MainWindowTest, LoadSetsUpPanningAndEnablesConvert) {
         EXPECT_EQ(Horizontal()->singleStep(), 1);
         EXPECT_EQ(Horizontal()->pageStep(), 1);
     }
-    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(dialogs.errors, QStringList());
 }
 
 TEST_F(MainWindowTest, PanningRedrawsThePreviewWithoutCapturing) {
-    Open(WriteQuarters("quarters.bmp", 640, 400, {Red, Green, Blue, Yellow}));
-    EXPECT_EQ(window.SourcePreview().Pixel(0, 0), Display(Red));
+    Open(WriteQuarters("quarters.jpg", 640, 400, {Red, Green, Blue, Yellow}));
+    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(10, 10), Red));
     const auto captured = window.Workspace().SourcePixels;
 
     Horizontal()->setValue(-320);
     Vertical()->setValue(-200);
-    EXPECT_EQ(window.SourcePreview().Pixel(0, 0), Display(Yellow));
-    EXPECT_EQ(window.SourcePreview().Pixel(319, 199), Display(Yellow));
+    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(10, 10), Yellow));
+    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(319, 199), Yellow));
     EXPECT_EQ(window.Workspace().SourcePixels, captured);
 
     // Positions stay inside the range.
@@ -182,12 +196,12 @@ TEST_F(MainWindowTest, PanningRedrawsThePreviewWithoutCapturing) {
 }
 
 TEST_F(MainWindowTest, SmallerPictureLeavesTheEarlierOneAroundIt) {
-    Open(WriteFilled("big.bmp", 640, 400, Red));
-    Open(WriteFilled("small.bmp", 100, 100, Blue));
+    Open(WriteFilled("big.jpg", 640, 400, Red));
+    Open(WriteFilled("small.jpg", 100, 100, Blue));
     EXPECT_EQ(Horizontal()->minimum(), 0);
-    EXPECT_EQ(window.SourcePreview().Pixel(50, 50), Display(Blue));
-    EXPECT_EQ(window.SourcePreview().Pixel(150, 150), Display(Red));
-    EXPECT_EQ(window.Workspace().SourcePixels[PixelIndex(150, 150)], Red & 0xFFFFFF);
+    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(50, 50), Blue));
+    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(150, 150), Red));
+    EXPECT_TRUE(Shows(SwapRedBlue(window.Workspace().SourcePixels[PixelIndex(150, 150)]), Red));
 }
 
 TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
@@ -199,7 +213,7 @@ TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
     EXPECT_FALSE(ConvertButton()->isEnabled());
     EXPECT_FALSE(Horizontal()->isEnabled());
 
-    const QString good = WriteQuarters("quarters.bmp", 640, 400, {Red, Green, Blue, Yellow});
+    const QString good = WriteQuarters("quarters.jpg", 640, 400, {Red, Green, Blue, Yellow});
     Open(good);
     Horizontal()->setValue(-5);
     const auto preview = window.SourcePreview().pixels;
@@ -219,7 +233,7 @@ TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
     // Panning still draws the picture that was loaded before.
     Horizontal()->setValue(-320);
     Vertical()->setValue(-200);
-    EXPECT_EQ(window.SourcePreview().Pixel(0, 0), Display(Yellow));
+    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(10, 10), Yellow));
 }
 
 TEST_F(MainWindowTest, UnrecognisedFileOrCancelChangesNothingSilently) {
@@ -235,7 +249,7 @@ TEST_F(MainWindowTest, UnrecognisedFileOrCancelChangesNothingSilently) {
 TEST_F(MainWindowTest, ConversionNamesTheRolesAndEndsWithDone) {
     // Everything L Blue, the default slot 2: the sprite colour; ink and paper
     // follow in the cyclic order, exchanged by "Swap Ink/Paper".
-    Open(WriteFilled("lblue.bmp", 320, 200, qRgb(0x6C, 0x5E, 0xB5)));
+    Open(WriteFilled("lblue.jpg", 320, 200, qRgb(0x6C, 0x5E, 0xB5)));
     ConvertButton()->click();
     EXPECT_EQ(RoleName("Label4"), QStringLiteral("Cyan"));
     EXPECT_EQ(RoleName("Label6"), QStringLiteral("Blue"));
@@ -258,14 +272,14 @@ TEST_F(MainWindowTest, SavesDoNothingBeforeTheFirstConversion) {
     dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("early.raw")));
     Find<QAction>("SaveRaw1")->trigger();
     Find<QAction>("SaveC64Prg1")->trigger();
-    Open(WriteFilled("grey.bmp", 320, 200, Grey));
+    Open(WriteFilled("grey.jpg", 320, 200, Grey));
     Find<QAction>("SaveRaw1")->trigger();
     EXPECT_TRUE(dialogs.saveFilters.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("early.raw"))));
 }
 
 TEST_F(MainWindowTest, SavesWriteTheConvertedPictureAndReportFailures) {
-    Open(WriteFilled("grey.bmp", 320, 200, Grey));
+    Open(WriteFilled("grey.jpg", 320, 200, Grey));
     ConvertButton()->click();
 
     const QString raw = dir.filePath(QStringLiteral("picture.raw"));
