@@ -314,12 +314,14 @@ sprite_colour = * + 1               ; patched by every conversion
             #next_band 3, $5e
             #next_band 4, $74
 
-            ; Band 5 switches on line 155, a bad line: with all sprites on the
-            ; CPU gets only cycle 11 there (and the writes straight after it).
-            ; So wait for line 154 and run 34 cycles into it; the sta's last
-            ; read is then held by the sprite fetches until cycle 11 of 155
-            ; and its write lands on cycle 12, after band 4's last pointer
-            ; fetch and long before band 5's first.
+            ; Band 5 switches on line 155, a bad line: with all sprites on, the
+            ; CPU may read there only in cycle 11 and write in 11-14. So wait
+            ; for line 154 instead. The frame's timing is fixed from the stable
+            ; interrupt on, and the poll leaves its loop on cycle 16; the NOPs
+            ; end on cycle 52, the sprite fetches hold sty's last read from
+            ; cycle 55 to cycle 11 of line 155, and its write lands on cycle
+            ; 12: after band 4's last pointer fetch (cycle 9), before band 5's
+            ; first (cycle 58). One cycle more or less misses the window.
             #wait_line $88
             #band_setup 5
             ldy #memory_m1

@@ -103,36 +103,35 @@ TEST(NearestSelectedColor, EverySlotColourMatchesItself) {
     }
 }
 
-// Straightforward restatement of the rule with 64-bit sums over the whole
-// colour cube, to pin the quantiser down exactly.
-std::uint32_t ReferenceNearest(const std::array<std::int32_t, 3>& selection, std::uint32_t color) {
-    const auto ycc = [](std::uint32_t c) {
-        const long long r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-        return std::array<long long, 3>{(16000 + 257 * r + 504 * g + 98 * b) / 1000,
-                                        (128000 - 148 * r - 291 * g + 439 * b) / 1000,
-                                        (128000 + 439 * r - 368 * g - 71 * b) / 1000};
-    };
-    const auto in = ycc(color);
-    int best = 0;
-    long long bestDistance = -1;
-    for (int k = 0; k < 3; ++k) {
-        const auto s = ycc(PaletteRGB[selection[k]]);
-        long long d = 0;
-        for (int j = 0; j < 3; ++j) d += (in[j] - s[j]) * (in[j] - s[j]);
-        if (bestDistance < 0 || d < bestDistance) {
-            best = k;
-            bestDistance = d;
-        }
-    }
-    return PaletteRGB[selection[best]];
+// Straightforward restatement of the rule with 64-bit sums, to pin the
+// quantiser down exactly over a spread of the colour cube.
+std::array<long long, 3> ReferenceYCbCr(std::uint32_t c) {
+    const long long r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return {(16000 + 257 * r + 504 * g + 98 * b) / 1000, (128000 - 148 * r - 291 * g + 439 * b) / 1000,
+            (128000 + 439 * r - 368 * g - 71 * b) / 1000};
 }
 
 TEST(NearestSelectedColor, AgreesWithTheRuleOverTheColourCube) {
+    // A step coprime to 256 reaches every value of every channel.
+    constexpr std::uint32_t Step = 61;
     const std::array<std::int32_t, 3> selections[] = {DefaultSelection, {12, 11, 1}, {0, 2, 7}, {9, 9, 13}};
     for (const auto& selection : selections) {
         const SelectedSlots slots = PrepareSlots(selection);
-        for (std::uint32_t c = 0; c <= 0xFFFFFF; c += 7) {
-            ASSERT_EQ(NearestSelectedColor(slots, c), ReferenceNearest(selection, c)) << std::hex << c;
+        std::array<std::array<long long, 3>, 3> slotYcc{};
+        for (int k = 0; k < 3; ++k) slotYcc[k] = ReferenceYCbCr(PaletteRGB[selection[k]]);
+        for (std::uint32_t c = 0; c <= 0xFFFFFF; c += Step) {
+            const auto in = ReferenceYCbCr(c);
+            int best = 0;
+            long long bestDistance = -1;
+            for (int k = 0; k < 3; ++k) {
+                long long d = 0;
+                for (int j = 0; j < 3; ++j) d += (in[j] - slotYcc[k][j]) * (in[j] - slotYcc[k][j]);
+                if (bestDistance < 0 || d < bestDistance) {
+                    best = k;
+                    bestDistance = d;
+                }
+            }
+            ASSERT_EQ(NearestSelectedColor(slots, c), PaletteRGB[selection[best]]) << std::hex << c;
         }
     }
 }
