@@ -11,9 +11,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 #include "core/palette.h"
+#include "ui/Unit2.h"
 #include "ui/colour_swatch.h"
 #include "window_fixture.h"
 
@@ -299,6 +301,27 @@ TEST_F(MainWindowTest, SavesWriteTheConvertedPictureAndReportFailures) {
     Find<QAction>("SaveC64Prg1")->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_FALSE(dialogs.errors.front().isEmpty());
+}
+
+TEST_F(MainWindowTest, AboutShowsTheSameWindowModallyEachTime) {
+    TForm2 about(&window);
+    window.SetAboutWindow(&about);
+    int shownModally = 0;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, &about, [&] {
+            if (about.isVisible() && about.isModal()) ++shownModally;
+            about.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        Find<QAction>("About1")->trigger();
+    }
+    EXPECT_EQ(shownModally, 2);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindow) {
+    window.show();
+    Find<QAction>("Exit1")->trigger();
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
