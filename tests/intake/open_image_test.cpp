@@ -64,6 +64,17 @@ TEST(OpenImage, LoadDrawsCapturesAndReports) {
     EXPECT_EQ(state.ws->Converted, 1) << "a load leaves the last conversion in place";
 }
 
+TEST(OpenImage, BitmapGoesThroughTheSameFlow) {
+    LoadState state;
+    const std::string path = DataPath("photos/chelsea_small_200x133.bmp");
+    const auto range = state.Open(path);
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(state.loaded.width, 200);
+    EXPECT_EQ(state.source->Pixel(199, 132), DisplayOf(state.loaded, 199, 132));
+    EXPECT_EQ(state.source->Pixel(200, 133), 0u) << "black where the picture does not reach";
+    EXPECT_EQ(state.observer.events, LoadEvents(path));
+}
+
 TEST(OpenImage, SmallerPictureLeavesEarlierContentAroundItAndCapturesBoth) {
     LoadState state;
     state.Open(DataPath("photos/coffee.jpg"));
