@@ -13,6 +13,7 @@ namespace {
 constexpr int RgbChannels = 3;
 constexpr std::int64_t RowAlignmentBits = 32;
 constexpr std::uint32_t FullChannel = 255;
+constexpr int MaxIndexBits = 8;
 
 // A masked channel scaled to 0..255, rounded: 5 bits of 31 become 255.
 std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
@@ -31,13 +32,13 @@ void DecodeRows(std::span<const std::uint8_t> file, const BitmapLayout& layout, 
     if (needed > static_cast<std::int64_t>(file.size() - layout.pixelOffset)) throw UserError(StreamReadErrorMessage);
 
     const int bits = layout.bitCount;
-    const std::uint32_t indexMask = (1u << (bits < 32 ? bits : 0)) - 1;
+    const std::uint32_t indexMask = bits <= MaxIndexBits ? (1u << bits) - 1 : 0;
     for (std::int64_t r = 0; r < layout.height; ++r) {
         const std::uint8_t* src = file.data() + layout.pixelOffset + r * stride;
         const std::int64_t y = layout.topDown ? r : layout.height - 1 - r;
         std::uint8_t* dst = picture.rgb.data() + y * layout.width * RgbChannels;
         for (std::int64_t x = 0; x < layout.width; ++x, dst += RgbChannels) {
-            if (bits <= 8) {
+            if (bits <= MaxIndexBits) {
                 const std::int64_t bit = x * bits;
                 const int shift = 8 - bits - static_cast<int>(bit % 8);
                 const std::uint32_t index = (std::uint32_t{src[bit / 8]} >> shift) & indexMask;
