@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t CoreHeaderSize = 12;
 constexpr std::size_t Windows3HeaderSize = 40;
+constexpr std::uint32_t Os2ShortHeaderSize = 16;
+constexpr std::uint32_t Os2FullHeaderSize = 64;
 constexpr std::array<std::uint32_t, 8> KnownHeaderSizes = {12, 16, 40, 52, 56, 64, 108, 124};
 constexpr std::array<int, 7> KnownBitCounts = {1, 2, 4, 8, 16, 24, 32};
 // Offset of the colour masks inside headers of 52 bytes and more.
@@ -87,7 +89,8 @@ BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file, std::int64_t m
     f.Need(FileHeaderSize + headerSize);
     const std::size_t h = FileHeaderSize;
     const bool core = headerSize == CoreHeaderSize;
-    const bool os2v2 = headerSize == 16 || headerSize == 64;
+    const bool os2v2 = headerSize == Os2ShortHeaderSize || headerSize == Os2FullHeaderSize;
+    // Offsets below count from the start of the info header.
     auto field = [&](std::size_t at) { return at + 4 <= headerSize ? f.U32(h + at) : 0u; };
 
     BitmapLayout layout;
