@@ -65,15 +65,23 @@ std::uint32_t OrderedOffset(int x, int y, std::uint32_t color, DitherMode mode) 
 void DiffuseError(ConversionWorkspace& ws, int x, int y, std::uint32_t quantised, std::uint32_t before) {
     const int i = PixelIndex(x, y);
     constexpr std::array<int, 3> ChannelShift = {16, 8, 0};  // red, green, blue plane
+    constexpr std::array<int, 3> Neighbours = {RightNeighbour, BelowNeighbour, BelowLeftNeighbour};
+    constexpr std::array<int, 3> Weights = {2, 1, 1};  // quarters of the error each receives
+
+    // Every neighbour is read before anything is written: the planes lie a
+    // power of two apart, and a store to one plane followed by a load from the
+    // next at the same offset stalls on a false dependence.
+    std::array<std::array<int, 3>, 3> value{};  // [plane][neighbour]
+    for (int plane = RedPlane; plane <= BluePlane; ++plane)
+        for (int n = 0; n < 3; ++n) value[plane][n] = ws.WorkPlanes[plane][i + Neighbours[n]];
+
     for (int plane = RedPlane; plane <= BluePlane; ++plane) {
         auto& p = ws.WorkPlanes[plane];
         const int q = static_cast<int>((quantised >> ChannelShift[plane]) & 0xFF);
         const int b = static_cast<int>((before >> ChannelShift[plane]) & 0xFF);
-        p[i] = q;
         const int e = (b - q) / 4;
-        p[i + RightNeighbour] = ClampChannel(p[i + RightNeighbour] + 2 * e);
-        p[i + BelowNeighbour] = ClampChannel(p[i + BelowNeighbour] + e);
-        p[i + BelowLeftNeighbour] = ClampChannel(p[i + BelowLeftNeighbour] + e);
+        p[i] = q;
+        for (int n = 0; n < 3; ++n) p[i + Neighbours[n]] = ClampChannel(value[plane][n] + Weights[n] * e);
     }
 }
 

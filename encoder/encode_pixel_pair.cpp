@@ -1,7 +1,6 @@
 #include "encoder/encode_pixel_pair.h"
 
 #include <algorithm>
-#include <array>
 
 #include "encoder/memory_image.h"
 
@@ -23,28 +22,31 @@ void MarkSpritePixel(ConversionWorkspace& ws, int x, int y) { ws.SpritePairMap[P
 
 void EncodePixelPair(ConversionWorkspace& ws, int x, int y) {
     // All six distances come from the pair as read here, before either pixel is written.
-    const std::array<std::uint32_t, 2> p = {ws.GetWorkPixel(x, y), ws.GetWorkPixel(x + 1, y)};
-    std::array<int, 2> dI{};
-    std::array<int, 2> dP{};
-    std::array<int, 2> dS{};
-    for (int i = 0; i < 2; ++i) {
-        dI[i] = ColorDistance(p[i], ws.InkColor.rgb);
-        dP[i] = ColorDistance(p[i], ws.PaperColor.rgb);
-        dS[i] = ColorDistance(p[i], ws.SpriteColor.rgb);
-    }
-    const int paperInkCost = std::min(dI[0], dP[0]) + std::min(dI[1], dP[1]);
-    const int spriteInkCost = std::min(dI[0], dS[0]) + std::min(dI[1], dS[1]);
+    const Channels ink = SplitChannels(ws.InkColor.rgb);
+    const Channels paper = SplitChannels(ws.PaperColor.rgb);
+    const Channels sprite = SplitChannels(ws.SpriteColor.rgb);
+    const Channels left = SplitChannels(ws.GetWorkPixel(x, y));
+    const Channels right = SplitChannels(ws.GetWorkPixel(x + 1, y));
+    const int dI0 = ChannelDistance(left, ink);
+    const int dP0 = ChannelDistance(left, paper);
+    const int dS0 = ChannelDistance(left, sprite);
+    const int dI1 = ChannelDistance(right, ink);
+    const int dP1 = ChannelDistance(right, paper);
+    const int dS1 = ChannelDistance(right, sprite);
+    const int paperInkCost = std::min(dI0, dP0) + std::min(dI1, dP1);
+    const int spriteInkCost = std::min(dI0, dS0) + std::min(dI1, dS1);
 
     // Equal pair costs stay paper/ink; ink wins every single-pixel tie.
-    const bool useSprite = paperInkCost > spriteInkCost;
-    for (int i = 0; i < 2; ++i) {
-        if (useSprite) {
-            if (dS[i] < dI[i]) PlotSprite(ws, x + i, y);
-            else PlotInk(ws, x + i, y);
-        } else {
-            if (dP[i] < dI[i]) PlotPaper(ws, x + i, y);
-            else PlotInk(ws, x + i, y);
-        }
+    if (paperInkCost > spriteInkCost) {
+        if (dS0 < dI0) PlotSprite(ws, x, y);
+        else PlotInk(ws, x, y);
+        if (dS1 < dI1) PlotSprite(ws, x + 1, y);
+        else PlotInk(ws, x + 1, y);
+    } else {
+        if (dP0 < dI0) PlotPaper(ws, x, y);
+        else PlotInk(ws, x, y);
+        if (dP1 < dI1) PlotPaper(ws, x + 1, y);
+        else PlotInk(ws, x + 1, y);
     }
 }
 

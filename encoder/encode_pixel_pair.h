@@ -8,15 +8,27 @@
 
 namespace morvalen {
 
+// A packed colour split into its channels, so that each pixel and each role
+// colour is taken apart once per pair rather than once per distance.
+struct Channels {
+    int r;
+    int g;
+    int b;
+};
+
+constexpr Channels SplitChannels(std::uint32_t c) {
+    return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+}
+
+constexpr int AbsoluteDifference(int a, int b) { return a > b ? a - b : b - a; }
+
+constexpr int ChannelDistance(Channels p, Channels q) {
+    return AbsoluteDifference(p.r, q.r) + AbsoluteDifference(p.g, q.g) + AbsoluteDifference(p.b, q.b);
+}
+
 // Sum of absolute channel differences, 0..765.
 constexpr int ColorDistance(std::uint32_t p, std::uint32_t q) {
-    int d = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int a = static_cast<int>((p >> shift) & 0xFF);
-        const int b = static_cast<int>((q >> shift) & 0xFF);
-        d += a > b ? a - b : b - a;
-    }
-    return d;
+    return ChannelDistance(SplitChannels(p), SplitChannels(q));
 }
 
 // Decides pixels (x, y) and (x + 1, y), x even, and writes each in its final colour.

@@ -49,9 +49,9 @@ TEST_F(DitherFixture, EachModeAnnouncesItselfAndReportsEveryRow) {
     for (const auto& [mode, status] : cases) {
         RecordingObserver observer;
         ApplyDither(*ws, mode, observer);
-        std::vector<std::string> expected = {"S" + status};
-        for (int y = 0; y < PictureHeight; ++y) expected.push_back("P" + std::to_string(y));
-        expected.push_back("P0");
+        std::vector<std::string> expected = {testing::StatusEvent(status)};
+        const auto rows = testing::RowProgressEvents();
+        expected.insert(expected.end(), rows.begin(), rows.end());
         EXPECT_EQ(observer.events, expected) << status;
     }
 }

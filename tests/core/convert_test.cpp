@@ -20,13 +20,6 @@ void FillGradient(PreviewSurface& s) {
             s.SetPixel(x, y, static_cast<std::uint32_t>((x * 255 / 319) | ((y * 255 / 199) << 8) | (((x + y) & 0xFF) << 16)));
 }
 
-std::vector<std::string> RowProgress() {
-    std::vector<std::string> rows;
-    for (int y = 0; y < PictureHeight; ++y) rows.push_back("P" + std::to_string(y));
-    rows.push_back("P0");
-    return rows;
-}
-
 struct ConvertFixture : ::testing::Test {
     std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
     std::unique_ptr<PreviewSurface> source = std::make_unique<PreviewSurface>();
@@ -49,15 +42,14 @@ TEST_F(ConvertFixture, StagesRunInOrderWithTheProgressAndStatusProtocol) {
     RecordingObserver observer;
     Convert(*ws, *source, *result, ConversionSettings{}, observer);
 
-    std::vector<std::string> expected = {"Scustom dither using selected colors"};
-    const auto rows = RowProgress();
+    std::vector<std::string> expected = {testing::StatusEvent("custom dither using selected colors")};
+    const auto rows = testing::RowProgressEvents();
     expected.insert(expected.end(), rows.begin(), rows.end());           // dithering
-    expected.push_back("SConverting to Morvalen Hires");
-    expected.push_back("R" + std::string(ColorNames[ws->InkColor.index]) + "|" +
-                       std::string(ColorNames[ws->PaperColor.index]) + "|" +
-                       std::string(ColorNames[ws->SpriteColor.index]));
+    expected.push_back(testing::StatusEvent("Converting to Morvalen Hires"));
+    expected.push_back(testing::RolesEvent(ColorNames[ws->InkColor.index], ColorNames[ws->PaperColor.index],
+                                           ColorNames[ws->SpriteColor.index]));
     expected.insert(expected.end(), rows.begin(), rows.end());           // encoding
-    expected.push_back("SDone");
+    expected.push_back(testing::StatusEvent("Done"));
     expected.insert(expected.end(), rows.begin(), rows.end());           // result preview
     EXPECT_EQ(observer.events, expected);
     EXPECT_EQ(ws->Converted, 1);

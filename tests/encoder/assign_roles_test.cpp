@@ -44,8 +44,8 @@ TEST_P(AssignRolesTest, ChoosesSpriteByCountAndInkPaperByCyclicOrder) {
     check(ws->SpriteColor, c.sprite, "sprite");
     check(ws->InkColor, c.ink, "ink");
     check(ws->PaperColor, c.paper, "paper");
-    const auto name = [&](int slot) { return std::string(ColorNames[c.selection[slot - 1]]); };
-    EXPECT_EQ(observer.events, std::vector<std::string>{"R" + name(c.ink) + "|" + name(c.paper) + "|" + name(c.sprite)});
+    const auto name = [&](int slot) { return ColorNames[c.selection[slot - 1]]; };
+    EXPECT_EQ(observer.events, std::vector<std::string>{testing::RolesEvent(name(c.ink), name(c.paper), name(c.sprite))});
 }
 
 constexpr std::array<std::int32_t, 3> Distinct = {2, 5, 7};  // Red, Green, Yellow

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/user_error.h"
+#include "intake/bmp_reader.h"
 #include "intake/jpeg_decoder.h"
 #include "support/test_data.h"
 
@@ -21,8 +22,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Out of line, so that the compiler cannot pair an inlined delete with malloc.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace morvalen {
 namespace {
@@ -42,10 +44,24 @@ std::vector<std::uint8_t> GiganticJpeg() {
     return bytes;
 }
 
+// A 24-bit bitmap whose header announces 60000 x 60000 pixels.
+std::vector<std::uint8_t> GiganticBitmap() {
+    auto bytes = testing::ReadBytes(testing::DataPath("bmpsuite/g/rgb24.bmp"));
+    for (std::size_t field : {18u, 22u}) {
+        bytes[field] = 0x60;
+        bytes[field + 1] = 0xEA;
+        bytes[field + 2] = 0;
+        bytes[field + 3] = 0;
+    }
+    return bytes;
+}
+
 TEST(IntakeAllocation, GiganticHeadersAreRejectedBeforeAllocating) {
     const auto jpeg = GiganticJpeg();
+    const auto bitmap = GiganticBitmap();
     largestAllocation = 0;
     EXPECT_THROW(DecodeJpeg(jpeg), UserError);
+    EXPECT_THROW(DecodeBitmap(bitmap), UserError);
     EXPECT_LT(largestAllocation.load(), SmallBlock);
 }
 

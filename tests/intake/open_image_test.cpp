@@ -36,10 +36,12 @@ struct LoadState {
 };
 
 std::vector<std::string> LoadEvents(const std::string& path) {
-    std::vector<std::string> events{"P0"};
-    for (int y = 0; y < PictureHeight; ++y) events.push_back("P" + std::to_string(y));
-    events.push_back("P0");
-    events.push_back("SLoaded " + path);
+    std::vector<std::string> events{testing::ProgressEvent(0)};
+    const auto rows = testing::RowProgressEvents();
+    events.insert(events.end(), rows.begin(), rows.end());
+    std::string status = "Loaded ";
+    status += path;
+    events.push_back(testing::StatusEvent(status));
     return events;
 }
 
@@ -62,6 +64,17 @@ TEST(OpenImage, LoadDrawsCapturesAndReports) {
         }
     EXPECT_EQ(state.observer.events, LoadEvents(path));
     EXPECT_EQ(state.ws->Converted, 1) << "a load leaves the last conversion in place";
+}
+
+TEST(OpenImage, BitmapGoesThroughTheSameFlow) {
+    LoadState state;
+    const std::string path = DataPath("photos/chelsea_small_200x133.bmp");
+    const auto range = state.Open(path);
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(state.loaded.width, 200);
+    EXPECT_EQ(state.source->Pixel(199, 132), DisplayOf(state.loaded, 199, 132));
+    EXPECT_EQ(state.source->Pixel(200, 133), 0u) << "black where the picture does not reach";
+    EXPECT_EQ(state.observer.events, LoadEvents(path));
 }
 
 TEST(OpenImage, SmallerPictureLeavesEarlierContentAroundItAndCapturesBoth) {

@@ -5,17 +5,46 @@
 #include <vector>
 
 #include "core/conversion_observer.h"
+#include "core/picture_geometry.h"
 
 namespace morvalen::testing {
 
+// One recorded call: "P<row>", "S<text>" or "R<ink>|<paper>|<sprite>".
+inline std::string ProgressEvent(int row) {
+    std::string e = "P";
+    e += std::to_string(row);
+    return e;
+}
+inline std::string StatusEvent(std::string_view text) {
+    std::string e = "S";
+    e += text;
+    return e;
+}
+inline std::string RolesEvent(std::string_view ink, std::string_view paper, std::string_view sprite) {
+    std::string e = "R";
+    e += ink;
+    e += '|';
+    e += paper;
+    e += '|';
+    e += sprite;
+    return e;
+}
+
+// What a stage that walks every row reports: 0..199, then 0.
+inline std::vector<std::string> RowProgressEvents() {
+    std::vector<std::string> events;
+    for (int y = 0; y < PictureHeight; ++y) events.push_back(ProgressEvent(y));
+    events.push_back(ProgressEvent(0));
+    return events;
+}
+
 struct RecordingObserver final : ConversionObserver {
-    // One entry per call: "P<row>", "S<text>" or "R<ink>|<paper>|<sprite>".
     std::vector<std::string> events;
 
-    void Progress(int row) override { events.push_back("P" + std::to_string(row)); }
-    void Status(std::string_view text) override { events.push_back("S" + std::string(text)); }
+    void Progress(int row) override { events.push_back(ProgressEvent(row)); }
+    void Status(std::string_view text) override { events.push_back(StatusEvent(text)); }
     void Roles(std::string_view ink, std::string_view paper, std::string_view sprite) override {
-        events.push_back("R" + std::string(ink) + "|" + std::string(paper) + "|" + std::string(sprite));
+        events.push_back(RolesEvent(ink, paper, sprite));
     }
 };
 

@@ -1,0 +1,450 @@
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+
+#include "core/convert.h"
+#include "core/palette.h"
+#include "core/user_error.h"
+#include "intake/open_image.h"
+#include "output/save_files.h"
+#include "ui/artwork.h"
+#include "ui/colour_swatch.h"
+#include "ui/edit_integer.h"
+#include "ui/preview_view.h"
+#include "ui/product_names.h"
+#include "ui/user_dialogs.h"
+#include "ui/window_font.h"
+
+namespace morvalen {
+namespace {
+
+// Control geometry: x, y of the top-left corner inside the parent, width, height.
+// The client area is the part of the window below the menu bar.
+constexpr int ClientWidth = 706;
+constexpr int ClientHeight = 529;
+constexpr int StatusBarHeight = 19;
+
+constexpr QRect Image3Place(2, 0, BannerWidth, BannerHeight);
+constexpr QRect Panel1Place(0, 64, 337, 217);
+constexpr QRect Panel2Place(368, 64, 337, 217);
+constexpr QRect PreviewPlace(8, 8, PictureWidth, PictureHeight);  // Image1, Image2 in their panels
+constexpr QRect ScrollBar1Place(0, 288, 337, 16);
+constexpr QRect ScrollBar2Place(344, 64, 16, 241);
+constexpr QRect ProgressBar1Place(-8, 312, 705, 16);
+
+constexpr QRect GroupBox1Place(8, 328, 273, 41);
+constexpr int SwatchLeft = 8;
+constexpr int SwatchTop = 16;
+constexpr int SwatchSize = 16;
+
+constexpr QRect GroupBox2Place(0, 368, 161, 161);
+constexpr std::array<QRect, SlotCount> SlotSwatchPlaces = {
+    QRect(8, 16, 16, 16), QRect(8, 32, 16, 16), QRect(8, 48, 16, 16)};
+constexpr std::array<QRect, SlotCount> SlotButtonPlaces = {
+    QRect(32, 16, 73, 17), QRect(32, 32, 81, 17), QRect(32, 48, 81, 17)};
+constexpr QRect CheckBox1Place(8, 72, 105, 17);
+constexpr int RoleCaptionLeft = 8;
+constexpr int RoleNameLeft = 110;
+constexpr int InkRow = 96;
+constexpr int PaperRow = 112;
+constexpr int SpriteRow = 128;
+
+constexpr QRect GroupBox3Place(168, 368, 113, 89);
+constexpr QRect RadioButton7Place(8, 16, 65, 17);
+constexpr QRect RadioButton4Place(8, 32, 81, 17);
+constexpr QRect RadioButton5Place(8, 48, 81, 17);
+constexpr QRect RadioButton6Place(8, 64, 73, 17);
+constexpr QRect BitBtn2Place(168, 464, 113, 25);
+
+constexpr QRect GroupBox4Place(288, 328, 417, 97);
+constexpr QRect GroupBox5Place(288, 424, 417, 73);
+constexpr int SliderLeft = 8;
+constexpr int SliderWidth = 361;
+constexpr int SliderHeight = 20;
+constexpr int EditLeft = 368;
+constexpr int EditWidth = 41;
+constexpr int EditHeight = 21;
+constexpr std::array<int, 3> SliderRows = {16, 40, 64};
+
+constexpr QRect BitBtn1Place(632, 504, 73, 25);
+
+// Each slider: its range and the group box row it sits in.
+struct SliderSpec {
+    int minimum;
+    int maximum;
+    int row;
+};
+constexpr std::array<SliderSpec, SliderCount> Sliders = {{
+    {-255, 255, 0},  // red offset
+    {-255, 255, 1},  // green offset
+    {-255, 255, 2},  // blue offset
+    {-255, 255, 0},  // brightness
+    {-100, 100, 1},  // contrast
+}};
+
+// Backgrounds of the three RGB edit boxes; the text is white to stay readable.
+constexpr std::array<QRgb, 3> RgbEditBackgrounds = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255)};
+
+// The slots after start-up and "Defaults": Blue, L Blue, Cyan.
+constexpr std::array<int, SlotCount> DefaultSlotColors = {6, 14, 3};
+
+constexpr const char* RawFilter = "Raw Data file (*.raw)";
+constexpr const char* ProgramFilter = "C64 Executable (*.prg)";
+constexpr const char* NoRole = "n/a";
+
+template <typename Widget>
+Widget* Named(Widget* widget, const QString& name, const QRect& place) {
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
+}
+
+QString Numbered(const char* kind, int number) { return QString::fromLatin1(kind) + QString::number(number); }
+
+QLabel* RoleLabel(QWidget* parent, int number, const QString& text, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(Numbered("Label", number));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QRadioButton* RadioButton(QWidget* parent, int number, const QString& text, const QRect& place) {
+    return Named(new QRadioButton(text, parent), Numbered("RadioButton", number), place);
+}
+
+QFrame* SunkenFrame(QWidget* parent, const char* name, const QRect& place) {
+    auto* frame = Named(new QFrame(parent), QString::fromLatin1(name), place);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return frame;
+}
+
+}  // namespace
+
+TForm1::TForm1(UserDialogs* dialogs)
+    : Workspace_(std::make_unique<ConversionWorkspace>()),
+      SourcePreview_(std::make_unique<PreviewSurface>()),
+      ResultPreview_(std::make_unique<PreviewSurface>()) {
+    if (dialogs == nullptr) {
+        OwnDialogs = std::make_unique<QtUserDialogs>(this);
+        dialogs = OwnDialogs.get();
+    }
+    Dialogs = dialogs;
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(ProductName) + QStringLiteral(" - ") + QString::fromUtf8(MakerNotice));
+    setFont(WindowFont());
+    CreateControls();
+    CreateMenu();
+    ConnectHandlers();
+    setFixedSize(ClientWidth, menuBar()->sizeHint().height() + ClientHeight + StatusBarHeight);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+
+    Image3 = Named(new QLabel(client), QStringLiteral("Image3"), Image3Place);
+    Image3->setPixmap(PaintBanner());
+
+    Panel1 = SunkenFrame(client, "Panel1", Panel1Place);
+    Image1 = Named(new PreviewView(*SourcePreview_, Panel1), QStringLiteral("Image1"), PreviewPlace);
+    Panel2 = SunkenFrame(client, "Panel2", Panel2Place);
+    Image2 = Named(new PreviewView(*ResultPreview_, Panel2), QStringLiteral("Image2"), PreviewPlace);
+
+    // Pan bars: maximum 0 at the right (bottom) end, one pixel per arrow or track click.
+    ScrollBar1 = Named(new QScrollBar(Qt::Horizontal, client), QStringLiteral("ScrollBar1"), ScrollBar1Place);
+    ScrollBar2 = Named(new QScrollBar(Qt::Vertical, client), QStringLiteral("ScrollBar2"), ScrollBar2Place);
+    for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
+        bar->setRange(0, 0);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setEnabled(false);
+    }
+
+    ProgressBar1 = Named(new QProgressBar(client), QStringLiteral("ProgressBar1"), ProgressBar1Place);
+    ProgressBar1->setRange(0, ProgressRange);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    GroupBox1 = Named(new QGroupBox(tr("C64 Palette"), client), QStringLiteral("GroupBox1"), GroupBox1Place);
+    for (int k = 0; k < PaletteSize; ++k) {
+        PaletteSwatches[k] = Named(new ColourSwatch(GroupBox1), Numbered("Panel", 3 + k),
+                                   QRect(SwatchLeft + SwatchSize * k, SwatchTop, SwatchSize, SwatchSize));
+    }
+
+    GroupBox2 = Named(new QGroupBox(tr("Selected Colors"), client), QStringLiteral("GroupBox2"), GroupBox2Place);
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        SlotSwatches[slot] = Named(new ColourSwatch(GroupBox2), Numbered("Panel", 19 + slot), SlotSwatchPlaces[slot]);
+        SlotButtons[slot] =
+            RadioButton(GroupBox2, 1 + slot, tr("Color %1").arg(slot + 1), SlotButtonPlaces[slot]);
+    }
+    SlotButtons[0]->setChecked(true);
+    CheckBox1 = Named(new QCheckBox(tr("Swap Ink/Paper"), GroupBox2), QStringLiteral("CheckBox1"), CheckBox1Place);
+    Label3 = RoleLabel(GroupBox2, 3, tr("Color used as Ink"), RoleCaptionLeft, InkRow);
+    Label4 = RoleLabel(GroupBox2, 4, tr(NoRole), RoleNameLeft, InkRow);
+    Label5 = RoleLabel(GroupBox2, 5, tr("Color used as Paper"), RoleCaptionLeft, PaperRow);
+    Label6 = RoleLabel(GroupBox2, 6, tr(NoRole), RoleNameLeft, PaperRow);
+    Label1 = RoleLabel(GroupBox2, 1, tr("Color used as Sprite"), RoleCaptionLeft, SpriteRow);
+    Label2 = RoleLabel(GroupBox2, 2, tr(NoRole), RoleNameLeft, SpriteRow);
+
+    GroupBox3 = Named(new QGroupBox(tr("Dithering"), client), QStringLiteral("GroupBox3"), GroupBox3Place);
+    RadioButton7 = RadioButton(GroupBox3, 7, tr("None"), RadioButton7Place);
+    RadioButton4 = RadioButton(GroupBox3, 4, tr("Ordered 4x4"), RadioButton4Place);
+    RadioButton5 = RadioButton(GroupBox3, 5, tr("Ordered 8x8"), RadioButton5Place);
+    RadioButton6 = RadioButton(GroupBox3, 6, tr("Custom"), RadioButton6Place);
+    RadioButton6->setChecked(true);
+
+    BitBtn2 = Named(new QPushButton(tr("Defaults"), client), QStringLiteral("BitBtn2"), BitBtn2Place);
+
+    GroupBox4 = Named(new QGroupBox(tr("RGB Sliders"), client), QStringLiteral("GroupBox4"), GroupBox4Place);
+    GroupBox5 =
+        Named(new QGroupBox(tr("Brightness / Contrast"), client), QStringLiteral("GroupBox5"), GroupBox5Place);
+    for (int i = 0; i < SliderCount; ++i) {
+        QGroupBox* group = i < 3 ? GroupBox4 : GroupBox5;
+        const int top = SliderRows[Sliders[i].row];
+        TrackBars[i] = Named(new QSlider(Qt::Horizontal, group), Numbered("TrackBar", i + 1),
+                             QRect(SliderLeft, top, SliderWidth, SliderHeight));
+        TrackBars[i]->setRange(Sliders[i].minimum, Sliders[i].maximum);
+        TrackBars[i]->setSingleStep(1);
+        TrackBars[i]->setPageStep(1);
+        TrackBars[i]->setTickPosition(QSlider::NoTicks);
+        TrackBars[i]->setValue(0);
+        Edits[i] = Named(new QLineEdit(QStringLiteral("0"), group), Numbered("Edit", i + 1),
+                         QRect(EditLeft, top, EditWidth, EditHeight));
+    }
+    for (std::size_t i = 0; i < RgbEditBackgrounds.size(); ++i) {
+        QPalette colours = Edits[i]->palette();
+        colours.setColor(QPalette::Base, QColor::fromRgb(RgbEditBackgrounds[i]));
+        colours.setColor(QPalette::Text, Qt::white);
+        Edits[i]->setPalette(colours);
+    }
+
+    BitBtn1 = Named(new QPushButton(tr("Convert"), client), QStringLiteral("BitBtn1"), BitBtn1Place);
+    BitBtn1->setEnabled(false);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(StatusBarHeight);
+    StatusBar1->setSizeGripEnabled(false);
+    // A plain label as the one panel: temporary messages (menu status tips)
+    // would otherwise wipe the text.
+    StatusPanel = new QLabel(StatusBar1);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusBar1->addWidget(StatusPanel, 1);
+    setStatusBar(StatusBar1);
+}
+
+void TForm1::CreateMenu() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    struct Item {
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+        void (TForm1::*handler)();
+    };
+    const std::array<Item, 3> items = {{
+        {"OpenImage1", "&Open Image", QKeySequence::Open, &TForm1::OpenImage1Click},
+        {"SaveRaw1", "Save &Raw", QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SaveRaw1Click},
+        {"SaveC64Prg1", "Save C64 &Prg", QKeySequence::Save, &TForm1::SaveC64Prg1Click},
+    }};
+    for (const Item& item : items) {
+        QAction* action = file->addAction(tr(item.text), this, item.handler);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.shortcut);
+    }
+    file->addSeparator();
+    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
+    exit->setObjectName(QStringLiteral("Exit1"));
+    exit->setShortcut(QKeySequence::Quit);
+
+    QAction* about = menuBar()->addAction(tr("&About"), this, &TForm1::About1Click);
+    about->setObjectName(QStringLiteral("About1"));
+}
+
+void TForm1::ConnectHandlers() {
+    for (int k = 0; k < PaletteSize; ++k)
+        connect(PaletteSwatches[k], &ColourSwatch::clicked, this, [this, k] { PanelClick(k); });
+
+    using Handler = void (TForm1::*)();
+    constexpr std::array<Handler, SliderCount> trackBarChanges = {
+        &TForm1::TrackBar1Change, &TForm1::TrackBar2Change, &TForm1::TrackBar3Change,
+        &TForm1::TrackBar4Change, &TForm1::TrackBar5Change};
+    constexpr std::array<Handler, SliderCount> editChanges = {&TForm1::Edit1Change, &TForm1::Edit2Change,
+                                                              &TForm1::Edit3Change, &TForm1::Edit4Change,
+                                                              &TForm1::Edit5Change};
+    // QSlider signals only a real change of a clamped position; QLineEdit
+    // signals textChanged only when the text differs, and at every keystroke.
+    for (int i = 0; i < SliderCount; ++i) {
+        connect(TrackBars[i], &QSlider::valueChanged, this, trackBarChanges[i]);
+        connect(Edits[i], &QLineEdit::textChanged, this, editChanges[i]);
+    }
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
+    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+}
+
+void TForm1::FormCreate() {
+    Workspace_->Converted = 0;
+    LoadedPicture = Picture{};
+    for (int k = 0; k < PaletteSize; ++k) PaletteSwatches[k]->SetDisplayColor(PaletteDisplay[k]);
+    SourcePreview_->pixels.fill(0);
+    ResultPreview_->pixels.fill(0);
+    SetDefaults();
+}
+
+void TForm1::SetDefaults() {
+    RadioButton6->setChecked(true);
+    SlotButtons[0]->setChecked(true);
+    CheckBox1->setChecked(false);
+    for (int slot = 0; slot < SlotCount; ++slot)
+        SlotSwatches[slot]->SetDisplayColor(PaletteDisplay[DefaultSlotColors[slot]]);
+    for (int slot = 0; slot < SlotCount; ++slot) Workspace_->SelectedColors[slot] = DefaultSlotColors[slot];
+    // Each edit whose text changes moves its slider through the link.
+    for (QLineEdit* edit : Edits) edit->setText(QStringLiteral("0"));
+}
+
+void TForm1::PanelClick(int k) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (!SlotButtons[slot]->isChecked()) continue;
+        SlotSwatches[slot]->SetDisplayColor(PaletteDisplay[k]);
+        Workspace_->SelectedColors[slot] = k;
+    }
+}
+
+void TForm1::RewriteRgbEdits() {
+    for (int i = 0; i < 3; ++i) Edits[i]->setText(QString::number(TrackBars[i]->value()));
+}
+
+void TForm1::TrackBar1Change() { RewriteRgbEdits(); }
+void TForm1::TrackBar2Change() { RewriteRgbEdits(); }
+void TForm1::TrackBar3Change() { RewriteRgbEdits(); }
+void TForm1::TrackBar4Change() { Edits[3]->setText(QString::number(TrackBars[3]->value())); }
+void TForm1::TrackBar5Change() { Edits[4]->setText(QString::number(TrackBars[4]->value())); }
+
+void TForm1::MoveSlider(int index) {
+    TrackBars[index]->setValue(ParseEditInteger(Edits[index]->text().toStdString()));
+}
+
+void TForm1::Edit1Change() { MoveSlider(0); }
+void TForm1::Edit2Change() { MoveSlider(1); }
+void TForm1::Edit3Change() { MoveSlider(2); }
+void TForm1::Edit4Change() { MoveSlider(3); }
+void TForm1::Edit5Change() { MoveSlider(4); }
+
+void TForm1::OpenImage1Click() {
+    if (const auto path = Dialogs->OpenImageFile()) OpenImageFile(*path);
+}
+
+void TForm1::OpenImageFile(const QString& path) {
+    std::optional<PanRange> range;
+    try {
+        range = OpenImage(QFile::encodeName(path).toStdString(), LoadedPicture, *SourcePreview_, *Workspace_, *this);
+    } catch (const UserError& error) {
+        ProgressBar1->setValue(0);
+        Dialogs->ShowError(QString::fromUtf8(error.what()));
+        return;
+    }
+    if (!range) return;
+
+    // Setting a position fires the pan redraw, which draws the new picture at
+    // the origin again; the preview ends as the load left it.
+    ScrollBar1->setEnabled(true);
+    ScrollBar2->setEnabled(true);
+    ScrollBar1->setValue(0);
+    ScrollBar2->setValue(0);
+    ScrollBar1->setMinimum(range->minX);
+    ScrollBar2->setMinimum(range->minY);
+    ProgressBar1->setValue(0);
+    BitBtn1->setEnabled(true);
+    Image1->update();
+}
+
+void TForm1::ScrollBar1Change() { PanRedraw(); }
+void TForm1::ScrollBar2Change() { PanRedraw(); }
+
+void TForm1::PanRedraw() {
+    DrawPicture(LoadedPicture, *SourcePreview_, ScrollBar1->value(), ScrollBar2->value());
+    Image1->update();
+}
+
+ConversionSettings TForm1::ReadSettings() const {
+    ConversionSettings settings;
+    settings.red = TrackBars[0]->value();
+    settings.green = TrackBars[1]->value();
+    settings.blue = TrackBars[2]->value();
+    settings.brightness = TrackBars[3]->value();
+    settings.contrast = TrackBars[4]->value();
+    if (RadioButton7->isChecked()) settings.dither = DitherMode::None;
+    if (RadioButton4->isChecked()) settings.dither = DitherMode::Ordered4x4;
+    if (RadioButton5->isChecked()) settings.dither = DitherMode::Ordered8x8;
+    if (RadioButton6->isChecked()) settings.dither = DitherMode::Custom;
+    settings.swapInkPaper = CheckBox1->isChecked();
+    return settings;
+}
+
+void TForm1::BitBtn1Click() {
+    Convert(*Workspace_, *SourcePreview_, *ResultPreview_, ReadSettings(), *this);
+    Image2->update();
+}
+
+void TForm1::BitBtn2Click() { SetDefaults(); }
+
+void TForm1::SaveWith(const char* filter, void (*save)(const ConversionWorkspace&, const std::string&)) {
+    if (Workspace_->Converted == 0) return;
+    const auto path = Dialogs->SaveFile(tr(filter));
+    if (!path) return;
+    try {
+        save(*Workspace_, QFile::encodeName(*path).toStdString());
+    } catch (const UserError& error) {
+        Dialogs->ShowError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::SaveRaw1Click() { SaveWith(RawFilter, &SaveRaw); }
+void TForm1::SaveC64Prg1Click() { SaveWith(ProgramFilter, &SaveProgram); }
+
+void TForm1::About1Click() {
+    if (Form2 != nullptr) Form2->exec();
+}
+
+void TForm1::Progress(int row) {
+    ProgressBar1->setValue(row);
+    ProgressBar1->repaint();
+}
+
+void TForm1::Status(std::string_view text) {
+    StatusPanel->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    StatusPanel->repaint();
+}
+
+void TForm1::Roles(std::string_view ink, std::string_view paper, std::string_view sprite) {
+    const auto name = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    Label4->setText(name(ink));
+    Label6->setText(name(paper));
+    Label2->setText(name(sprite));
+    for (QLabel* label : {Label4, Label6, Label2}) label->adjustSize();
+}
+
+}  // namespace morvalen

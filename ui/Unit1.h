@@ -1,0 +1,141 @@
+// The main window: previews, pan scroll bars, palette and colour slots, role
+// labels, dithering choice, colour sliders with their edit boxes, Convert and
+// Defaults, the menu, the progress bar and the status bar. Its handlers are the
+// program's commands; the work itself is done by the core.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "core/conversion_observer.h"
+#include "core/conversion_settings.h"
+#include "core/preview_surface.h"
+#include "core/workspace.h"
+#include "intake/picture.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSlider;
+class QStatusBar;
+
+namespace morvalen {
+
+class ColourSwatch;
+class PreviewView;
+class QtUserDialogs;
+class UserDialogs;
+
+inline constexpr int SliderCount = 5;
+inline constexpr int SlotCount = 3;
+
+class TForm1 final : public QMainWindow, private ConversionObserver {
+    Q_OBJECT
+
+public:
+    // With no dialogs given the window asks through the desktop's own.
+    explicit TForm1(UserDialogs* dialogs = nullptr);
+    ~TForm1() override;
+
+    // The About window that About1Click shows; owned elsewhere.
+    void SetAboutWindow(QDialog* about) { Form2 = about; }
+
+    // "Open Image" for a file already chosen, as from the command line.
+    void OpenImageFile(const QString& path);
+
+    const ConversionWorkspace& Workspace() const { return *Workspace_; }
+    const PreviewSurface& SourcePreview() const { return *SourcePreview_; }
+    const PreviewSurface& ResultPreview() const { return *ResultPreview_; }
+
+    void OpenImage1Click();
+    void SaveRaw1Click();
+    void SaveC64Prg1Click();
+    void About1Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    // Panel3Click .. Panel18Click: palette swatch k, k = 0..15.
+    void PanelClick(int k);
+    void TrackBar1Change();
+    void TrackBar2Change();
+    void TrackBar3Change();
+    void TrackBar4Change();
+    void TrackBar5Change();
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void ConnectHandlers();
+    void FormCreate();
+    void SetDefaults();
+    void RewriteRgbEdits();
+    void MoveSlider(int index);
+    void PanRedraw();
+    void SaveWith(const char* filter, void (*save)(const ConversionWorkspace&, const std::string&));
+    ConversionSettings ReadSettings() const;
+
+    void Progress(int row) override;
+    void Status(std::string_view text) override;
+    void Roles(std::string_view ink, std::string_view paper, std::string_view sprite) override;
+
+    std::unique_ptr<QtUserDialogs> OwnDialogs;
+    UserDialogs* Dialogs;
+    QDialog* Form2 = nullptr;
+
+    // Program-lifetime buffers; too large for the stack, so held on the heap.
+    std::unique_ptr<ConversionWorkspace> Workspace_;
+    std::unique_ptr<PreviewSurface> SourcePreview_;
+    std::unique_ptr<PreviewSurface> ResultPreview_;
+    Picture LoadedPicture;
+
+    QLabel* Image3 = nullptr;
+    QFrame* Panel1 = nullptr;
+    PreviewView* Image1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    PreviewView* Image2 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QScrollBar* ScrollBar2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    std::array<ColourSwatch*, 16> PaletteSwatches{};  // Panel3 .. Panel18
+    QGroupBox* GroupBox2 = nullptr;
+    std::array<ColourSwatch*, SlotCount> SlotSwatches{};   // Panel19 .. Panel21
+    std::array<QRadioButton*, SlotCount> SlotButtons{};    // RadioButton1 .. RadioButton3
+    QCheckBox* CheckBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QRadioButton* RadioButton5 = nullptr;
+    QRadioButton* RadioButton6 = nullptr;
+    QRadioButton* RadioButton7 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    std::array<QSlider*, SliderCount> TrackBars{};  // TrackBar1 .. TrackBar5
+    std::array<QLineEdit*, SliderCount> Edits{};    // Edit1 .. Edit5
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel = nullptr;
+};
+
+}  // namespace morvalen

@@ -1,0 +1,38 @@
+// The dialogs the main window asks the user through. The window talks to this
+// interface only, so tests can answer in place of a person.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace morvalen {
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // A JPEG or BMP file to open, or nothing when the user cancels.
+    virtual std::optional<QString> OpenImageFile() = 0;
+    // A file name to save under with the given name filter, or nothing on cancel.
+    virtual std::optional<QString> SaveFile(const QString& filter) = 0;
+    virtual void ShowError(const QString& message) = 0;
+};
+
+// The desktop's file dialogs and the standard error box.
+class QtUserDialogs final : public UserDialogs {
+public:
+    explicit QtUserDialogs(QWidget* parent) : Parent(parent) {}
+
+    std::optional<QString> OpenImageFile() override;
+    std::optional<QString> SaveFile(const QString& filter) override;
+    void ShowError(const QString& message) override;
+
+private:
+    QWidget* Parent;
+    // Both save commands propose the name chosen last, whatever its kind.
+    QString LastSaveName;
+};
+
+}  // namespace morvalen
