@@ -85,7 +85,9 @@ void DiffuseError(ConversionWorkspace& ws, int x, int y, std::uint32_t quantised
     }
 }
 
-void ApplyDither(ConversionWorkspace& ws, DitherMode mode, ConversionObserver& observer) {
+// Flattened: the per-pixel steps are inlined into the row loops, where the
+// colours stay in registers instead of being packed for a call and unpacked.
+[[gnu::flatten]] void ApplyDither(ConversionWorkspace& ws, DitherMode mode, ConversionObserver& observer) {
     const SelectedSlots slots = PrepareSlots(ws.SelectedColors);
     switch (mode) {
         case DitherMode::None:
