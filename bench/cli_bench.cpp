@@ -3,7 +3,6 @@
 // conversion with its file writes, which must stay under 5 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <jpeglib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "cli/preview_png.h"
 #include "core/convert.h"
 #include "intake/open_image.h"
+#include "large_photo.h"
 #include "output/save_files.h"
 
 extern char** environ;
@@ -29,11 +29,6 @@ namespace morvalen {
 namespace {
 
 namespace fs = std::filesystem;
-
-// 4000 x 3000: the size of a common 12-megapixel camera picture.
-constexpr int LargeWidth = 4000;
-constexpr int LargeHeight = 3000;
-constexpr int LargeQuality = 90;
 
 struct SilentObserver final : ConversionObserver {
     void Progress(int) override {}
@@ -50,53 +45,11 @@ Picture Decode(const std::string& path) {
     return picture;
 }
 
-// Bilinear enlargement, so that the large file holds photo detail rather than flat blocks.
-Picture Enlarge(const Picture& small, int width, int height) {
-    Picture large{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
-    for (int y = 0; y < height; ++y) {
-        const double sy = (y + 0.5) * small.height / height - 0.5;
-        const int y0 = std::max(0, static_cast<int>(sy));
-        const int y1 = std::min(small.height - 1, y0 + 1);
-        const double fy = std::clamp(sy - y0, 0.0, 1.0);
-        for (int x = 0; x < width; ++x) {
-            const double sx = (x + 0.5) * small.width / width - 0.5;
-            const int x0 = std::max(0, static_cast<int>(sx));
-            const int x1 = std::min(small.width - 1, x0 + 1);
-            const double fx = std::clamp(sx - x0, 0.0, 1.0);
-            for (int c = 0; c < 3; ++c) {
-                const auto at = [&](int px, int py) { return small.rgb[(static_cast<std::size_t>(py) * small.width + px) * 3 + c]; };
-                const double top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
-                const double bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
-                large.rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
-                    static_cast<std::uint8_t>(top * (1 - fy) + bottom * fy + 0.5);
-            }
-        }
-    }
-    return large;
-}
-
-// A baseline JFIF file, as a camera or photo editor writes it.
-void WriteJpeg(const Picture& picture, const std::string& path) {
+// Writes bytes to a new file.
+void WriteFile(const std::vector<std::uint8_t>& bytes, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) throw std::runtime_error("cannot create " + path);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = static_cast<JDIMENSION>(picture.width);
-    cinfo.image_height = static_cast<JDIMENSION>(picture.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, LargeQuality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        auto* row = const_cast<JSAMPROW>(&picture.rgb[static_cast<std::size_t>(cinfo.next_scanline) * picture.width * 3]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        throw std::runtime_error("cannot write " + path);
     std::fclose(file);
 }
 
@@ -113,7 +66,7 @@ const Fixture& Files() {
         fs::create_directories(f.folder);
         f.sample = std::string(MORVALEN_SAMPLES_DIR) + "/coffee.jpg";
         f.large = (f.folder / "large-12mp.jpg").string();
-        WriteJpeg(Enlarge(Decode(f.sample), LargeWidth, LargeHeight), f.large);
+        WriteFile(bench::TwelveMegapixelJfif(Decode(f.sample)), f.large);
         return f;
     }();
     return fixture;
