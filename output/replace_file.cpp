@@ -58,6 +58,9 @@ int FillAndClose(int fd, mode_t mode, std::initializer_list<std::span<const std:
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+    // A file the user may not write stays as it is, as an in-place write would
+    // leave it, even where the folder would let a rename replace it.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) FailSave(path, errno);
     const mode_t mode = TargetMode(path);
 
     std::string temporaryName = path + ".XXXXXX";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -131,6 +132,22 @@ TEST_F(SaveFixture, FailureNamesTheFileAndTheReasonAndLeavesNoTemporary) {
         }
         EXPECT_EQ(Entries(dir), before);
     }
+}
+
+TEST_F(SaveFixture, ReadOnlyTargetIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const fs::path target = dir / "locked.prg";
+    const Bytes original(100, 0x11);
+    WriteAll(target, original);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        SaveProgram(*ws, target.string());
+        ADD_FAILURE() << "save did not fail";
+    } catch (const UserError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot save \"" + target.string() + "\": Permission denied");
+    }
+    EXPECT_EQ(ReadAll(target), original);
+    EXPECT_EQ(Entries(dir), std::vector<fs::path>{target});
 }
 
 // A write that falls short: the file size limit stops the new content halfway.
