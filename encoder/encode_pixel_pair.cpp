@@ -20,34 +20,40 @@ void PlotSprite(ConversionWorkspace& ws, int x, int y) {
 
 void MarkSpritePixel(ConversionWorkspace& ws, int x, int y) { ws.SpritePairMap[PixelIndex(x, y)] = 1; }
 
-void EncodePixelPair(ConversionWorkspace& ws, int x, int y) {
-    // All six distances come from the pair as read here, before either pixel is written.
+PairEncoding ChoosePairEncoding(const ConversionWorkspace& ws, std::uint32_t left, std::uint32_t right) {
     const Channels ink = SplitChannels(ws.InkColor.rgb);
     const Channels paper = SplitChannels(ws.PaperColor.rgb);
     const Channels sprite = SplitChannels(ws.SpriteColor.rgb);
-    const Channels left = SplitChannels(ws.GetWorkPixel(x, y));
-    const Channels right = SplitChannels(ws.GetWorkPixel(x + 1, y));
-    const int dI0 = ChannelDistance(left, ink);
-    const int dP0 = ChannelDistance(left, paper);
-    const int dS0 = ChannelDistance(left, sprite);
-    const int dI1 = ChannelDistance(right, ink);
-    const int dP1 = ChannelDistance(right, paper);
-    const int dS1 = ChannelDistance(right, sprite);
+    const Channels p0 = SplitChannels(left);
+    const Channels p1 = SplitChannels(right);
+    const int dI0 = ChannelDistance(p0, ink);
+    const int dP0 = ChannelDistance(p0, paper);
+    const int dS0 = ChannelDistance(p0, sprite);
+    const int dI1 = ChannelDistance(p1, ink);
+    const int dP1 = ChannelDistance(p1, paper);
+    const int dS1 = ChannelDistance(p1, sprite);
     const int paperInkCost = std::min(dI0, dP0) + std::min(dI1, dP1);
     const int spriteInkCost = std::min(dI0, dS0) + std::min(dI1, dS1);
 
-    // Equal pair costs stay paper/ink; ink wins every single-pixel tie.
     if (paperInkCost > spriteInkCost) {
-        if (dS0 < dI0) PlotSprite(ws, x, y);
-        else PlotInk(ws, x, y);
-        if (dS1 < dI1) PlotSprite(ws, x + 1, y);
-        else PlotInk(ws, x + 1, y);
-    } else {
-        if (dP0 < dI0) PlotPaper(ws, x, y);
-        else PlotInk(ws, x, y);
-        if (dP1 < dI1) PlotPaper(ws, x + 1, y);
-        else PlotInk(ws, x + 1, y);
+        return {dS0 < dI0 ? PixelRole::Sprite : PixelRole::Ink, dS1 < dI1 ? PixelRole::Sprite : PixelRole::Ink};
     }
+    return {dP0 < dI0 ? PixelRole::Paper : PixelRole::Ink, dP1 < dI1 ? PixelRole::Paper : PixelRole::Ink};
+}
+
+void PlotRole(ConversionWorkspace& ws, PixelRole role, int x, int y) {
+    switch (role) {
+        case PixelRole::Ink: PlotInk(ws, x, y); break;
+        case PixelRole::Paper: PlotPaper(ws, x, y); break;
+        case PixelRole::Sprite: PlotSprite(ws, x, y); break;
+    }
+}
+
+void EncodePixelPair(ConversionWorkspace& ws, int x, int y) {
+    // Both pixels are read before either is written.
+    const PairEncoding encoding = ChoosePairEncoding(ws, ws.GetWorkPixel(x, y), ws.GetWorkPixel(x + 1, y));
+    PlotRole(ws, encoding.left, x, y);
+    PlotRole(ws, encoding.right, x + 1, y);
 }
 
 }  // namespace morvalen

@@ -31,6 +31,21 @@ constexpr int ColorDistance(std::uint32_t p, std::uint32_t q) {
     return ChannelDistance(SplitChannels(p), SplitChannels(q));
 }
 
+// The colour a pixel of a pair takes.
+enum class PixelRole : std::uint8_t { Ink, Paper, Sprite };
+
+struct PairEncoding {
+    PixelRole left;
+    PixelRole right;
+};
+
+// How a pair of colours is shown under the workspace's roles: paper/ink unless
+// sprite/ink stays strictly closer; ink wins every single-pixel tie.
+PairEncoding ChoosePairEncoding(const ConversionWorkspace& ws, std::uint32_t left, std::uint32_t right);
+
+// Writes pixel (x, y) in its role's colour and records it as a bitmap bit or a sprite mark.
+void PlotRole(ConversionWorkspace& ws, PixelRole role, int x, int y);
+
 // Decides pixels (x, y) and (x + 1, y), x even, and writes each in its final colour.
 void EncodePixelPair(ConversionWorkspace& ws, int x, int y);
 

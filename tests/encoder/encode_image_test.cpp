@@ -7,7 +7,9 @@
 #include "colour/dither.h"
 #include "core/convert.h"
 #include "core/palette.h"
+#include "encoder/assign_roles.h"
 #include "encoder/encode_image.h"
+#include "encoder/encode_pixel_pair.h"
 #include "encoder/memory_image.h"
 #include "support/recording_observer.h"
 
@@ -111,6 +113,33 @@ TEST_F(EncodeFixture, EncodingRestartsFromAnEmptyImage) {
     ws->SpritePairMap.fill(1);
     Convert(*ws, *source, *result, settings, observer);
     EXPECT_EQ(ws->MemoryImage, first);
+}
+
+TEST_F(EncodeFixture, PicturesWithOtherColoursAreEncodedPairByPair) {
+    // Role colours mixed with colours of no role, as a picture that was not
+    // dithered would hold: every pair must come out as EncodePixelPair makes it.
+    ws->SelectedColors = {2, 0, 1};
+    for (int i = 0; i < PixelCount; ++i) {
+        const std::uint32_t noise = static_cast<std::uint32_t>(i) * 2654435761u;
+        const std::uint32_t color = noise % 3 == 0 ? noise >> 8 : PaletteRGB[ws->SelectedColors[(noise >> 4) % 3]];
+        ws->PutWorkPixel(i % PictureWidth, i / PictureWidth, color);
+    }
+    const auto reference = std::make_unique<ConversionWorkspace>();
+    reference->SelectedColors = ws->SelectedColors;
+    reference->WorkPlanes = ws->WorkPlanes;
+
+    EncodeImage(*ws, false, observer);
+    AssignRoles(*reference, false, observer);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; x += 2) EncodePixelPair(*reference, x, y);
+
+    for (int plane = RedPlane; plane <= BluePlane; ++plane)
+        ASSERT_TRUE(std::equal(ws->WorkPlanes[plane].begin(), ws->WorkPlanes[plane].begin() + PixelCount,
+                               reference->WorkPlanes[plane].begin()))
+            << "plane " << plane;
+    EXPECT_TRUE(std::equal(ws->MemoryImage.begin() + BitmapAreaOffset,
+                           ws->MemoryImage.begin() + BitmapAreaOffset + BitmapAreaSize,
+                           reference->MemoryImage.begin() + BitmapAreaOffset));
 }
 
 class ConvertedPicture : public EncodeFixture, public ::testing::WithParamInterface<DitherMode> {
