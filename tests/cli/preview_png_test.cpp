@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cli/preview_png.h"
-#include "cli/png_reader.h"
+#include "support/png_image.h"
 #include "core/palette.h"
 #include "core/user_error.h"
 

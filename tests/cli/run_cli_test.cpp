@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/png_reader.h"
+#include "support/png_image.h"
 #include "core/convert.h"
 #include "core/palette.h"
 #include "intake/open_image.h"
