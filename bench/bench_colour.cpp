@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "output/viewer/viewer_program.h"
 #include "bench_picture.h"
 #include "colour/adjustments.h"
 #include "colour/dither.h"
@@ -11,8 +12,8 @@
 namespace morvalen {
 namespace {
 
-std::unique_ptr<ConversionWorkspace> MakeWorkspace() {
-    auto ws = std::make_unique<ConversionWorkspace>();
+std::unique_ptr<ConversionWorkspace> SampleWorkspace() {
+    auto ws = NewWorkspace();
     ws->SelectedColors = {6, 14, 3};
     for (int y = 0; y < PictureHeight; ++y)
         for (int x = 0; x < PictureWidth; ++x) ws->SourcePixels[PixelIndex(x, y)] = bench::PictureColor(x, y);
@@ -30,7 +31,7 @@ ConversionSettings SomeSettings() {
 }
 
 void BM_ApplyAdjustments(benchmark::State& state) {
-    const auto ws = MakeWorkspace();
+    const auto ws = SampleWorkspace();
     const ConversionSettings settings = SomeSettings();
     for (auto _ : state) {
         ApplyAdjustments(*ws, settings);
@@ -42,7 +43,7 @@ BENCHMARK(BM_ApplyAdjustments)->Unit(benchmark::kMicrosecond);
 
 // Each iteration dithers a fresh copy of the adjusted picture; the copy is not timed.
 void BM_ApplyDither(benchmark::State& state) {
-    const auto ws = MakeWorkspace();
+    const auto ws = SampleWorkspace();
     ApplyAdjustments(*ws, SomeSettings());
     const auto adjusted = ws->WorkPlanes;
     const auto mode = static_cast<DitherMode>(state.range(0));
@@ -66,7 +67,7 @@ BENCHMARK(BM_ApplyDither)
 
 // Per-pixel cost of the quantiser alone over one picture's colours.
 void BM_NearestSelectedColor(benchmark::State& state) {
-    const auto ws = MakeWorkspace();
+    const auto ws = SampleWorkspace();
     const SelectedSlots slots = PrepareSlots(ws->SelectedColors);
     for (auto _ : state) {
         std::uint32_t sum = 0;

@@ -2,8 +2,9 @@
 
 #include <memory>
 
+#include "output/viewer/viewer_program.h"
 #include "bench_picture.h"
-#include "core/convert.h"
+#include "document/convert_sequence.h"
 #include "core/palette.h"
 #include "support/recording_observer.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 // The whole Convert sequence, capture to result preview, with error diffusion.
 void BM_Convert(benchmark::State& state) {
-    auto ws = std::make_unique<ConversionWorkspace>();
+    auto ws = NewWorkspace();
     auto source = std::make_unique<PreviewSurface>();
     auto result = std::make_unique<PreviewSurface>();
     ws->SelectedColors = {6, 14, 3};

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "output/viewer/viewer_program.h"
 #include "bench_picture.h"
 #include "colour/adjustments.h"
 #include "colour/dither.h"
@@ -14,7 +15,7 @@ namespace {
 // EncodeImage on a three-colour picture: the picture dithered once, then a fresh
 // copy encoded in every iteration; the copy is not timed.
 void BM_EncodeImage(benchmark::State& state) {
-    auto ws = std::make_unique<ConversionWorkspace>();
+    auto ws = NewWorkspace();
     ws->SelectedColors = {6, 14, 3};
     for (int y = 0; y < PictureHeight; ++y)
         for (int x = 0; x < PictureWidth; ++x) ws->SourcePixels[PixelIndex(x, y)] = bench::PictureColor(x, y);

@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "output/viewer/viewer_program.h"
 #include "cli/batch.h"
-#include "cli/preview_png.h"
-#include "core/convert.h"
+#include "output/preview_png.h"
+#include "document/convert_sequence.h"
 #include "intake/open_image.h"
 #include "large_photo.h"
 #include "output/save_files.h"
@@ -39,7 +40,7 @@ struct SilentObserver final : ConversionObserver {
 Picture Decode(const std::string& path) {
     Picture picture;
     auto source = std::make_unique<PreviewSurface>();
-    auto ws = std::make_unique<ConversionWorkspace>();
+    auto ws = NewWorkspace();
     SilentObserver observer;
     if (!OpenImage(path, picture, *source, *ws, observer)) throw std::runtime_error(path + ": not a picture");
     return picture;
@@ -119,7 +120,7 @@ void BM_Decode(benchmark::State& state, const std::string& input) {
     for (auto _ : state) {
         Picture picture;
         auto source = std::make_unique<PreviewSurface>();
-        auto ws = std::make_unique<ConversionWorkspace>();
+        auto ws = NewWorkspace();
         benchmark::DoNotOptimize(OpenImage(input, picture, *source, *ws, observer));
     }
 }
@@ -133,7 +134,7 @@ void BM_ConvertAndWrite(benchmark::State& state, const std::string& input) {
     Picture picture;
     auto loaded = std::make_unique<PreviewSurface>();
     {
-        auto ws = std::make_unique<ConversionWorkspace>();
+        auto ws = NewWorkspace();
         OpenImage(input, picture, *loaded, *ws, observer);
     }
     const PanRange range = PanRangeFor(picture);
@@ -144,7 +145,7 @@ void BM_ConvertAndWrite(benchmark::State& state, const std::string& input) {
     const std::string raw = (Files().folder / "write.raw").string();
     const std::string png = (Files().folder / "write.png").string();
     for (auto _ : state) {
-        auto ws = std::make_unique<ConversionWorkspace>();
+        auto ws = NewWorkspace();
         auto source = std::make_unique<PreviewSurface>(*loaded);
         auto result = std::make_unique<PreviewSurface>();
         ws->SelectedColors = DefaultSelectedColors;

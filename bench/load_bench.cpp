@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include "output/viewer/viewer_program.h"
 #include "intake/jpeg_decoder.h"
 #include "large_photo.h"
 #include "intake/open_image.h"
@@ -90,7 +91,7 @@ void BM_DecodeJpeg(benchmark::State& state) {
 void BM_WholeLoad(benchmark::State& state) {
     const std::string& path = TwelveMegapixelPhoto().file->path();
     auto source = std::make_unique<PreviewSurface>();
-    auto ws = std::make_unique<ConversionWorkspace>();
+    auto ws = NewWorkspace();
     testing::NullObserver observer;
     for (auto _ : state) {
         Picture loaded;

@@ -1,7 +1,5 @@
 #include "cli/batch.h"
 
-#include <memory>
-
 #include "cli/batch_observer.h"
 #include "cli/convert_picture.h"
 #include "core/user_error.h"
@@ -17,10 +15,9 @@ int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bo
         observer.Begin("[" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " + input);
         try {
             // Every picture starts from the state right after start-up.
-            const auto ws = std::make_unique<ConversionWorkspace>();
-            const auto result = std::make_unique<PreviewSurface>();
-            ConvertPicture(input, options, *ws, *result, observer);
-            SaveResults(input, options, *ws, *result);
+            PictureDocument document;
+            ConvertPicture(input, options, document, observer);
+            SaveResults(input, options, document);
             observer.Clear();
             out << input << ": sprite " << observer.Sprite() << ", ink " << observer.Ink() << ", paper "
                 << observer.Paper() << '\n'

@@ -1,27 +1,15 @@
 #include "cli/convert_picture.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
-#include "cli/preview_png.h"
-#include "core/convert.h"
 #include "core/user_error.h"
-#include "intake/open_image.h"
-#include "output/save_files.h"
 
 namespace morvalen {
 
 namespace {
-
-// The scroll-bar position that puts picture pixel `offset` at the preview's
-// edge, kept inside minimum..0 as a scroll bar keeps its position.
-int PanPosition(int offset, int minimum) {
-    return static_cast<int>(std::clamp(-static_cast<long long>(offset), static_cast<long long>(minimum), 0LL));
-}
 
 // Picture loading treats an unreadable file like an unknown one and says
 // nothing; a batch must tell the user which it was.
@@ -35,31 +23,28 @@ void CheckReadable(const std::string& path) {
 
 }  // namespace
 
-void ConvertPicture(const std::string& path, const CliOptions& options, ConversionWorkspace& ws,
-                    PreviewSurface& result, ConversionObserver& observer) {
+void ConvertPicture(const std::string& path, const CliOptions& options, PictureDocument& document,
+                    ConversionObserver& observer) {
     CheckReadable(path);
-    Picture picture;
-    const auto source = std::make_unique<PreviewSurface>();
-    const auto range = OpenImage(path, picture, *source, ws, observer);
-    if (!range) throw UserError("not a JFIF JPEG or BMP picture");
+    if (document.Open(path, observer) == OpenOutcome::NotAPicture)
+        throw UserError("not a JFIF JPEG or BMP picture");
+    // Negative offsets land at 0, as a scroll bar keeps its position in range.
+    if (options.offsetX != 0 || options.offsetY != 0) document.SetOffset({options.offsetX, options.offsetY});
 
-    const int px = PanPosition(options.offsetX, range->minX);
-    const int py = PanPosition(options.offsetY, range->minY);
-    if (px != 0 || py != 0) DrawPicture(picture, *source, px, py);
-
-    ws.SelectedColors = options.colors;
-    Convert(ws, *source, result, options.settings, observer);
+    ConversionSettings settings = options.settings;
+    settings.colors = options.colors;
+    document.SetSettings(settings);
+    document.Convert(observer);
 }
 
-void SaveResults(const std::string& input, const CliOptions& options, const ConversionWorkspace& ws,
-                 const PreviewSurface& result) {
+void SaveResults(const std::string& input, const CliOptions& options, const PictureDocument& document) {
     if (!NamesOutputFiles(options)) {
-        SaveProgram(ws, DefaultProgramFile(input));
+        document.SaveProgram(DefaultProgramFile(input));
         return;
     }
-    if (!options.programFile.empty()) SaveProgram(ws, options.programFile);
-    if (!options.rawFile.empty()) SaveRaw(ws, options.rawFile);
-    if (!options.previewFile.empty()) SavePreviewPng(result, options.previewFile);
+    if (!options.programFile.empty()) document.SaveProgram(options.programFile);
+    if (!options.rawFile.empty()) document.SaveRaw(options.rawFile);
+    if (!options.previewFile.empty()) document.SavePreviewPng(options.previewFile);
 }
 
 }  // namespace morvalen

@@ -13,9 +13,6 @@
 
 namespace morvalen {
 
-// Slots 1..3 as the desktop program starts: Blue, L Blue, Cyan.
-inline constexpr std::array<std::int32_t, 3> DefaultSelectedColors = {6, 14, 3};
-
 struct CliOptions {
     std::vector<std::string> inputs;
     std::string programFile;  // -o; empty: <stem>.prg per input unless --raw or --preview is given

@@ -1,9 +1,15 @@
 // The control settings a conversion reads, taken once when Convert starts.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 namespace morvalen {
 
 enum class DitherMode { None, Ordered4x4, Ordered8x8, Custom };
+
+// Slots 1..3 as the desktop program starts: Blue, L Blue, Cyan.
+inline constexpr std::array<std::int32_t, 3> DefaultSelectedColors = {6, 14, 3};
 
 struct ConversionSettings {
     int red = 0;         // -255..255
@@ -13,6 +19,7 @@ struct ConversionSettings {
     int contrast = 0;    // -100..100
     DitherMode dither = DitherMode::Custom;
     bool swapInkPaper = false;
+    std::array<std::int32_t, 3> colors = DefaultSelectedColors;  // palette indices of slots 1..3
 };
 
 }  // namespace morvalen

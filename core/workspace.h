@@ -1,9 +1,12 @@
-// The one set of buffers every conversion stage works on in place. Exactly one
-// exists for the whole run; it is created zero-filled but for ViewerProgram.
+// The set of buffers every conversion stage works on in place; a picture
+// document holds one. It is created zero-filled but for ViewerProgram, which
+// its creator supplies (the viewer is assembled by the output stage).
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "core/picture_geometry.h"
 
@@ -27,7 +30,9 @@ struct ColorRole {
 };
 
 struct ConversionWorkspace {
-    ConversionWorkspace();
+    explicit ConversionWorkspace(std::span<const std::uint8_t, ViewerProgramSize> viewer) {
+        std::copy(viewer.begin(), viewer.end(), ViewerProgram.begin());
+    }
     ConversionWorkspace(const ConversionWorkspace&) = delete;
     ConversionWorkspace& operator=(const ConversionWorkspace&) = delete;
 

@@ -15,11 +15,9 @@
 #include <QSlider>
 #include <QStatusBar>
 
-#include "core/convert.h"
 #include "core/palette.h"
 #include "core/user_error.h"
-#include "intake/open_image.h"
-#include "output/save_files.h"
+#include "document/picture_document.h"
 #include "ui/artwork.h"
 #include "ui/colour_swatch.h"
 #include "ui/edit_integer.h"
@@ -98,9 +96,6 @@ constexpr std::array<SliderSpec, SliderCount> Sliders = {{
 // Backgrounds of the three RGB edit boxes; the text is white to stay readable.
 constexpr std::array<QRgb, 3> RgbEditBackgrounds = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255)};
 
-// The slots after start-up and "Defaults": Blue, L Blue, Cyan.
-constexpr std::array<int, SlotCount> DefaultSlotColors = {6, 14, 3};
-
 constexpr const char* RawFilter = "Raw Data file (*.raw)";
 constexpr const char* ProgramFilter = "C64 Executable (*.prg)";
 constexpr const char* NoRole = "n/a";
@@ -134,10 +129,7 @@ QFrame* SunkenFrame(QWidget* parent, const char* name, const QRect& place) {
 
 }  // namespace
 
-TForm1::TForm1(UserDialogs* dialogs)
-    : Workspace_(std::make_unique<ConversionWorkspace>()),
-      SourcePreview_(std::make_unique<PreviewSurface>()),
-      ResultPreview_(std::make_unique<PreviewSurface>()) {
+TForm1::TForm1(UserDialogs* dialogs) : Document_(std::make_unique<PictureDocument>()) {
     if (dialogs == nullptr) {
         OwnDialogs = std::make_unique<QtUserDialogs>(this);
         dialogs = OwnDialogs.get();
@@ -165,9 +157,9 @@ void TForm1::CreateControls() {
     Image3->setPixmap(PaintBanner());
 
     Panel1 = SunkenFrame(client, "Panel1", Panel1Place);
-    Image1 = Named(new PreviewView(*SourcePreview_, Panel1), QStringLiteral("Image1"), PreviewPlace);
+    Image1 = Named(new PreviewView(Document_->SourcePreview(), Panel1), QStringLiteral("Image1"), PreviewPlace);
     Panel2 = SunkenFrame(client, "Panel2", Panel2Place);
-    Image2 = Named(new PreviewView(*ResultPreview_, Panel2), QStringLiteral("Image2"), PreviewPlace);
+    Image2 = Named(new PreviewView(Document_->ResultPreview(), Panel2), QStringLiteral("Image2"), PreviewPlace);
 
     // Pan bars: maximum 0 at the right (bottom) end, one pixel per arrow or track click.
     ScrollBar1 = Named(new QScrollBar(Qt::Horizontal, client), QStringLiteral("ScrollBar1"), ScrollBar1Place);
@@ -303,12 +295,9 @@ void TForm1::ConnectHandlers() {
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
 
+// The document starts as after start-up: no picture, black previews, not converted.
 void TForm1::FormCreate() {
-    Workspace_->Converted = 0;
-    LoadedPicture = Picture{};
     for (int k = 0; k < PaletteSize; ++k) PaletteSwatches[k]->SetDisplayColor(PaletteDisplay[k]);
-    SourcePreview_->pixels.fill(0);
-    ResultPreview_->pixels.fill(0);
     SetDefaults();
 }
 
@@ -316,9 +305,10 @@ void TForm1::SetDefaults() {
     RadioButton6->setChecked(true);
     SlotButtons[0]->setChecked(true);
     CheckBox1->setChecked(false);
-    for (int slot = 0; slot < SlotCount; ++slot)
-        SlotSwatches[slot]->SetDisplayColor(PaletteDisplay[DefaultSlotColors[slot]]);
-    for (int slot = 0; slot < SlotCount; ++slot) Workspace_->SelectedColors[slot] = DefaultSlotColors[slot];
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        SlotSwatches[slot]->SetDisplayColor(PaletteDisplay[DefaultSelectedColors[slot]]);
+        Document_->SetColor(slot, DefaultSelectedColors[slot]);
+    }
     // Each edit whose text changes moves its slider through the link.
     for (QLineEdit* edit : Edits) edit->setText(QStringLiteral("0"));
 }
@@ -327,7 +317,7 @@ void TForm1::PanelClick(int k) {
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!SlotButtons[slot]->isChecked()) continue;
         SlotSwatches[slot]->SetDisplayColor(PaletteDisplay[k]);
-        Workspace_->SelectedColors[slot] = k;
+        Document_->SetColor(slot, k);
     }
 }
 
@@ -356,15 +346,13 @@ void TForm1::OpenImage1Click() {
 }
 
 void TForm1::OpenImageFile(const QString& path) {
-    std::optional<PanRange> range;
     try {
-        range = OpenImage(QFile::encodeName(path).toStdString(), LoadedPicture, *SourcePreview_, *Workspace_, *this);
+        if (Document_->Open(QFile::encodeName(path).toStdString(), *this) == OpenOutcome::NotAPicture) return;
     } catch (const UserError& error) {
         ProgressBar1->setValue(0);
         Dialogs->ShowError(QString::fromUtf8(error.what()));
         return;
     }
-    if (!range) return;
 
     // Setting a position fires the pan redraw, which draws the new picture at
     // the origin again; the preview ends as the load left it.
@@ -372,8 +360,8 @@ void TForm1::OpenImageFile(const QString& path) {
     ScrollBar2->setEnabled(true);
     ScrollBar1->setValue(0);
     ScrollBar2->setValue(0);
-    ScrollBar1->setMinimum(range->minX);
-    ScrollBar2->setMinimum(range->minY);
+    ScrollBar1->setMinimum(-Document_->MaxOffset().x);
+    ScrollBar2->setMinimum(-Document_->MaxOffset().y);
     ProgressBar1->setValue(0);
     BitBtn1->setEnabled(true);
     Image1->update();
@@ -382,8 +370,11 @@ void TForm1::OpenImageFile(const QString& path) {
 void TForm1::ScrollBar1Change() { PanRedraw(); }
 void TForm1::ScrollBar2Change() { PanRedraw(); }
 
+// Kept on purpose: the bars run from -(picture size - window) up to 0, the
+// picture moving left (up) as a bar's position falls; the document works in
+// picture offsets, the negated positions.
 void TForm1::PanRedraw() {
-    DrawPicture(LoadedPicture, *SourcePreview_, ScrollBar1->value(), ScrollBar2->value());
+    Document_->SetOffset({-ScrollBar1->value(), -ScrollBar2->value()});
     Image1->update();
 }
 
@@ -399,29 +390,31 @@ ConversionSettings TForm1::ReadSettings() const {
     if (RadioButton5->isChecked()) settings.dither = DitherMode::Ordered8x8;
     if (RadioButton6->isChecked()) settings.dither = DitherMode::Custom;
     settings.swapInkPaper = CheckBox1->isChecked();
+    settings.colors = Document_->Settings().colors;
     return settings;
 }
 
 void TForm1::BitBtn1Click() {
-    Convert(*Workspace_, *SourcePreview_, *ResultPreview_, ReadSettings(), *this);
+    Document_->SetSettings(ReadSettings());
+    Document_->Convert(*this);
     Image2->update();
 }
 
 void TForm1::BitBtn2Click() { SetDefaults(); }
 
-void TForm1::SaveWith(const char* filter, void (*save)(const ConversionWorkspace&, const std::string&)) {
-    if (Workspace_->Converted == 0) return;
+void TForm1::SaveWith(const char* filter, void (PictureDocument::*save)(const std::string&) const) {
+    if (!Document_->Converted()) return;
     const auto path = Dialogs->SaveFile(tr(filter));
     if (!path) return;
     try {
-        save(*Workspace_, QFile::encodeName(*path).toStdString());
+        ((*Document_).*save)(QFile::encodeName(*path).toStdString());
     } catch (const UserError& error) {
         Dialogs->ShowError(QString::fromUtf8(error.what()));
     }
 }
 
-void TForm1::SaveRaw1Click() { SaveWith(RawFilter, &SaveRaw); }
-void TForm1::SaveC64Prg1Click() { SaveWith(ProgramFilter, &SaveProgram); }
+void TForm1::SaveRaw1Click() { SaveWith(RawFilter, &PictureDocument::SaveRaw); }
+void TForm1::SaveC64Prg1Click() { SaveWith(ProgramFilter, &PictureDocument::SaveProgram); }
 
 void TForm1::About1Click() {
     if (Form2 != nullptr) Form2->exec();

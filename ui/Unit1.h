@@ -11,9 +11,6 @@
 
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
-#include "core/preview_surface.h"
-#include "core/workspace.h"
-#include "intake/picture.h"
 
 class QAction;
 class QCheckBox;
@@ -31,6 +28,7 @@ class QStatusBar;
 namespace morvalen {
 
 class ColourSwatch;
+class PictureDocument;
 class PreviewView;
 class QtUserDialogs;
 class UserDialogs;
@@ -52,9 +50,8 @@ public:
     // "Open Image" for a file already chosen, as from the command line.
     void OpenImageFile(const QString& path);
 
-    const ConversionWorkspace& Workspace() const { return *Workspace_; }
-    const PreviewSurface& SourcePreview() const { return *SourcePreview_; }
-    const PreviewSurface& ResultPreview() const { return *ResultPreview_; }
+    // The picture the window shows and converts.
+    const PictureDocument& Document() const { return *Document_; }
 
     void OpenImage1Click();
     void SaveRaw1Click();
@@ -86,7 +83,7 @@ private:
     void RewriteRgbEdits();
     void MoveSlider(int index);
     void PanRedraw();
-    void SaveWith(const char* filter, void (*save)(const ConversionWorkspace&, const std::string&));
+    void SaveWith(const char* filter, void (PictureDocument::*save)(const std::string&) const);
     ConversionSettings ReadSettings() const;
 
     void Progress(int row) override;
@@ -97,11 +94,7 @@ private:
     UserDialogs* Dialogs;
     QDialog* Form2 = nullptr;
 
-    // Program-lifetime buffers; too large for the stack, so held on the heap.
-    std::unique_ptr<ConversionWorkspace> Workspace_;
-    std::unique_ptr<PreviewSurface> SourcePreview_;
-    std::unique_ptr<PreviewSurface> ResultPreview_;
-    Picture LoadedPicture;
+    std::unique_ptr<PictureDocument> Document_;
 
     QLabel* Image3 = nullptr;
     QFrame* Panel1 = nullptr;

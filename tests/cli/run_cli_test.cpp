@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "output/viewer/viewer_program.h"
+#include "support/bmp_file.h"
 #include "support/png_image.h"
-#include "core/convert.h"
+#include "document/convert_sequence.h"
 #include "core/palette.h"
 #include "intake/open_image.h"
 #include "output/save_files.h"
@@ -35,35 +37,12 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 // A 24-bit uncompressed BMP with a colour ramp in every channel.
 std::string GradientBmp(int width, int height) {
-    constexpr int HeaderSize = 54;
-    const int rowSize = (width * 3 + 3) / 4 * 4;
-    std::string bmp = "BM";
-    PutLittleEndian(bmp, static_cast<std::uint32_t>(HeaderSize + rowSize * height), 4);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, HeaderSize, 4);
-    PutLittleEndian(bmp, 40, 4);  // BITMAPINFOHEADER
-    PutLittleEndian(bmp, static_cast<std::uint32_t>(width), 4);
-    PutLittleEndian(bmp, static_cast<std::uint32_t>(height), 4);
-    PutLittleEndian(bmp, 1, 2);   // planes
-    PutLittleEndian(bmp, 24, 2);  // bits per pixel
-    for (int i = 0; i < 6; ++i) PutLittleEndian(bmp, 0, 4);  // no compression, sizes, colours
-    for (int y = height - 1; y >= 0; --y) {  // bottom row first
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            row.push_back(static_cast<char>((x + y) * 255 / (width + height)));  // blue
-            row.push_back(static_cast<char>(y * 255 / height));                  // green
-            row.push_back(static_cast<char>(x * 255 / width));                   // red
-        }
-        row.resize(static_cast<std::size_t>(rowSize), '\0');
-        bmp += row;
-    }
-    return bmp;
+    return testing::Bmp24(width, height, [&](int x, int y) {
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
+                                           static_cast<std::uint8_t>((x + y) * 255 / (width + height))};
+    });
 }
 
 struct CliRun {
@@ -120,16 +99,17 @@ struct DesktopResult {
 DesktopResult ConvertLikeTheDesktop(const fs::path& picturePath, int panX, int panY,
                                     const std::array<std::int32_t, 3>& colors, const ConversionSettings& settings,
                                     const fs::path& folder) {
-    auto ws = std::make_unique<ConversionWorkspace>();
+    auto ws = NewWorkspace();
     auto source = std::make_unique<PreviewSurface>();
     DesktopResult desktop;
     Picture picture;
     testing::NullObserver observer;
-    ws->SelectedColors = colors;
+    ConversionSettings withColors = settings;
+    withColors.colors = colors;
     const auto range = OpenImage(picturePath.string(), picture, *source, *ws, observer);
     EXPECT_TRUE(range.has_value());
     if (panX != 0 || panY != 0) DrawPicture(picture, *source, panX, panY);
-    Convert(*ws, *source, *desktop.preview, settings, observer);
+    Convert(*ws, *source, *desktop.preview, withColors, observer);
     SaveRaw(*ws, (folder / "desktop.raw").string());
     SaveProgram(*ws, (folder / "desktop.prg").string());
     desktop.raw = ReadBytes(folder / "desktop.raw");
@@ -215,12 +195,11 @@ TEST(RunCli, WithoutOutputOptionsWritesStemDotPrgInTheCurrentFolder) {
 
 TEST(RunCli, PrintsTheRolesOfEachPicture) {
     TempFolder folder;
-    auto ws = std::make_unique<ConversionWorkspace>();
+    auto ws = NewWorkspace();
     auto source = std::make_unique<PreviewSurface>();
     auto result = std::make_unique<PreviewSurface>();
     Picture picture;
     testing::RecordingObserver observer;
-    ws->SelectedColors = {6, 14, 3};
     OpenImage((Samples / "chelsea.jpg").string(), picture, *source, *ws, observer);
     Convert(*ws, *source, *result, {}, observer);
 

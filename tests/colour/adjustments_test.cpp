@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "output/viewer/viewer_program.h"
 #include "colour/adjustments.h"
 
 namespace morvalen {
@@ -49,7 +50,7 @@ TEST(AdjustChannel, WorkedExamples) {
 }
 
 struct AdjustmentsFixture : ::testing::Test {
-    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
     void SetUp() override {
         for (int i = 0; i < PixelCount; ++i) ws->SourcePixels[i] = (static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFF;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "output/viewer/viewer_program.h"
 #include "colour/dither.h"
 #include "core/palette.h"
 #include "support/recording_observer.h"
@@ -21,7 +22,7 @@ constexpr std::array<DitherMode, 4> AllModes = {DitherMode::None, DitherMode::Or
                                                 DitherMode::Custom};
 
 struct DitherFixture : ::testing::Test {
-    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
     void SetUp() override { ws->SelectedColors = {6, 14, 3}; }
 
     // Every channel varies from pixel to pixel, over the full 0..255 range.

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "output/viewer/viewer_program.h"
 #include "core/workspace.h"
 
 namespace morvalen {
 namespace {
 
 TEST(Workspace, StartsZeroFilledButForTheViewerProgram) {
-    const auto ws = std::make_unique<ConversionWorkspace>();
+    const auto ws = NewWorkspace();
     const auto zero = [](const auto& a) { return std::all_of(a.begin(), a.end(), [](auto v) { return v == 0; }); };
     EXPECT_TRUE(zero(ws->SourcePixels));
     for (const auto& plane : ws->WorkPlanes) EXPECT_TRUE(zero(plane));
@@ -34,7 +35,7 @@ TEST(Workspace, BuffersHaveTheirFixedSizes) {
 }
 
 TEST(Workspace, PutThenGetReturnsTheColourWithoutItsTopByte) {
-    const auto ws = std::make_unique<ConversionWorkspace>();
+    const auto ws = NewWorkspace();
     struct Case { int x, y; std::uint32_t put, got; };
     const Case cases[] = {
         {0, 0, 0x00123456, 0x123456},
@@ -51,7 +52,7 @@ TEST(Workspace, PutThenGetReturnsTheColourWithoutItsTopByte) {
 }
 
 TEST(Workspace, GetUsesOnlyTheLowEightBitsOfEachPlane) {
-    const auto ws = std::make_unique<ConversionWorkspace>();
+    const auto ws = NewWorkspace();
     ws->WorkPlanes[RedPlane][5] = 256;   // reads as 0
     ws->WorkPlanes[GreenPlane][5] = 0x1FF;
     ws->WorkPlanes[BluePlane][5] = -1;   // all bits set, reads as 0xFF

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "output/viewer/viewer_program.h"
 #include "core/palette.h"
 #include "encoder/assign_roles.h"
 #include "support/recording_observer.h"
@@ -25,7 +26,7 @@ class AssignRolesTest : public ::testing::TestWithParam<RoleCase> {};
 
 TEST_P(AssignRolesTest, ChoosesSpriteByCountAndInkPaperByCyclicOrder) {
     const RoleCase& c = GetParam();
-    const auto ws = std::make_unique<ConversionWorkspace>();
+    const auto ws = NewWorkspace();
     ws->SelectedColors = c.selection;
     constexpr std::uint32_t Unselected = 0x123456;  // in no palette slot
     int i = 0;

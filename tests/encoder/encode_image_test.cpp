@@ -4,8 +4,9 @@
 #include <array>
 #include <memory>
 
+#include "output/viewer/viewer_program.h"
 #include "colour/dither.h"
-#include "core/convert.h"
+#include "document/convert_sequence.h"
 #include "core/palette.h"
 #include "encoder/assign_roles.h"
 #include "encoder/encode_image.h"
@@ -19,7 +20,7 @@ namespace {
 using testing::NullObserver;
 
 struct EncodeFixture : ::testing::Test {
-    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
     std::unique_ptr<PreviewSurface> source = std::make_unique<PreviewSurface>();
     std::unique_ptr<PreviewSurface> result = std::make_unique<PreviewSurface>();
     NullObserver observer;
@@ -124,7 +125,7 @@ TEST_F(EncodeFixture, PicturesWithOtherColoursAreEncodedPairByPair) {
         const std::uint32_t color = noise % 3 == 0 ? noise >> 8 : PaletteRGB[ws->SelectedColors[(noise >> 4) % 3]];
         ws->PutWorkPixel(i % PictureWidth, i / PictureWidth, color);
     }
-    const auto reference = std::make_unique<ConversionWorkspace>();
+    const auto reference = NewWorkspace();
     reference->SelectedColors = ws->SelectedColors;
     reference->WorkPlanes = ws->WorkPlanes;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "output/viewer/viewer_program.h"
 #include "core/palette.h"
 #include "encoder/encode_pixel_pair.h"
 #include "encoder/memory_image.h"
@@ -16,7 +17,7 @@ constexpr int Black = 0, White = 1, Red = 2, LGrey = 15;
 enum class Shown { Ink, Paper, Sprite };
 
 struct PairFixture : ::testing::Test {
-    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
 
     void SetRoles(int ink, int paper, int sprite) {
         ws->InkColor = {PaletteRGB[ink], ink};

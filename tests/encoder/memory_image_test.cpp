@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "output/viewer/viewer_program.h"
 #include "encoder/memory_image.h"
 
 namespace morvalen {
@@ -28,7 +29,7 @@ TEST(SetBitmapBit, PixelPositions) {
         {0, 0, 0x2000, 7}, {9, 10, 0x214A, 6}, {319, 199, 0x3F3F, 0}, {7, 7, 0x2007, 0}, {8, 0, 0x2008, 7}, {0, 8, 0x2140, 7},
     };
     for (const auto& c : cases) {
-        const auto ws = std::make_unique<ConversionWorkspace>();
+        const auto ws = NewWorkspace();
         SetBitmapBit(*ws, c.x, c.y);
         EXPECT_EQ(OnlySetBit(*ws), std::make_pair(c.offset, 1 << c.bit)) << c.x << "," << c.y;
     }
@@ -40,7 +41,7 @@ TEST(SetSpriteBit, PairPositions) {
         {318, 199, 0x1B9F, 0}, {16, 0, 0x0801, 7},  {0, 20, 0x083C, 7},   {288, 188, 0x19BC, 7}, // band 8, block 6, line 20
     };
     for (const auto& c : cases) {
-        const auto ws = std::make_unique<ConversionWorkspace>();
+        const auto ws = NewWorkspace();
         SetSpriteBit(*ws, c.x, c.y);
         EXPECT_EQ(OnlySetBit(*ws), std::make_pair(c.offset, 1 << c.bit)) << c.x << "," << c.y;
     }
@@ -48,7 +49,7 @@ TEST(SetSpriteBit, PairPositions) {
 
 TEST(BuildSpriteLayer, WidensAMarkOnEitherPixelToTheWholePair) {
     for (const int marked : {46, 47}) {
-        const auto ws = std::make_unique<ConversionWorkspace>();
+        const auto ws = NewWorkspace();
         ws->SpritePairMap[PixelIndex(marked, 3)] = 1;
         BuildSpriteLayer(*ws);
         EXPECT_EQ(ws->SpritePairMap[PixelIndex(46, 3)], 1);

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "output/viewer/viewer_program.h"
 #include "core/palette.h"
 #include "core/user_error.h"
 #include "intake/jpeg_decoder.h"
@@ -29,7 +30,7 @@ std::uint32_t DisplayOf(const Picture& picture, int x, int y) {
 struct LoadState {
     Picture loaded;
     std::unique_ptr<PreviewSurface> source = std::make_unique<PreviewSurface>();
-    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
     testing::RecordingObserver observer;
 
     std::optional<PanRange> Open(const std::string& path) { return OpenImage(path, loaded, *source, *ws, observer); }

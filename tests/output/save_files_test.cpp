@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/convert.h"
+#include "output/viewer/viewer_program.h"
+#include "document/convert_sequence.h"
 #include "core/user_error.h"
 #include "output/save_files.h"
 #include "support/recording_observer.h"
@@ -37,7 +38,7 @@ std::vector<fs::path> Entries(const fs::path& dir) {
 
 // A converted workspace and a fresh, empty folder to save into.
 struct SaveFixture : ::testing::Test {
-    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
     std::unique_ptr<PreviewSurface> source = std::make_unique<PreviewSurface>();
     std::unique_ptr<PreviewSurface> result = std::make_unique<PreviewSurface>();
     fs::path dir;
@@ -56,8 +57,9 @@ struct SaveFixture : ::testing::Test {
 
     void ConvertWith(std::array<std::int32_t, 3> colors) {
         testing::NullObserver observer;
-        ws->SelectedColors = colors;
-        Convert(*ws, *source, *result, ConversionSettings{}, observer);
+        ConversionSettings settings;
+        settings.colors = colors;
+        Convert(*ws, *source, *result, settings, observer);
     }
 };
 

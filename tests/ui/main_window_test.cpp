@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "core/palette.h"
+#include "document/picture_document.h"
 #include "ui/Unit2.h"
 #include "ui/colour_swatch.h"
 #include "window_fixture.h"
@@ -103,23 +104,23 @@ TEST_F(MainWindowTest, StartsWithNothingLoaded) {
     EXPECT_TRUE(Find<QRadioButton>("RadioButton1")->isChecked());
     EXPECT_TRUE(Find<QRadioButton>("RadioButton6")->isChecked());
     EXPECT_EQ(StatusText(), QString());
-    EXPECT_EQ(window.Workspace().Converted, 0);
+    EXPECT_EQ(window.Document().Workspace().Converted, 0);
     for (int k = 0; k < PaletteSize; ++k)
         EXPECT_EQ(SwatchColor(Find<ColourSwatch>(("Panel" + std::to_string(3 + k)).c_str())), PaletteColor(k)) << k;
-    for (const std::uint32_t pixel : window.SourcePreview().pixels) ASSERT_EQ(pixel, 0u);
+    for (const std::uint32_t pixel : window.Document().SourcePreview().pixels) ASSERT_EQ(pixel, 0u);
 }
 
 TEST_F(MainWindowTest, SwatchClickFillsOnlyTheCheckedSlot) {
     Find<QRadioButton>("RadioButton2")->setChecked(true);
     QTest::mouseClick(Find<ColourSwatch>("Panel3"), Qt::LeftButton);  // palette colour 0, Black
-    EXPECT_EQ(window.Workspace().SelectedColors, (std::array<std::int32_t, 3>{6, 0, 3}));
+    EXPECT_EQ(window.Document().Settings().colors, (std::array<std::int32_t, 3>{6, 0, 3}));
     EXPECT_EQ(SwatchColor(Find<ColourSwatch>("Panel20")), PaletteColor(0));
     EXPECT_EQ(SwatchColor(Find<ColourSwatch>("Panel19")), PaletteColor(6));
     EXPECT_EQ(SwatchColor(Find<ColourSwatch>("Panel21")), PaletteColor(3));
 
     Find<QRadioButton>("RadioButton3")->setChecked(true);
     QTest::mouseClick(Find<ColourSwatch>("Panel18"), Qt::LeftButton);  // colour 15, L Grey
-    EXPECT_EQ(window.Workspace().SelectedColors, (std::array<std::int32_t, 3>{6, 0, 15}));
+    EXPECT_EQ(window.Document().Settings().colors, (std::array<std::int32_t, 3>{6, 0, 15}));
     EXPECT_EQ(SwatchColor(Find<ColourSwatch>("Panel21")), PaletteColor(15));
 }
 
@@ -141,7 +142,7 @@ TEST_F(MainWindowTest, DefaultsResetEveryControlButLeaveTheResult) {
         EXPECT_EQ(TrackBar(i)->value(), 0) << i;
         EXPECT_EQ(Edit(i)->text(), QStringLiteral("0")) << i;
     }
-    EXPECT_EQ(window.Workspace().SelectedColors, (std::array<std::int32_t, 3>{6, 14, 3}));
+    EXPECT_EQ(window.Document().Settings().colors, (std::array<std::int32_t, 3>{6, 14, 3}));
     EXPECT_EQ(SwatchColor(Find<ColourSwatch>("Panel21")), PaletteColor(3));
     EXPECT_TRUE(Find<QRadioButton>("RadioButton1")->isChecked());
     EXPECT_TRUE(Find<QRadioButton>("RadioButton6")->isChecked());
@@ -149,7 +150,7 @@ TEST_F(MainWindowTest, DefaultsResetEveryControlButLeaveTheResult) {
     EXPECT_FALSE(Find<QCheckBox>("CheckBox1")->isChecked());
     EXPECT_EQ(StatusText(), status);
     EXPECT_EQ(RoleName("Label2"), sprite);
-    EXPECT_EQ(window.Workspace().Converted, 1);
+    EXPECT_EQ(window.Document().Workspace().Converted, 1);
 }
 
 TEST_F(MainWindowTest, LoadSetsUpPanningAndEnablesConvert) {
@@ -183,14 +184,14 @@ TEST_F(MainWindowTest, LoadSetsUpPanningAndEnablesConvert) {
 
 TEST_F(MainWindowTest, PanningRedrawsThePreviewWithoutCapturing) {
     Open(WriteQuarters("quarters.jpg", 640, 400, {Red, Green, Blue, Yellow}));
-    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(10, 10), Red));
-    const auto captured = window.Workspace().SourcePixels;
+    EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(10, 10), Red));
+    const auto captured = window.Document().Workspace().SourcePixels;
 
     Horizontal()->setValue(-320);
     Vertical()->setValue(-200);
-    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(10, 10), Yellow));
-    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(319, 199), Yellow));
-    EXPECT_EQ(window.Workspace().SourcePixels, captured);
+    EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(10, 10), Yellow));
+    EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(319, 199), Yellow));
+    EXPECT_EQ(window.Document().Workspace().SourcePixels, captured);
 
     // Positions stay inside the range.
     Horizontal()->setValue(-10000);
@@ -201,9 +202,9 @@ TEST_F(MainWindowTest, SmallerPictureLeavesTheEarlierOneAroundIt) {
     Open(WriteFilled("big.jpg", 640, 400, Red));
     Open(WriteFilled("small.jpg", 100, 100, Blue));
     EXPECT_EQ(Horizontal()->minimum(), 0);
-    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(50, 50), Blue));
-    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(150, 150), Red));
-    EXPECT_TRUE(Shows(SwapRedBlue(window.Workspace().SourcePixels[PixelIndex(150, 150)]), Red));
+    EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(50, 50), Blue));
+    EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(150, 150), Red));
+    EXPECT_TRUE(Shows(SwapRedBlue(window.Document().Workspace().SourcePixels[PixelIndex(150, 150)]), Red));
 }
 
 TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
@@ -218,8 +219,8 @@ TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
     const QString good = WriteQuarters("quarters.jpg", 640, 400, {Red, Green, Blue, Yellow});
     Open(good);
     Horizontal()->setValue(-5);
-    const auto preview = window.SourcePreview().pixels;
-    const auto captured = window.Workspace().SourcePixels;
+    const auto preview = window.Document().SourcePreview().pixels;
+    const auto captured = window.Document().Workspace().SourcePixels;
 
     Open(broken);
     EXPECT_EQ(dialogs.errors.size(), 2);
@@ -228,14 +229,14 @@ TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
     EXPECT_EQ(Horizontal()->value(), -5);
     EXPECT_EQ(Vertical()->minimum(), -200);
     EXPECT_EQ(StatusText(), QStringLiteral("Loaded ") + good);
-    EXPECT_EQ(window.SourcePreview().pixels, preview);
-    EXPECT_EQ(window.Workspace().SourcePixels, captured);
+    EXPECT_EQ(window.Document().SourcePreview().pixels, preview);
+    EXPECT_EQ(window.Document().Workspace().SourcePixels, captured);
     EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->value(), 0);
 
     // Panning still draws the picture that was loaded before.
     Horizontal()->setValue(-320);
     Vertical()->setValue(-200);
-    EXPECT_TRUE(Shows(window.SourcePreview().Pixel(10, 10), Yellow));
+    EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(10, 10), Yellow));
 }
 
 TEST_F(MainWindowTest, UnrecognisedFileOrCancelChangesNothingSilently) {
@@ -258,8 +259,8 @@ TEST_F(MainWindowTest, ConversionNamesTheRolesAndEndsWithDone) {
     EXPECT_EQ(RoleName("Label2"), QStringLiteral("L Blue"));
     EXPECT_EQ(StatusText(), QStringLiteral("Done"));
     EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->value(), 0);
-    EXPECT_EQ(window.Workspace().Converted, 1);
-    EXPECT_EQ(window.ResultPreview().Pixel(160, 100), PaletteDisplay[14]);
+    EXPECT_EQ(window.Document().Workspace().Converted, 1);
+    EXPECT_EQ(window.Document().ResultPreview().Pixel(160, 100), PaletteDisplay[14]);
 
     // The check box is read when Convert is pressed, not before.
     Find<QCheckBox>("CheckBox1")->setChecked(true);

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/convert.h"
+#include "output/viewer/viewer_program.h"
+#include "document/convert_sequence.h"
 #include "core/palette.h"
 #include "support/recording_observer.h"
 
@@ -21,13 +22,10 @@ void FillGradient(PreviewSurface& s) {
 }
 
 struct ConvertFixture : ::testing::Test {
-    std::unique_ptr<ConversionWorkspace> ws = std::make_unique<ConversionWorkspace>();
+    std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
     std::unique_ptr<PreviewSurface> source = std::make_unique<PreviewSurface>();
     std::unique_ptr<PreviewSurface> result = std::make_unique<PreviewSurface>();
-    void SetUp() override {
-        ws->SelectedColors = {6, 14, 3};
-        FillGradient(*source);
-    }
+    void SetUp() override { FillGradient(*source); }
 };
 
 TEST_F(ConvertFixture, CaptureTurnsDisplayOrderIntoPackedRgb) {

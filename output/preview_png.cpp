@@ -1,4 +1,4 @@
-#include "cli/preview_png.h"
+#include "output/preview_png.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "core/convert.h"
+#include "document/convert_sequence.h"
 
 #include "colour/adjustments.h"
 #include "colour/dither.h"
@@ -28,6 +28,7 @@ void ShowResult(const ConversionWorkspace& ws, PreviewSurface& result, Conversio
 
 void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
              const ConversionSettings& settings, ConversionObserver& observer) {
+    ws.SelectedColors = settings.colors;
     CaptureSource(source, ws);
     ApplyAdjustments(ws, settings);
     ApplyDither(ws, settings.dither, observer);

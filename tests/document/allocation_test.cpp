@@ -6,7 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "core/convert.h"
+#include "output/viewer/viewer_program.h"
+#include "document/convert_sequence.h"
 #include "support/recording_observer.h"
 
 namespace {
@@ -25,10 +26,9 @@ namespace morvalen {
 namespace {
 
 TEST(Allocation, ConvertAllocatesNothingInAnyDitherMode) {
-    auto ws = std::make_unique<ConversionWorkspace>();
+    auto ws = NewWorkspace();
     auto source = std::make_unique<PreviewSurface>();
     auto result = std::make_unique<PreviewSurface>();
-    ws->SelectedColors = {6, 14, 3};
     for (int i = 0; i < PixelCount; ++i) source->pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
     testing::NullObserver observer;
     for (DitherMode mode : {DitherMode::None, DitherMode::Ordered4x4, DitherMode::Ordered8x8, DitherMode::Custom}) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "cli/preview_png.h"
+#include "output/preview_png.h"
 #include "support/png_image.h"
 #include "core/palette.h"
 #include "core/user_error.h"

@@ -14,7 +14,8 @@ void CaptureSource(const PreviewSurface& source, ConversionWorkspace& ws);
 // WorkPlanes -> result preview, reporting progress per row.
 void ShowResult(const ConversionWorkspace& ws, PreviewSurface& result, ConversionObserver& observer);
 
-// Runs every stage on the workspace in place and sets Converted. Allocates nothing.
+// Fills SelectedColors from the settings, runs every stage on the workspace in
+// place and sets Converted. Allocates nothing.
 void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
              const ConversionSettings& settings, ConversionObserver& observer);
 

@@ -1,0 +1,77 @@
+// One picture's whole life: the loaded picture, its framing in the 320 x 200
+// window, the settings, the workspace, Convert, the two previews and the files.
+// Both front ends drive documents; nothing else calls the stages. The document
+// reports progress and status through the observer each call is given.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/conversion_observer.h"
+#include "core/conversion_settings.h"
+#include "core/preview_surface.h"
+#include "core/workspace.h"
+#include "intake/picture.h"
+
+namespace morvalen {
+
+// Picture pixel shown at the window's top-left corner.
+struct PictureOffset {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PictureOffset&, const PictureOffset&) = default;
+};
+
+enum class OpenOutcome { Opened, NotAPicture };
+
+class PictureDocument {
+public:
+    // As after start-up: no picture, black previews, default settings.
+    PictureDocument();
+    ~PictureDocument();
+    PictureDocument(const PictureDocument&) = delete;
+    PictureDocument& operator=(const PictureDocument&) = delete;
+
+    // Recognises, decodes and shows the file at offset (0, 0), capturing the
+    // source preview. A file that is no picture changes nothing (NotAPicture);
+    // a failing one throws UserError and changes nothing either.
+    OpenOutcome Open(const std::string& path, ConversionObserver& observer);
+
+    bool HasPicture() const { return !picture_.rgb.empty(); }
+    const Picture& LoadedPicture() const { return picture_; }
+
+    // The largest offset that keeps the window inside the picture; (0, 0) for
+    // a picture no larger than the window.
+    PictureOffset MaxOffset() const;
+    PictureOffset Offset() const { return offset_; }
+    // Moves the window to the requested offset, clamped to 0..MaxOffset, and
+    // redraws the source preview. The capture happens at the next Convert.
+    void SetOffset(PictureOffset requested);
+
+    const ConversionSettings& Settings() const { return settings_; }
+    void SetSettings(const ConversionSettings& settings) { settings_ = settings; }
+    void SetColor(int slot, int paletteIndex) { settings_.colors[static_cast<std::size_t>(slot)] = paletteIndex; }
+
+    // Captures the source preview and converts it with the current settings.
+    void Convert(ConversionObserver& observer);
+    bool Converted() const { return workspace_->Converted != 0; }
+
+    const ConversionWorkspace& Workspace() const { return *workspace_; }
+    const PreviewSurface& SourcePreview() const { return *source_; }
+    const PreviewSurface& ResultPreview() const { return *result_; }
+
+    // The files of the last conversion. Each throws UserError naming the file.
+    void SaveRaw(const std::string& path) const;
+    void SaveProgram(const std::string& path) const;
+    void SavePreviewPng(const std::string& path) const;
+
+private:
+    std::unique_ptr<ConversionWorkspace> workspace_;
+    std::unique_ptr<PreviewSurface> source_;
+    std::unique_ptr<PreviewSurface> result_;
+    Picture picture_;
+    PictureOffset offset_;
+    ConversionSettings settings_;
+};
+
+}  // namespace morvalen

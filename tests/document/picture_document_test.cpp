@@ -1,0 +1,124 @@
+#include "document/picture_document.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/user_error.h"
+#include "support/bmp_file.h"
+#include "support/recording_observer.h"
+#include "support/test_data.h"
+
+namespace morvalen {
+namespace {
+
+using testing::ScratchFile;
+
+// A picture whose pixel (x, y) is R = x, G = y, B = tag (low 8 bits).
+std::string NumberedBmp(int width, int height, std::uint8_t tag) {
+    return testing::Bmp24(width, height, [tag](int x, int y) {
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), tag};
+    });
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::uint32_t NumberedDisplay(int x, int y, std::uint8_t tag) {
+    return (std::uint32_t{tag} << 16) | (static_cast<std::uint32_t>(y & 0xFF) << 8) | static_cast<std::uint32_t>(x & 0xFF);
+}
+
+struct OffsetCase {
+    const char* name;
+    int width, height;
+    PictureOffset requested, clamped;
+};
+
+TEST(PictureDocument, OffsetIsClampedToThePictureOnEverySize) {
+    const OffsetCase cases[] = {
+        {"exactly the window cannot move", 320, 200, {5, 5}, {0, 0}},
+        {"large moves up to its far corner", 640, 400, {1000, 150}, {320, 150}},
+        {"wide but low moves only sideways", 1000, 150, {-20, 40}, {0, 0}},
+        {"small cannot move", 100, 100, {30, 30}, {0, 0}},
+        {"one pixel wider", 321, 199, {2, 2}, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFile file("document-offset.bmp", Bytes(NumberedBmp(c.width, c.height, 7)));
+        PictureDocument document;
+        testing::NullObserver observer;
+        ASSERT_EQ(document.Open(file.path(), observer), OpenOutcome::Opened);
+        EXPECT_EQ(document.Offset(), (PictureOffset{0, 0}));
+        document.SetOffset(c.requested);
+        EXPECT_EQ(document.Offset(), c.clamped);
+        // The window's top-left preview pixel shows the picture pixel at the offset.
+        EXPECT_EQ(document.SourcePreview().Pixel(0, 0), NumberedDisplay(c.clamped.x, c.clamped.y, 7));
+    }
+}
+
+TEST(PictureDocument, FailedOrUnknownLoadLeavesEverythingAsItWas) {
+    const ScratchFile good("document-good.bmp", Bytes(NumberedBmp(640, 400, 1)));
+    const ScratchFile broken("document-broken.bmp", Bytes("BM but nothing after"));
+    const ScratchFile text("document-text.bmp", Bytes("plain text"));
+    PictureDocument document;
+    testing::NullObserver observer;
+    ASSERT_EQ(document.Open(good.path(), observer), OpenOutcome::Opened);
+    document.SetOffset({40, 30});
+    ConversionSettings settings;
+    settings.colors = {0, 1, 2};
+    document.SetSettings(settings);
+    document.Convert(observer);
+
+    const auto source = document.SourcePreview().pixels;
+    const auto result = document.ResultPreview().pixels;
+    const auto image = document.Workspace().MemoryImage;
+    const auto captured = document.Workspace().SourcePixels;
+    EXPECT_THROW(document.Open(broken.path(), observer), UserError);
+    EXPECT_EQ(document.Open(text.path(), observer), OpenOutcome::NotAPicture);
+
+    EXPECT_EQ(document.LoadedPicture().width, 640);
+    EXPECT_EQ(document.Offset(), (PictureOffset{40, 30}));
+    EXPECT_EQ(document.Settings().colors, settings.colors);
+    EXPECT_TRUE(document.Converted());
+    EXPECT_EQ(document.SourcePreview().pixels, source);
+    EXPECT_EQ(document.ResultPreview().pixels, result);
+    EXPECT_EQ(document.Workspace().MemoryImage, image);
+    EXPECT_EQ(document.Workspace().SourcePixels, captured);
+}
+
+TEST(PictureDocument, TwoDocumentsShareNoState) {
+    const ScratchFile first("document-first.bmp", Bytes(NumberedBmp(640, 400, 1)));
+    const ScratchFile second("document-second.bmp", Bytes(NumberedBmp(400, 300, 2)));
+    testing::NullObserver observer;
+    PictureDocument a;
+    PictureDocument b;
+    a.Open(first.path(), observer);
+    a.SetOffset({100, 100});
+    a.SetColor(0, 0);
+    a.Convert(observer);
+
+    EXPECT_FALSE(b.HasPicture());
+    EXPECT_FALSE(b.Converted());
+    EXPECT_EQ(b.Settings().colors, DefaultSelectedColors);
+    for (const std::uint32_t pixel : b.SourcePreview().pixels) ASSERT_EQ(pixel, 0u);
+
+    b.Open(second.path(), observer);
+    b.Convert(observer);
+    EXPECT_EQ(a.Offset(), (PictureOffset{100, 100}));
+    EXPECT_EQ(a.SourcePreview().Pixel(0, 0), NumberedDisplay(100, 100, 1));
+    EXPECT_EQ(b.SourcePreview().Pixel(0, 0), NumberedDisplay(0, 0, 2));
+    EXPECT_NE(a.Workspace().MemoryImage, b.Workspace().MemoryImage);
+}
+
+TEST(PictureDocument, ConvertTakesTheColoursFromTheSettings) {
+    const ScratchFile file("document-colours.bmp", Bytes(NumberedBmp(320, 200, 9)));
+    PictureDocument document;
+    testing::NullObserver observer;
+    document.Open(file.path(), observer);
+    document.SetColor(1, 13);
+    document.SetColor(2, 2);
+    document.Convert(observer);
+    EXPECT_EQ(document.Workspace().SelectedColors, (std::array<std::int32_t, 3>{6, 13, 2}));
+}
+
+}  // namespace
+}  // namespace morvalen
