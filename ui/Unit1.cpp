@@ -155,7 +155,18 @@ void TForm1::CreateControls() {
 
     Image3 = Named(new QLabel(client), QStringLiteral("Image3"), Image3Place);
     Image3->setPixmap(PaintBanner());
+    CreatePreviews(client);
+    CreatePalette(client);
+    CreateColorSlots(client);
+    CreateDithering(client);
+    CreateSliders(client);
+    BitBtn1 = Named(new QPushButton(tr("Convert"), client), QStringLiteral("BitBtn1"), BitBtn1Place);
+    BitBtn1->setEnabled(false);
+    CreateStatusBar();
+}
 
+// The two previews in their sunken panels, the pan bars and the progress bar.
+void TForm1::CreatePreviews(QWidget* client) {
     Panel1 = SunkenFrame(client, "Panel1", Panel1Place);
     Image1 = Named(new PreviewView(Document_->SourcePreview(), Panel1), QStringLiteral("Image1"), PreviewPlace);
     Panel2 = SunkenFrame(client, "Panel2", Panel2Place);
@@ -175,13 +186,19 @@ void TForm1::CreateControls() {
     ProgressBar1->setRange(0, ProgressRange);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+}
 
+// The sixteen palette swatches.
+void TForm1::CreatePalette(QWidget* client) {
     GroupBox1 = Named(new QGroupBox(tr("C64 Palette"), client), QStringLiteral("GroupBox1"), GroupBox1Place);
     for (int k = 0; k < PaletteSize; ++k) {
         PaletteSwatches[k] = Named(new ColourSwatch(GroupBox1), Numbered("Panel", 3 + k),
                                    QRect(SwatchLeft + SwatchSize * k, SwatchTop, SwatchSize, SwatchSize));
     }
+}
 
+// The three colour slots with their radio buttons, the swap box and the role labels.
+void TForm1::CreateColorSlots(QWidget* client) {
     GroupBox2 = Named(new QGroupBox(tr("Selected Colors"), client), QStringLiteral("GroupBox2"), GroupBox2Place);
     for (int slot = 0; slot < SlotCount; ++slot) {
         SlotSwatches[slot] = Named(new ColourSwatch(GroupBox2), Numbered("Panel", 19 + slot), SlotSwatchPlaces[slot]);
@@ -196,7 +213,10 @@ void TForm1::CreateControls() {
     Label6 = RoleLabel(GroupBox2, 6, tr(NoRole), RoleNameLeft, PaperRow);
     Label1 = RoleLabel(GroupBox2, 1, tr("Color used as Sprite"), RoleCaptionLeft, SpriteRow);
     Label2 = RoleLabel(GroupBox2, 2, tr(NoRole), RoleNameLeft, SpriteRow);
+}
 
+// The dithering choice and the Defaults button below it.
+void TForm1::CreateDithering(QWidget* client) {
     GroupBox3 = Named(new QGroupBox(tr("Dithering"), client), QStringLiteral("GroupBox3"), GroupBox3Place);
     RadioButton7 = RadioButton(GroupBox3, 7, tr("None"), RadioButton7Place);
     RadioButton4 = RadioButton(GroupBox3, 4, tr("Ordered 4x4"), RadioButton4Place);
@@ -205,7 +225,10 @@ void TForm1::CreateControls() {
     RadioButton6->setChecked(true);
 
     BitBtn2 = Named(new QPushButton(tr("Defaults"), client), QStringLiteral("BitBtn2"), BitBtn2Place);
+}
 
+// The five sliders with their edit boxes, in the RGB and the brightness/contrast groups.
+void TForm1::CreateSliders(QWidget* client) {
     GroupBox4 = Named(new QGroupBox(tr("RGB Sliders"), client), QStringLiteral("GroupBox4"), GroupBox4Place);
     GroupBox5 =
         Named(new QGroupBox(tr("Brightness / Contrast"), client), QStringLiteral("GroupBox5"), GroupBox5Place);
@@ -228,10 +251,9 @@ void TForm1::CreateControls() {
         colours.setColor(QPalette::Text, Qt::white);
         Edits[i]->setPalette(colours);
     }
+}
 
-    BitBtn1 = Named(new QPushButton(tr("Convert"), client), QStringLiteral("BitBtn1"), BitBtn1Place);
-    BitBtn1->setEnabled(false);
-
+void TForm1::CreateStatusBar() {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(StatusBarHeight);

@@ -1,7 +1,22 @@
 // The main window: previews, pan scroll bars, palette and colour slots, role
 // labels, dithering choice, colour sliders with their edit boxes, Convert and
-// Defaults, the menu, the progress bar and the status bar. Its handlers are the
-// program's commands; the work itself is done by the core.
+// Defaults, the menu, the progress bar and the status bar. It is a view of one
+// PictureDocument: its handlers turn widget events into document calls and show
+// what the document reports.
+//
+// The controls keep the names the program has always had; what each one is:
+//   Image3                 banner            Image1 / Image2         source / result preview
+//   Panel1 / Panel2        preview frames    ScrollBar1 / ScrollBar2 horizontal / vertical pan
+//   ProgressBar1           progress          GroupBox1, Panel3..18   C64 palette swatches 0..15
+//   GroupBox2              Selected Colors   Panel19..21             colour slots 1..3
+//   RadioButton1..3        slot choice       CheckBox1               Swap Ink/Paper
+//   Label3, Label4         ink caption, name Label5, Label6          paper caption, name
+//   Label1, Label2         sprite caption, name
+//   GroupBox3              Dithering         RadioButton7, 4, 5, 6   None, Ordered 4x4, Ordered 8x8, Custom
+//   GroupBox4, TrackBar1..3, Edit1..3        red, green, blue offsets
+//   GroupBox5, TrackBar4..5, Edit4..5        brightness, contrast
+//   BitBtn1                Convert           BitBtn2                 Defaults
+//   StatusBar1             status bar        Form2                   About window
 #pragma once
 
 #include <QMainWindow>
@@ -76,6 +91,12 @@ public:
 
 private:
     void CreateControls();
+    void CreatePreviews(QWidget* client);
+    void CreatePalette(QWidget* client);
+    void CreateColorSlots(QWidget* client);
+    void CreateDithering(QWidget* client);
+    void CreateSliders(QWidget* client);
+    void CreateStatusBar();
     void CreateMenu();
     void ConnectHandlers();
     void FormCreate();
