@@ -29,15 +29,15 @@ Conversion:
       --dither MODE     none, ordered4x4, ordered8x8 or custom (default custom)
       --red N, --green N, --blue N, --brightness N
                         colour shifts, -255..255 (default 0)
-      --contrast N      -100..100 (default 0)
+      --contrast N      contrast, -100..100 (default 0)
       --swap            swap ink and paper
 
   -h, --help            show this help
       --version         show the version
 
-Colour names (case does not matter, "-" or "_" may stand for the space):
-  0 Black  1 White  2 Red  3 Cyan  4 Purple  5 Green  6 Blue  7 Yellow
-  8 Orange  9 Brown  10 Pink  11 D Grey  12 M Grey  13 L Green  14 L Blue
+Colour names (case does not matter, '-' or '_' may stand for the space):
+  0 Black, 1 White, 2 Red, 3 Cyan, 4 Purple, 5 Green, 6 Blue, 7 Yellow,
+  8 Orange, 9 Brown, 10 Pink, 11 D Grey, 12 M Grey, 13 L Green, 14 L Blue,
   15 L Grey
 
 For each picture it prints the colours chosen for sprite, ink and paper.
