@@ -1,0 +1,63 @@
+// One click on Convert in the real main window, on the offscreen platform:
+// from the press of the button until the result preview has been repainted.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/Unit1.h"
+
+namespace morvalen {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+void BM_ConvertClick(benchmark::State& state) {
+    TForm1 window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
+    window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/coffee.jpg"));
+    auto* convert = window.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    auto* result = window.findChild<QWidget*>(QStringLiteral("Image2"));
+    PaintCounter counter;
+    result->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        counter.paints = 0;
+        QTest::mouseClick(convert, Qt::LeftButton);
+        while (counter.paints == 0) QCoreApplication::processEvents();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConvertClick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace morvalen
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
