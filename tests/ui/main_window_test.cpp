@@ -286,8 +286,8 @@ TEST_F(MainWindowTest, SavesWriteTheConvertedPictureAndReportFailures) {
     ConvertButton()->click();
 
     const QString raw = dir.filePath(QStringLiteral("picture.raw"));
-    const QString program = dir.filePath(QStringLiteral("picture"));  // no extension added
-    dialogs.saveAnswers = {raw, program, QString()};
+    const QString program = dir.filePath(QStringLiteral("picture.prg"));
+    dialogs.saveAnswers = {raw, dir.filePath(QStringLiteral("picture")), QString()};  // the extension is added
     Find<QAction>("SaveRaw1")->trigger();
     Find<QAction>("SaveC64Prg1")->trigger();
     Find<QAction>("SaveRaw1")->trigger();  // cancelled
