@@ -3,26 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QPushButton>
 #include <QTest>
 
+#include "support/paint_counter.h"
 #include "ui/Unit1.h"
 
 namespace morvalen {
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 void BM_ConvertClick(benchmark::State& state) {
     TForm1 window;
@@ -34,7 +22,7 @@ void BM_ConvertClick(benchmark::State& state) {
     window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/coffee.jpg"));
     auto* convert = window.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
     auto* result = window.findChild<QWidget*>(QStringLiteral("Image2"));
-    PaintCounter counter;
+    testing::PaintCounter counter;
     result->installEventFilter(&counter);
     QCoreApplication::processEvents();
 
