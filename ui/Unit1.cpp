@@ -412,6 +412,7 @@ void TForm1::ApplyPreviewScale() {
     ScrollBar1->setGeometry(layout.scrollBar1);
     ScrollBar2->setGeometry(layout.scrollBar2);
     ProgressBar1->setGeometry(layout.progressBar1);
+    Image3->move(Image3Place.topLeft() + layout.bannerShift);
     const std::array<std::pair<QWidget*, QRect>, 7> lower = {{{GroupBox1, GroupBox1Place},
                                                               {GroupBox2, GroupBox2Place},
                                                               {GroupBox3, GroupBox3Place},

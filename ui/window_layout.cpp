@@ -32,6 +32,7 @@ WindowLayout LayoutFor(QSize preview) {
     layout.scrollBar1 = Changed(ScrollBar1Place, 0, taller, wider, 0);
     layout.scrollBar2 = Changed(ScrollBar2Place, wider, 0, 0, taller);
     layout.progressBar1 = Changed(ProgressBar1Place, 0, taller, 2 * wider, 0);
+    layout.bannerShift = QPoint(wider, 0);
     layout.lowerShift = QPoint(wider, taller);
     return layout;
 }

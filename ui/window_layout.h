@@ -3,7 +3,7 @@
 // panels; the right-hand panel and the vertical pan bar move right, the
 // horizontal pan bar down, the progress bar spans the new width, and the
 // controls below it move down and right so that they stay centred under the
-// previews.
+// previews; the banner above them moves right to stay centred too.
 #pragma once
 
 #include <QPoint>
@@ -20,6 +20,7 @@ struct WindowLayout {
     QRect scrollBar1;      // horizontal pan
     QRect scrollBar2;      // vertical pan
     QRect progressBar1;
+    QPoint bannerShift;    // added to the banner's classic place
     QPoint lowerShift;     // added to the classic place of every control below the progress bar
 };
 

@@ -82,6 +82,7 @@ TEST_F(ZoomTest, LargerZoomsGrowPreviewsAndWindowAroundThem) {
         const QPoint shift = Geometry("GroupBox1").topLeft() - QPoint(8, 328);
         EXPECT_EQ(shift, QPoint(extraWidth / 2, extraHeight));
         EXPECT_EQ(Geometry("BitBtn1").topLeft(), QPoint(632, 504) + shift);
+        EXPECT_EQ(Geometry("Image3").topLeft(), QPoint(2 + extraWidth / 2, 0));
         EXPECT_TRUE(Client()->rect().contains(Geometry("Panel2")));
     }
 }
