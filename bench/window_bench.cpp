@@ -1,7 +1,9 @@
 // One click on Convert in the real main window, on the offscreen platform:
-// from the press of the button until the result preview has been repainted.
+// from the press of the button until the result preview has been repainted,
+// at each display zoom.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,7 @@ namespace {
 
 void BM_ConvertClick(benchmark::State& state) {
     TForm1 window;
+    window.findChild<QAction*>(QStringLiteral("Zoom%1x").arg(state.range(0)))->trigger();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window was never shown");
@@ -35,7 +38,7 @@ void BM_ConvertClick(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ConvertClick)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, ZoomCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace morvalen
