@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <optional>
 
 #include "core/palette.h"
 #include "core/user_error.h"
