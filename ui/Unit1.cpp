@@ -1,47 +1,50 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <optional>
 
 #include "core/palette.h"
 #include "core/user_error.h"
 #include "document/picture_document.h"
 #include "ui/artwork.h"
 #include "ui/colour_swatch.h"
+#include "ui/conversion_scheduler.h"
 #include "ui/edit_integer.h"
+#include "ui/pan_gesture.h"
 #include "ui/preview_view.h"
 #include "ui/product_names.h"
+#include "ui/progress_display.h"
+#include "ui/save_names.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_font.h"
+#include "ui/window_layout.h"
 
 namespace morvalen {
 namespace {
 
 // Control geometry: x, y of the top-left corner inside the parent, width, height.
-// The client area is the part of the window below the menu bar.
-constexpr int ClientWidth = 706;
-constexpr int ClientHeight = 529;
+// The previews with their frames and bars sit where WindowLayout puts them for
+// the zoom; the controls below them at these places, moved as a block.
 constexpr int StatusBarHeight = 19;
 
 constexpr QRect Image3Place(2, 0, BannerWidth, BannerHeight);
-constexpr QRect Panel1Place(0, 64, 337, 217);
-constexpr QRect Panel2Place(368, 64, 337, 217);
-constexpr QRect PreviewPlace(8, 8, PictureWidth, PictureHeight);  // Image1, Image2 in their panels
-constexpr QRect ScrollBar1Place(0, 288, 337, 16);
-constexpr QRect ScrollBar2Place(344, 64, 16, 241);
-constexpr QRect ProgressBar1Place(-8, 312, 705, 16);
 
 constexpr QRect GroupBox1Place(8, 328, 273, 41);
 constexpr int SwatchLeft = 8;
@@ -96,15 +99,18 @@ constexpr std::array<SliderSpec, SliderCount> Sliders = {{
 // Backgrounds of the three RGB edit boxes; the text is white to stay readable.
 constexpr std::array<QRgb, 3> RgbEditBackgrounds = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255)};
 
-constexpr const char* RawFilter = "Raw Data file (*.raw)";
-constexpr const char* ProgramFilter = "C64 Executable (*.prg)";
 constexpr const char* NoRole = "n/a";
 
 template <typename Widget>
-Widget* Named(Widget* widget, const QString& name, const QRect& place) {
+Widget* Named(Widget* widget, const QString& name) {
     widget->setObjectName(name);
-    widget->setGeometry(place);
     return widget;
+}
+
+template <typename Widget>
+Widget* Named(Widget* widget, const QString& name, const QRect& place) {
+    widget->setGeometry(place);
+    return Named(widget, name);
 }
 
 QString Numbered(const char* kind, int number) { return QString::fromLatin1(kind) + QString::number(number); }
@@ -121,11 +127,34 @@ QRadioButton* RadioButton(QWidget* parent, int number, const QString& text, cons
     return Named(new QRadioButton(text, parent), Numbered("RadioButton", number), place);
 }
 
-QFrame* SunkenFrame(QWidget* parent, const char* name, const QRect& place) {
-    auto* frame = Named(new QFrame(parent), QString::fromLatin1(name), place);
+QFrame* SunkenFrame(QWidget* parent, const char* name) {
+    auto* frame = Named(new QFrame(parent), QString::fromLatin1(name));
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return frame;
 }
+
+// The first local file among the dragged items, if any.
+std::optional<QString> DroppedFile(const QMimeData* data) {
+    if (data == nullptr) return std::nullopt;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Each save command: its file kind for the dialog, its extension, what it writes.
+struct SaveCommand {
+    const char* filter;
+    const char* extension;
+    void (PictureDocument::*save)(const std::string&) const;
+};
+
+namespace {
+
+constexpr SaveCommand RawSave{"Raw Data file (*.raw)", "raw", &PictureDocument::SaveRaw};
+constexpr SaveCommand ProgramSave{"C64 Executable (*.prg)", "prg", &PictureDocument::SaveProgram};
+constexpr SaveCommand PreviewSave{"PNG Image (*.png)", "png", &PictureDocument::SavePreviewPng};
 
 }  // namespace
 
@@ -139,10 +168,11 @@ TForm1::TForm1(UserDialogs* dialogs) : Document_(std::make_unique<PictureDocumen
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(ProductName) + QStringLiteral(" - ") + QString::fromUtf8(MakerNotice));
     setFont(WindowFont());
+    setAcceptDrops(true);
     CreateControls();
     CreateMenu();
     ConnectHandlers();
-    setFixedSize(ClientWidth, menuBar()->sizeHint().height() + ClientHeight + StatusBarHeight);
+    ApplyPreviewScale();
     FormCreate();
 }
 
@@ -150,7 +180,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
     auto* client = new QWidget(this);
-    client->setFixedSize(ClientWidth, ClientHeight);
     setCentralWidget(client);
 
     Image3 = Named(new QLabel(client), QStringLiteral("Image3"), Image3Place);
@@ -163,18 +192,21 @@ void TForm1::CreateControls() {
     BitBtn1 = Named(new QPushButton(tr("Convert"), client), QStringLiteral("BitBtn1"), BitBtn1Place);
     BitBtn1->setEnabled(false);
     CreateStatusBar();
+    Display = std::make_unique<ProgressDisplay>(ProgressBar1, StatusPanel);
+    Scheduler = new ConversionScheduler([this] { return ConvertAndShow(); }, this);
 }
 
-// The two previews in their sunken panels, the pan bars and the progress bar.
+// The two previews in their sunken panels, the pan bars and the progress bar;
+// ApplyPreviewScale places them.
 void TForm1::CreatePreviews(QWidget* client) {
-    Panel1 = SunkenFrame(client, "Panel1", Panel1Place);
-    Image1 = Named(new PreviewView(Document_->SourcePreview(), Panel1), QStringLiteral("Image1"), PreviewPlace);
-    Panel2 = SunkenFrame(client, "Panel2", Panel2Place);
-    Image2 = Named(new PreviewView(Document_->ResultPreview(), Panel2), QStringLiteral("Image2"), PreviewPlace);
+    Panel1 = SunkenFrame(client, "Panel1");
+    Image1 = Named(new PreviewView(Document_->SourcePreview(), Panel1), QStringLiteral("Image1"));
+    Panel2 = SunkenFrame(client, "Panel2");
+    Image2 = Named(new PreviewView(Document_->ResultPreview(), Panel2), QStringLiteral("Image2"));
 
     // Pan bars: maximum 0 at the right (bottom) end, one pixel per arrow or track click.
-    ScrollBar1 = Named(new QScrollBar(Qt::Horizontal, client), QStringLiteral("ScrollBar1"), ScrollBar1Place);
-    ScrollBar2 = Named(new QScrollBar(Qt::Vertical, client), QStringLiteral("ScrollBar2"), ScrollBar2Place);
+    ScrollBar1 = Named(new QScrollBar(Qt::Horizontal, client), QStringLiteral("ScrollBar1"));
+    ScrollBar2 = Named(new QScrollBar(Qt::Vertical, client), QStringLiteral("ScrollBar2"));
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
         bar->setRange(0, 0);
         bar->setSingleStep(1);
@@ -182,7 +214,7 @@ void TForm1::CreatePreviews(QWidget* client) {
         bar->setEnabled(false);
     }
 
-    ProgressBar1 = Named(new QProgressBar(client), QStringLiteral("ProgressBar1"), ProgressBar1Place);
+    ProgressBar1 = Named(new QProgressBar(client), QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, ProgressRange);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
@@ -275,10 +307,11 @@ void TForm1::CreateMenu() {
         QKeySequence shortcut;
         void (TForm1::*handler)();
     };
-    const std::array<Item, 3> items = {{
+    const std::array<Item, 4> items = {{
         {"OpenImage1", "&Open Image", QKeySequence::Open, &TForm1::OpenImage1Click},
         {"SaveRaw1", "Save &Raw", QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SaveRaw1Click},
         {"SaveC64Prg1", "Save C64 &Prg", QKeySequence::Save, &TForm1::SaveC64Prg1Click},
+        {"ExportPreview", "&Export Preview", QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportPreviewClick},
     }};
     for (const Item& item : items) {
         QAction* action = file->addAction(tr(item.text), this, item.handler);
@@ -290,8 +323,36 @@ void TForm1::CreateMenu() {
     exit->setObjectName(QStringLiteral("Exit1"));
     exit->setShortcut(QKeySequence::Quit);
 
+    CreateViewMenu();
+
     QAction* about = menuBar()->addAction(tr("&About"), this, &TForm1::About1Click);
     about->setObjectName(QStringLiteral("About1"));
+}
+
+// View: live conversion and the display zoom. It follows File, leaving room
+// between them for a menu about the picture itself.
+void TForm1::CreateViewMenu() {
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("ViewMenu"));
+    ConvertAsYouChange = view->addAction(tr("Convert As You Change"));
+    ConvertAsYouChange->setObjectName(QStringLiteral("ConvertAsYouChange"));
+    ConvertAsYouChange->setCheckable(true);
+    connect(ConvertAsYouChange, &QAction::toggled, this, &TForm1::ConvertAsYouChangeToggled);
+    view->addSeparator();
+
+    constexpr std::array<QKeyCombination, ZoomCount> zoomKeys = {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2,
+                                                                 Qt::CTRL | Qt::Key_3};
+    auto* zooms = new QActionGroup(this);
+    for (int i = 0; i < ZoomCount; ++i) {
+        const int zoom = i + 1;
+        QAction* action = view->addAction(tr("Zoom %1×").arg(zoom), this, [this, zoom] { ZoomClick(zoom); });
+        action->setObjectName(QStringLiteral("Zoom%1x").arg(zoom));
+        action->setShortcut(zoomKeys[static_cast<std::size_t>(i)]);
+        action->setCheckable(true);
+        action->setChecked(zoom == Scale.zoom);
+        zooms->addAction(action);
+        ZoomActions[static_cast<std::size_t>(i)] = action;
+    }
 }
 
 void TForm1::ConnectHandlers() {
@@ -315,11 +376,59 @@ void TForm1::ConnectHandlers() {
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+
+    // Changes that the slider, pan and colour handlers do not see.
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::RequestConversion);
+    for (QRadioButton* dither : {RadioButton7, RadioButton4, RadioButton5, RadioButton6})
+        connect(dither, &QRadioButton::toggled, this, &TForm1::RequestConversion);
+    connect(Image2, &PreviewView::Painted, Scheduler, &ConversionScheduler::ResultPainted);
+    ConnectPanning();
+}
+
+// Grabbing the source preview or turning the wheel over it moves the pan
+// bars, which move the picture.
+void TForm1::ConnectPanning() {
+    auto* gesture = new PanGesture(Image1);
+    connect(gesture, &PanGesture::Grabbed, this,
+            [this] { GrabPositions = QPoint(ScrollBar1->value(), ScrollBar2->value()); });
+    connect(gesture, &PanGesture::Dragged, this, [this](QPoint distance) {
+        ScrollBar1->setValue(GrabPositions.x() + distance.x());
+        ScrollBar2->setValue(GrabPositions.y() + distance.y());
+    });
+    connect(gesture, &PanGesture::Wheeled, this, [this](QPoint distance) {
+        ScrollBar1->setValue(ScrollBar1->value() + distance.x());
+        ScrollBar2->setValue(ScrollBar2->value() + distance.y());
+    });
+}
+
+// Sizes both previews for the scale and lays the window out around them.
+void TForm1::ApplyPreviewScale() {
+    Image1->SetScale(Scale);
+    Image2->SetScale(Scale);
+    const WindowLayout layout = LayoutFor(PreviewDisplaySize(Scale));
+    Panel1->setGeometry(layout.panel1);
+    Panel2->setGeometry(layout.panel2);
+    Image1->move(layout.preview.topLeft());
+    Image2->move(layout.preview.topLeft());
+    ScrollBar1->setGeometry(layout.scrollBar1);
+    ScrollBar2->setGeometry(layout.scrollBar2);
+    ProgressBar1->setGeometry(layout.progressBar1);
+    Image3->move(Image3Place.topLeft() + layout.bannerShift);
+    const std::array<std::pair<QWidget*, QRect>, 7> lower = {{{GroupBox1, GroupBox1Place},
+                                                              {GroupBox2, GroupBox2Place},
+                                                              {GroupBox3, GroupBox3Place},
+                                                              {BitBtn2, BitBtn2Place},
+                                                              {GroupBox4, GroupBox4Place},
+                                                              {GroupBox5, GroupBox5Place},
+                                                              {BitBtn1, BitBtn1Place}}};
+    for (const auto& [control, place] : lower) control->move(place.topLeft() + layout.lowerShift);
+    centralWidget()->setFixedSize(layout.client);
+    setFixedSize(layout.client.width(), menuBar()->sizeHint().height() + layout.client.height() + StatusBarHeight);
 }
 
 // The document starts as after start-up: no picture, black previews, not converted.
 void TForm1::FormCreate() {
-    for (int k = 0; k < PaletteSize; ++k) PaletteSwatches[k]->SetDisplayColor(PaletteDisplay[k]);
+    for (int k = 0; k < PaletteSize; ++k) PaletteSwatches[k]->SetPaletteColor(k);
     SetDefaults();
 }
 
@@ -328,7 +437,7 @@ void TForm1::SetDefaults() {
     SlotButtons[0]->setChecked(true);
     CheckBox1->setChecked(false);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        SlotSwatches[slot]->SetDisplayColor(PaletteDisplay[DefaultSelectedColors[slot]]);
+        SlotSwatches[slot]->SetPaletteColor(DefaultSelectedColors[slot]);
         Document_->SetColor(slot, DefaultSelectedColors[slot]);
     }
     // Each edit whose text changes moves its slider through the link.
@@ -338,20 +447,36 @@ void TForm1::SetDefaults() {
 void TForm1::PanelClick(int k) {
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!SlotButtons[slot]->isChecked()) continue;
-        SlotSwatches[slot]->SetDisplayColor(PaletteDisplay[k]);
+        SlotSwatches[slot]->SetPaletteColor(k);
         Document_->SetColor(slot, k);
     }
+    RequestConversion();
 }
 
 void TForm1::RewriteRgbEdits() {
     for (int i = 0; i < 3; ++i) Edits[i]->setText(QString::number(TrackBars[i]->value()));
 }
 
-void TForm1::TrackBar1Change() { RewriteRgbEdits(); }
-void TForm1::TrackBar2Change() { RewriteRgbEdits(); }
-void TForm1::TrackBar3Change() { RewriteRgbEdits(); }
-void TForm1::TrackBar4Change() { Edits[3]->setText(QString::number(TrackBars[3]->value())); }
-void TForm1::TrackBar5Change() { Edits[4]->setText(QString::number(TrackBars[4]->value())); }
+void TForm1::TrackBar1Change() {
+    RewriteRgbEdits();
+    RequestConversion();
+}
+void TForm1::TrackBar2Change() {
+    RewriteRgbEdits();
+    RequestConversion();
+}
+void TForm1::TrackBar3Change() {
+    RewriteRgbEdits();
+    RequestConversion();
+}
+void TForm1::TrackBar4Change() {
+    Edits[3]->setText(QString::number(TrackBars[3]->value()));
+    RequestConversion();
+}
+void TForm1::TrackBar5Change() {
+    Edits[4]->setText(QString::number(TrackBars[4]->value()));
+    RequestConversion();
+}
 
 void TForm1::MoveSlider(int index) {
     TrackBars[index]->setValue(ParseEditInteger(Edits[index]->text().toStdString()));
@@ -369,6 +494,7 @@ void TForm1::OpenImage1Click() {
 
 void TForm1::OpenImageFile(const QString& path) {
     try {
+        const ProgressDisplay::Hold hold(*Display);
         if (Document_->Open(QFile::encodeName(path).toStdString(), *this) == OpenOutcome::NotAPicture) return;
     } catch (const UserError& error) {
         ProgressBar1->setValue(0);
@@ -387,6 +513,19 @@ void TForm1::OpenImageFile(const QString& path) {
     ProgressBar1->setValue(0);
     BitBtn1->setEnabled(true);
     Image1->update();
+    LastFile = QFileInfo(path).absoluteFilePath();
+    RequestConversion();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const auto path = DroppedFile(event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    OpenImageFile(*path);
 }
 
 void TForm1::ScrollBar1Change() { PanRedraw(); }
@@ -398,6 +537,15 @@ void TForm1::ScrollBar2Change() { PanRedraw(); }
 void TForm1::PanRedraw() {
     Document_->SetOffset({-ScrollBar1->value(), -ScrollBar2->value()});
     Image1->update();
+    RequestConversion();
+}
+
+void TForm1::RequestConversion() {
+    if (ConvertAsYouChange->isChecked() && Document_->HasPicture()) Scheduler->Request();
+}
+
+void TForm1::ConvertAsYouChangeToggled(bool on) {
+    if (on) RequestConversion();
 }
 
 ConversionSettings TForm1::ReadSettings() const {
@@ -416,40 +564,58 @@ ConversionSettings TForm1::ReadSettings() const {
     return settings;
 }
 
-void TForm1::BitBtn1Click() {
-    Document_->SetSettings(ReadSettings());
-    Document_->Convert(*this);
+void TForm1::BitBtn1Click() { Scheduler->ConvertNow(); }
+
+bool TForm1::ConvertAndShow() {
+    {
+        const ProgressDisplay::Hold hold(*Display);
+        Document_->SetSettings(ReadSettings());
+        Document_->Convert(*this);
+    }
     Image2->update();
+    return Image2->isVisible();
 }
 
 void TForm1::BitBtn2Click() { SetDefaults(); }
 
-void TForm1::SaveWith(const char* filter, void (PictureDocument::*save)(const std::string&) const) {
+// Saves what the controls show: a change still waiting for its live
+// conversion is converted first. The file dialog asks before returning an
+// existing name; a name completed with the extension afterwards is asked
+// about here.
+void TForm1::SaveWith(const SaveCommand& command) {
+    Scheduler->Flush();
     if (!Document_->Converted()) return;
-    const auto path = Dialogs->SaveFile(tr(filter));
-    if (!path) return;
+    const QString extension = QString::fromLatin1(command.extension);
+    const auto chosen = Dialogs->SaveFile(tr(command.filter), ProposedSaveName(LastFile, extension));
+    if (!chosen) return;
+    const QString path = WithExtension(*chosen, extension);
+    if (path != *chosen && QFileInfo::exists(path) && !Dialogs->ConfirmReplace(path)) return;
     try {
-        ((*Document_).*save)(QFile::encodeName(*path).toStdString());
+        ((*Document_).*command.save)(QFile::encodeName(path).toStdString());
     } catch (const UserError& error) {
         Dialogs->ShowError(QString::fromUtf8(error.what()));
+        return;
     }
+    LastFile = QFileInfo(path).absoluteFilePath();
 }
 
-void TForm1::SaveRaw1Click() { SaveWith(RawFilter, &PictureDocument::SaveRaw); }
-void TForm1::SaveC64Prg1Click() { SaveWith(ProgramFilter, &PictureDocument::SaveProgram); }
+void TForm1::SaveRaw1Click() { SaveWith(RawSave); }
+void TForm1::SaveC64Prg1Click() { SaveWith(ProgramSave); }
+void TForm1::ExportPreviewClick() { SaveWith(PreviewSave); }
+
+void TForm1::ZoomClick(int zoom) {
+    Scale.zoom = zoom;
+    ApplyPreviewScale();
+}
 
 void TForm1::About1Click() {
     if (Form2 != nullptr) Form2->exec();
 }
 
-void TForm1::Progress(int row) {
-    ProgressBar1->setValue(row);
-    ProgressBar1->repaint();
-}
+void TForm1::Progress(int row) { Display->Progress(row); }
 
 void TForm1::Status(std::string_view text) {
-    StatusPanel->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    StatusPanel->repaint();
+    Display->Status(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TForm1::Roles(std::string_view ink, std::string_view paper, std::string_view sprite) {

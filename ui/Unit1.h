@@ -17,15 +17,19 @@
 //   GroupBox5, TrackBar4..5, Edit4..5        brightness, contrast
 //   BitBtn1                Convert           BitBtn2                 Defaults
 //   StatusBar1             status bar        Form2                   About window
+// Controls added since carry descriptive names (ViewMenu, ConvertAsYouChange,
+// Zoom1x .. Zoom3x, ExportPreview).
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <array>
 #include <memory>
 #include <string_view>
 
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
+#include "ui/preview_view.h"
 
 class QAction;
 class QCheckBox;
@@ -43,13 +47,16 @@ class QStatusBar;
 namespace morvalen {
 
 class ColourSwatch;
+class ConversionScheduler;
 class PictureDocument;
-class PreviewView;
+class ProgressDisplay;
 class QtUserDialogs;
 class UserDialogs;
+struct SaveCommand;
 
 inline constexpr int SliderCount = 5;
 inline constexpr int SlotCount = 3;
+inline constexpr int ZoomCount = 3;  // Zoom 1x .. 3x
 
 class TForm1 final : public QMainWindow, private ConversionObserver {
     Q_OBJECT
@@ -71,6 +78,10 @@ public:
     void OpenImage1Click();
     void SaveRaw1Click();
     void SaveC64Prg1Click();
+    void ExportPreviewClick();
+    // View menu: "Convert As You Change" and the display zoom of both previews.
+    void ConvertAsYouChangeToggled(bool on);
+    void ZoomClick(int zoom);
     void About1Click();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -89,7 +100,13 @@ public:
     void ScrollBar1Change();
     void ScrollBar2Change();
 
+protected:
+    // A picture file dropped onto the window is opened like Open Image.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+
     void CreateControls();
     void CreatePreviews(QWidget* client);
     void CreatePalette(QWidget* client);
@@ -98,13 +115,21 @@ private:
     void CreateSliders(QWidget* client);
     void CreateStatusBar();
     void CreateMenu();
+    void CreateViewMenu();
     void ConnectHandlers();
+    void ConnectPanning();
+    void ApplyPreviewScale();
     void FormCreate();
     void SetDefaults();
     void RewriteRgbEdits();
     void MoveSlider(int index);
     void PanRedraw();
-    void SaveWith(const char* filter, void (PictureDocument::*save)(const std::string&) const);
+    // Converts again soon when "Convert As You Change" is on and there is a picture.
+    void RequestConversion();
+    // One conversion with the controls' settings; true when the result
+    // preview is going to be painted.
+    bool ConvertAndShow();
+    void SaveWith(const SaveCommand& command);
     ConversionSettings ReadSettings() const;
 
     void Progress(int row) override;
@@ -116,6 +141,13 @@ private:
     QDialog* Form2 = nullptr;
 
     std::unique_ptr<PictureDocument> Document_;
+    std::unique_ptr<ProgressDisplay> Display;
+    ConversionScheduler* Scheduler = nullptr;
+    PreviewScale Scale;
+    // The file last opened or saved, whose name the save commands propose.
+    QString LastFile;
+    // Pan bar positions when the source preview was grabbed.
+    QPoint GrabPositions;
 
     QLabel* Image3 = nullptr;
     QFrame* Panel1 = nullptr;
@@ -150,6 +182,8 @@ private:
     std::array<QLineEdit*, SliderCount> Edits{};    // Edit1 .. Edit5
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel = nullptr;
+    QAction* ConvertAsYouChange = nullptr;
+    std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
 };
 
 }  // namespace morvalen

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "core/palette.h"
+
 namespace morvalen {
 
 ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
@@ -17,10 +19,20 @@ void ColourSwatch::SetDisplayColor(std::uint32_t display) {
     setPalette(colours);
 }
 
+void ColourSwatch::SetPaletteColor(int k) {
+    SetDisplayColor(PaletteDisplay[static_cast<std::size_t>(k)]);
+    setToolTip(ColourToolTip(k));
+}
+
 // A click counts when the left button is let go over the swatch, as with buttons.
 void ColourSwatch::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
     QFrame::mouseReleaseEvent(event);
+}
+
+QString ColourToolTip(int k) {
+    const std::string_view name = ColorNames[static_cast<std::size_t>(k)];
+    return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))).arg(k);
 }
 
 }  // namespace morvalen

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
 #include <cstdint>
 
 namespace morvalen {
@@ -14,6 +15,8 @@ public:
 
     // The colour in display order, 0x00BBGGRR.
     void SetDisplayColor(std::uint32_t display);
+    // C64 colour k, named with its number in the tooltip.
+    void SetPaletteColor(int k);
 
 signals:
     void clicked();
@@ -21,5 +24,8 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// "L Blue (14)": the colour's name and its C64 colour number.
+QString ColourToolTip(int k);
 
 }  // namespace morvalen

@@ -2,19 +2,29 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 #include "core/palette.h"
 
 namespace morvalen {
 
+QSize PreviewDisplaySize(PreviewScale scale) {
+    return {static_cast<int>(std::lround(PictureWidth * scale.zoom * scale.widthFactor)), PictureHeight * scale.zoom};
+}
+
 PreviewView::PreviewView(const PreviewSurface& surface, QWidget* parent) : QWidget(parent), Surface(surface) {
-    setFixedSize(PictureWidth, PictureHeight);
+    SetScale({});
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PreviewView::SetScale(PreviewScale scale) { setFixedSize(PreviewDisplaySize(scale)); }
+
+// Without SmoothPixmapTransform the painter stretches by repeating pixels.
 void PreviewView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, PreviewImage(Surface));
+    painter.drawImage(rect(), PreviewImage(Surface));
+    painter.end();
+    emit Painted();
 }
 
 QImage PreviewImage(const PreviewSurface& surface) {

@@ -1,5 +1,6 @@
-// Shows one of the core's 320 x 200 preview surfaces. The surface stays the
-// core's; the view only reads it when it paints.
+// Shows one of the core's 320 x 200 preview surfaces, each surface pixel as a
+// block of whole screen pixels (no smoothing). The surface stays the core's;
+// the view only reads it when it paints.
 #pragma once
 
 #include <QWidget>
@@ -8,9 +9,29 @@
 
 namespace morvalen {
 
+// How large a preview is drawn: zoom screen pixels per surface pixel, across
+// and down, with the width further stretched by widthFactor (1 for square
+// pixels; another factor shows a pixel shape other than square).
+struct PreviewScale {
+    int zoom = 1;
+    double widthFactor = 1.0;
+};
+
+// The size a 320 x 200 surface takes on screen at that scale.
+QSize PreviewDisplaySize(PreviewScale scale);
+
 class PreviewView final : public QWidget {
+    Q_OBJECT
+
 public:
     PreviewView(const PreviewSurface& surface, QWidget* parent);
+
+    // Takes the size of the scale; the surface is stretched over all of it.
+    void SetScale(PreviewScale scale);
+
+signals:
+    // The surface has just been drawn on screen.
+    void Painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,9 @@
 #include "ui/user_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 
 #include "ui/error_box.h"
 
@@ -25,17 +28,24 @@ std::optional<QString> QtUserDialogs::OpenImageFile() {
     return RunDialog(dialog);
 }
 
-std::optional<QString> QtUserDialogs::SaveFile(const QString& filter) {
-    // No default suffix: a name typed without an extension is used as typed.
+// The dialog asks before returning an existing file's name. It is given no
+// default suffix: the window adds the extension and asks about that name itself.
+std::optional<QString> QtUserDialogs::SaveFile(const QString& filter, const QString& proposed) {
     QFileDialog dialog(Parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(filter);
-    if (!LastSaveName.isEmpty()) dialog.selectFile(LastSaveName);
-    auto chosen = RunDialog(dialog);
-    if (chosen) LastSaveName = *chosen;
-    return chosen;
+    if (!proposed.isEmpty()) dialog.selectFile(proposed);
+    return RunDialog(dialog);
+}
+
+// Worded as the file dialog's own question, No being the default answer.
+bool QtUserDialogs::ConfirmReplace(const QString& path) {
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    QObject::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, Parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }

@@ -15,8 +15,13 @@ public:
 
     // A JPEG or BMP file to open, or nothing when the user cancels.
     virtual std::optional<QString> OpenImageFile() = 0;
-    // A file name to save under with the given name filter, or nothing on cancel.
-    virtual std::optional<QString> SaveFile(const QString& filter) = 0;
+    // A file name to save under with the given name filter, starting from the
+    // proposed name, or nothing on cancel. The dialog asks before it returns
+    // the name of an existing file.
+    virtual std::optional<QString> SaveFile(const QString& filter, const QString& proposed) = 0;
+    // Whether the existing file may be replaced; asked for a name the dialog
+    // did not return as such (one completed with an extension afterwards).
+    virtual bool ConfirmReplace(const QString& path) = 0;
     virtual void ShowError(const QString& message) = 0;
 };
 
@@ -26,13 +31,12 @@ public:
     explicit QtUserDialogs(QWidget* parent) : Parent(parent) {}
 
     std::optional<QString> OpenImageFile() override;
-    std::optional<QString> SaveFile(const QString& filter) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override;
+    bool ConfirmReplace(const QString& path) override;
     void ShowError(const QString& message) override;
 
 private:
     QWidget* Parent;
-    // Both save commands propose the name chosen last, whatever its kind.
-    QString LastSaveName;
 };
 
 }  // namespace morvalen

@@ -24,18 +24,29 @@ struct FakeDialogs final : UserDialogs {
     // Answers given in order; a null QString or an empty queue answers like Cancel.
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<bool> replaceAnswers;  // an empty queue answers No
 
     int openCalls = 0;
-    QStringList saveFilters;  // one entry per save dialog shown
-    QStringList errors;       // messages of the error boxes shown
+    QStringList saveFilters;       // one entry per save dialog shown
+    QStringList proposedNames;     // the name each save dialog started from
+    QStringList replaceQuestions;  // the files the window asked about replacing
+    QStringList errors;            // messages of the error boxes shown
 
     std::optional<QString> OpenImageFile() override {
         ++openCalls;
         return Next(openAnswers);
     }
-    std::optional<QString> SaveFile(const QString& filter) override {
+    std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override {
         saveFilters.push_back(filter);
+        proposedNames.push_back(proposed);
         return Next(saveAnswers);
+    }
+    bool ConfirmReplace(const QString& path) override {
+        replaceQuestions.push_back(path);
+        if (replaceAnswers.empty()) return false;
+        const bool answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
     }
     void ShowError(const QString& message) override { errors.push_back(message); }
 

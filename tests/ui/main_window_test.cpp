@@ -3,95 +3,28 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 
 #include "core/palette.h"
 #include "document/picture_document.h"
 #include "ui/Unit2.h"
+#include "support/paint_counter.h"
 #include "ui/colour_swatch.h"
 #include "window_fixture.h"
 
 namespace morvalen::testing {
 namespace {
 
-constexpr QRgb Red = qRgb(255, 0, 0);
-constexpr QRgb Green = qRgb(0, 255, 0);
-constexpr QRgb Blue = qRgb(0, 0, 255);
-constexpr QRgb Yellow = qRgb(255, 255, 0);
-constexpr QRgb Grey = qRgb(128, 128, 128);
-
-// The test pictures are JPEG files, so colours come back within a few steps.
-constexpr int JpegTolerance = 6;
-
-// Whether a preview pixel (display order 0x00BBGGRR) shows about this colour.
-::testing::AssertionResult Shows(std::uint32_t display, QRgb expected) {
-    const int red = static_cast<int>(display & 0xFF);
-    const int green = static_cast<int>((display >> 8) & 0xFF);
-    const int blue = static_cast<int>((display >> 16) & 0xFF);
-    if (std::abs(red - qRed(expected)) <= JpegTolerance && std::abs(green - qGreen(expected)) <= JpegTolerance &&
-        std::abs(blue - qBlue(expected)) <= JpegTolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "shows " << red << "," << green << "," << blue << " instead of "
-                                         << qRed(expected) << "," << qGreen(expected) << "," << qBlue(expected);
-}
-
-QColor SwatchColor(QWidget* swatch) { return swatch->palette().color(QPalette::Window); }
-QColor PaletteColor(int k) { return QColor::fromRgb(PaletteRGB[k]); }
-
-class MainWindowTest : public WindowTest {
-protected:
-    // A JPEG file of the given size, one colour per quarter (top-left,
-    // top-right, bottom-left, bottom-right), so panning shows which part is where.
-    QString WriteQuarters(const char* name, int width, int height, std::array<QRgb, 4> quarters) {
-        QImage image(width, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image.setPixel(x, y, quarters[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)]);
-        return Save(image, name);
-    }
-
-    QString WriteFilled(const char* name, int width, int height, QRgb colour) {
-        return WriteQuarters(name, width, height, {colour, colour, colour, colour});
-    }
-
-    QString WriteBytes(const char* name, const QByteArray& bytes) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    void Open(const QString& path) {
-        dialogs.openAnswers.push_back(path);
-        Find<QAction>("OpenImage1")->trigger();
-    }
-
-    QString StatusText() { return Find<QLabel>("StatusPanel")->text(); }
-    QScrollBar* Horizontal() { return Find<QScrollBar>("ScrollBar1"); }
-    QScrollBar* Vertical() { return Find<QScrollBar>("ScrollBar2"); }
-    QPushButton* ConvertButton() { return Find<QPushButton>("BitBtn1"); }
-    QString RoleName(const char* label) { return Find<QLabel>(label)->text(); }
-
-    QTemporaryDir dir;
-
-private:
-    QString Save(const QImage& image, const char* name) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        constexpr int BestQuality = 100;
-        EXPECT_TRUE(image.save(path, "JPEG", BestQuality));
-        return path;
-    }
-};
+using MainWindowTest = PictureWindowTest;
 
 TEST_F(MainWindowTest, StartsWithNothingLoaded) {
     EXPECT_FALSE(ConvertButton()->isEnabled());
@@ -122,6 +55,59 @@ TEST_F(MainWindowTest, SwatchClickFillsOnlyTheCheckedSlot) {
     QTest::mouseClick(Find<ColourSwatch>("Panel18"), Qt::LeftButton);  // colour 15, L Grey
     EXPECT_EQ(window.Document().Settings().colors, (std::array<std::int32_t, 3>{6, 0, 15}));
     EXPECT_EQ(SwatchColor(Find<ColourSwatch>("Panel21")), PaletteColor(15));
+}
+
+TEST_F(MainWindowTest, SwatchesNameTheirColourAndNumber) {
+    EXPECT_EQ(Find<ColourSwatch>("Panel17")->toolTip(), QStringLiteral("L Blue (14)"));
+    for (int k = 0; k < PaletteSize; ++k)
+        EXPECT_EQ(Find<ColourSwatch>(("Panel" + std::to_string(3 + k)).c_str())->toolTip(),
+                  QString::fromLatin1(ColorNames[k].data(), static_cast<qsizetype>(ColorNames[k].size())) +
+                      QStringLiteral(" (%1)").arg(k));
+
+    // The slots name the colour they hold.
+    EXPECT_EQ(Find<ColourSwatch>("Panel19")->toolTip(), QStringLiteral("Blue (6)"));
+    QTest::mouseClick(Find<ColourSwatch>("Panel3"), Qt::LeftButton);
+    EXPECT_EQ(Find<ColourSwatch>("Panel19")->toolTip(), QStringLiteral("Black (0)"));
+    Find<QPushButton>("BitBtn2")->click();
+    EXPECT_EQ(Find<ColourSwatch>("Panel19")->toolTip(), QStringLiteral("Blue (6)"));
+}
+
+// Convert sets every progress row the document reports, but a person sees at
+// most one picture per display frame: the bar and the status text are not
+// repainted more often than that while the conversion runs.
+TEST_F(MainWindowTest, ConvertKeepsEveryProgressRowButRepaintsOncePerFrame) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    QCoreApplication::processEvents();
+    auto* bar = Find<QProgressBar>("ProgressBar1");
+    PaintCounter barPaints;
+    PaintCounter statusPaints;
+    bar->installEventFilter(&barPaints);
+    Find<QLabel>("StatusPanel")->installEventFilter(&statusPaints);
+    QSignalSpy rows(bar, &QProgressBar::valueChanged);
+
+    QElapsedTimer clock;
+    clock.start();
+    ConvertButton()->click();
+    const double frames = static_cast<double>(clock.nsecsElapsed()) * 1e-9 * window.screen()->refreshRate();
+
+    // Dithering, encoding and showing the result each report rows 0..199, then 0.
+    QList<int> expected;
+    for (int stage = 0; stage < 3; ++stage) {
+        for (int row = 1; row < ProgressRange; ++row) expected.push_back(row);
+        expected.push_back(0);
+    }
+    QList<int> seen;
+    for (const QList<QVariant>& row : rows) seen.push_back(row.at(0).toInt());
+    EXPECT_EQ(seen, expected);
+    EXPECT_LE(barPaints.paints, 1 + frames);
+    EXPECT_LE(statusPaints.paints, 1 + frames);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatusText(), QStringLiteral("Done"));
+    EXPECT_GE(barPaints.paints, 1);
+    EXPECT_GE(statusPaints.paints, 1);
 }
 
 TEST_F(MainWindowTest, DefaultsResetEveryControlButLeaveTheResult) {
@@ -286,8 +272,8 @@ TEST_F(MainWindowTest, SavesWriteTheConvertedPictureAndReportFailures) {
     ConvertButton()->click();
 
     const QString raw = dir.filePath(QStringLiteral("picture.raw"));
-    const QString program = dir.filePath(QStringLiteral("picture"));  // no extension added
-    dialogs.saveAnswers = {raw, program, QString()};
+    const QString program = dir.filePath(QStringLiteral("picture.prg"));
+    dialogs.saveAnswers = {raw, dir.filePath(QStringLiteral("picture")), QString()};  // the extension is added
     Find<QAction>("SaveRaw1")->trigger();
     Find<QAction>("SaveC64Prg1")->trigger();
     Find<QAction>("SaveRaw1")->trigger();  // cancelled

@@ -1,0 +1,85 @@
+// When "Convert As You Change" converts: coalesced, after the last change,
+// never faster than the result is painted.
+#include "ui/conversion_scheduler.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace morvalen::testing {
+namespace {
+
+class ConversionSchedulerTest : public ::testing::Test {
+protected:
+    int conversions = 0;
+    bool resultWillBePainted = true;
+    ConversionScheduler scheduler{[this] {
+        ++conversions;
+        return resultWillBePainted;
+    }};
+};
+
+TEST_F(ConversionSchedulerTest, ABurstOfRequestsConvertsOnceWhenTheEventLoopRuns) {
+    for (int i = 0; i < 5; ++i) scheduler.Request();
+    EXPECT_EQ(conversions, 0);
+    EXPECT_TRUE(scheduler.Pending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 1);
+    EXPECT_FALSE(scheduler.Pending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 1);
+}
+
+// Changes made while a result waits to be painted are converted once, right
+// after the paint: at most one conversion per repaint, the last change never lost.
+TEST_F(ConversionSchedulerTest, WaitsForThePaintThenConvertsTheLastChange) {
+    scheduler.Request();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(conversions, 1);
+
+    scheduler.Request();
+    scheduler.Request();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 1);
+    EXPECT_TRUE(scheduler.Pending());
+
+    scheduler.ResultPainted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 2);
+
+    // A paint with nothing pending converts nothing.
+    scheduler.ResultPainted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 2);
+}
+
+TEST_F(ConversionSchedulerTest, AResultThatIsNotGoingToBePaintedIsNotWaitedFor) {
+    resultWillBePainted = false;
+    for (int i = 1; i <= 3; ++i) {
+        scheduler.Request();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(conversions, i);
+    }
+}
+
+TEST_F(ConversionSchedulerTest, ConvertNowAndFlushServeThePendingRequestAtOnce) {
+    scheduler.Flush();
+    EXPECT_EQ(conversions, 0);
+
+    scheduler.Request();
+    scheduler.Flush();
+    EXPECT_EQ(conversions, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 1);
+
+    // Convert clicked with a request pending, even while a paint is awaited.
+    scheduler.Request();
+    scheduler.ConvertNow();
+    EXPECT_EQ(conversions, 2);
+    EXPECT_FALSE(scheduler.Pending());
+    scheduler.ResultPainted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 2);
+}
+
+}  // namespace
+}  // namespace morvalen::testing

@@ -1,0 +1,119 @@
+// The save commands: each proposes the last name with its own extension,
+// completes a name typed without one, and never replaces a file unasked.
+#include <QFileInfo>
+
+#include "document/picture_document.h"
+#include "window_fixture.h"
+
+namespace morvalen::testing {
+namespace {
+
+constexpr qint64 RawSize = 16384;
+constexpr qint64 ProgramSize = 17922;
+
+class WindowSaveTest : public PictureWindowTest {
+protected:
+    void SetUp() override {
+        Open(WriteFilled("photo.jpg", 320, 200, Grey));
+        ConvertButton()->click();
+    }
+
+    QString InDir(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+
+    void Save(const char* command, const QString& answer) {
+        dialogs.saveAnswers.push_back(answer);
+        Find<QAction>(command)->trigger();
+    }
+
+    QByteArray Contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// Save Raw used to propose the .prg just saved and replace it unasked.
+TEST_F(WindowSaveTest, EachCommandProposesTheLastNameWithItsOwnExtension) {
+    for (const char* command : {"SaveRaw1", "SaveC64Prg1", "ExportPreview"}) Save(command, QString());
+    EXPECT_EQ(dialogs.proposedNames, (QStringList{InDir("photo.raw"), InDir("photo.prg"), InDir("photo.png")}));
+    EXPECT_EQ(dialogs.saveFilters.last(), QStringLiteral("PNG Image (*.png)"));
+
+    Save("SaveC64Prg1", InDir("cup.prg"));
+    Save("SaveRaw1", InDir("cup.raw"));  // the proposal taken as it is
+    EXPECT_EQ(dialogs.proposedNames.last(), InDir("cup.raw"));
+    EXPECT_EQ(QFileInfo(InDir("cup.prg")).size(), ProgramSize);
+    EXPECT_EQ(QFileInfo(InDir("cup.raw")).size(), RawSize);
+    EXPECT_TRUE(dialogs.replaceQuestions.isEmpty());
+
+    Open(WriteFilled("cat.jpg", 320, 200, Grey));
+    Save("SaveC64Prg1", QString());
+    EXPECT_EQ(dialogs.proposedNames.last(), InDir("cat.prg"));
+}
+
+TEST_F(WindowSaveTest, ANameTypedWithoutExtensionGetsTheCommandsOne) {
+    const struct {
+        const char* command;
+        const char* typed;
+        const char* written;
+        qint64 size;  // 0: a PNG picture
+    } cases[] = {
+        {"SaveRaw1", "a", "a.raw", RawSize},
+        {"SaveC64Prg1", "b", "b.prg", ProgramSize},
+        {"ExportPreview", "c", "c.png", 0},
+        {"SaveRaw1", "d.", "d.raw", RawSize},
+        {"SaveRaw1", "e.bin", "e.bin", RawSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Save(c.command, InDir(c.typed));
+        if (QString::fromLatin1(c.typed) != QString::fromLatin1(c.written)) {
+            EXPECT_FALSE(QFileInfo::exists(InDir(c.typed)));
+        }
+        if (c.size > 0) {
+            EXPECT_EQ(QFileInfo(InDir(c.written)).size(), c.size);
+        } else {
+            EXPECT_TRUE(Contents(InDir(c.written)).startsWith("\x89PNG"));
+        }
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The dialog has asked about the name it returned; a name the window
+// completed is asked about by the window.
+TEST_F(WindowSaveTest, ReplacingAFileUnderACompletedNameIsAskedFirst) {
+    const QString program = InDir("photo.prg");
+    QFile existing(program);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+
+    dialogs.replaceAnswers = {false};
+    Save("SaveC64Prg1", InDir("photo"));
+    EXPECT_EQ(dialogs.replaceQuestions, QStringList{program});
+    EXPECT_EQ(Contents(program), QByteArray("keep me"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    dialogs.replaceAnswers = {true};
+    Save("SaveC64Prg1", InDir("photo"));
+    EXPECT_EQ(dialogs.replaceQuestions.size(), 2);
+    EXPECT_EQ(QFileInfo(program).size(), ProgramSize);
+
+    // Typed in full, or a new file: no question from the window.
+    Save("SaveC64Prg1", program);
+    Save("SaveC64Prg1", InDir("fresh"));
+    EXPECT_EQ(dialogs.replaceQuestions.size(), 2);
+    EXPECT_EQ(QFileInfo(InDir("fresh.prg")).size(), ProgramSize);
+}
+
+TEST_F(WindowSaveTest, ExportPreviewWritesTheResultPreviewAsPng) {
+    Save("ExportPreview", InDir("shown.png"));
+    const QImage png(InDir("shown.png"));
+    ASSERT_EQ(png.size(), QSize(320, 200));
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            wrong += (png.pixel(x, y) & 0xFFFFFF) != SwapRedBlue(window.Document().ResultPreview().Pixel(x, y));
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace morvalen::testing

@@ -1,0 +1,36 @@
+#include "ui/conversion_scheduler.h"
+
+namespace morvalen {
+
+ConversionScheduler::ConversionScheduler(std::function<bool()> convert, QObject* parent)
+    : QObject(parent), Convert(std::move(convert)) {
+    Idle.setSingleShot(true);
+    Idle.setInterval(0);
+    connect(&Idle, &QTimer::timeout, this, &ConversionScheduler::ConvertNow);
+}
+
+void ConversionScheduler::Request() {
+    ChangePending = true;
+    Schedule();
+}
+
+void ConversionScheduler::ConvertNow() {
+    Idle.stop();
+    ChangePending = false;
+    AwaitingPaint = Convert();
+}
+
+void ConversionScheduler::Flush() {
+    if (ChangePending) ConvertNow();
+}
+
+void ConversionScheduler::ResultPainted() {
+    AwaitingPaint = false;
+    Schedule();
+}
+
+void ConversionScheduler::Schedule() {
+    if (ChangePending && !AwaitingPaint && !Idle.isActive()) Idle.start();
+}
+
+}  // namespace morvalen

@@ -1,0 +1,43 @@
+// When the window converts again after a change ("Convert As You Change").
+// A request is served once the event loop is idle, so a burst of changes (a
+// slider dragged, a pan, Defaults resetting five sliders) costs one
+// conversion, made with the state after the last of them. No conversion
+// starts before the result of the previous one was painted, so dragging stays
+// fluid: at most one conversion per repaint, and the last change is always
+// converted.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace morvalen {
+
+class ConversionScheduler final : public QObject {
+public:
+    // convert makes one conversion and tells whether its result is going to
+    // be painted (false while the preview is hidden: nothing to wait for).
+    explicit ConversionScheduler(std::function<bool()> convert, QObject* parent = nullptr);
+
+    // A change to convert, soon.
+    void Request();
+    // Converts at once, serving any pending request with it.
+    void ConvertNow();
+    // Converts at once only when a request is pending, so that what follows
+    // (a save) sees the state the user last set.
+    void Flush();
+    // The result preview has been painted.
+    void ResultPainted();
+
+    bool Pending() const { return ChangePending; }
+
+private:
+    void Schedule();
+
+    std::function<bool()> Convert;
+    QTimer Idle;
+    bool ChangePending = false;
+    bool AwaitingPaint = false;
+};
+
+}  // namespace morvalen

@@ -1,0 +1,28 @@
+#include "ui/save_names.h"
+
+#include <QFileInfo>
+
+namespace morvalen {
+namespace {
+
+// The name without its extension and without a lone trailing dot.
+QString Stem(const QString& name) {
+    const qsizetype suffix = QFileInfo(name).suffix().size();
+    if (suffix > 0) return name.chopped(suffix + 1);
+    if (name.endsWith(u'.')) return name.chopped(1);
+    return name;
+}
+
+}  // namespace
+
+QString ProposedSaveName(const QString& lastFile, const QString& extension) {
+    if (lastFile.isEmpty()) return {};
+    return Stem(lastFile) + u'.' + extension;
+}
+
+QString WithExtension(const QString& typed, const QString& extension) {
+    if (!QFileInfo(typed).suffix().isEmpty()) return typed;
+    return Stem(typed) + u'.' + extension;
+}
+
+}  // namespace morvalen
