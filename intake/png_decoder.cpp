@@ -17,6 +17,7 @@ constexpr int RgbChannels = 3;
 constexpr int RgbaChannels = 4;
 constexpr unsigned FullAlpha = 255;
 constexpr std::size_t MessageCapacity = 256;
+constexpr png_byte ExifChunk[] = {'e', 'X', 'I', 'f', 0};
 
 // The file in memory, handed to libpng piece by piece.
 struct Source {
@@ -92,6 +93,12 @@ bool RunDecode(Reader& reader, std::int64_t maxPixels, Picture& out, std::vector
     if (setjmp(png_jmpbuf(png)) != 0) return false;
 
     png_set_read_fn(png, png_get_error_ptr(png), ReadBytes);
+    // Only the pixels, their transparency and the eXIf chunk matter: every
+    // other ancillary chunk is skipped unread. libpng would otherwise clear a
+    // buffer as large as a text chunk announces (up to 2 GB, seconds of work)
+    // before finding that the file ends long before.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, ExifChunk, 1);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
