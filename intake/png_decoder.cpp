@@ -94,11 +94,13 @@ bool RunDecode(Reader& reader, std::int64_t maxPixels, Picture& out, std::vector
 
     png_set_read_fn(png, png_get_error_ptr(png), ReadBytes);
     // Only the pixels, their transparency and the eXIf chunk matter: every
-    // other ancillary chunk is skipped unread. libpng would otherwise clear a
-    // buffer as large as a text chunk announces (up to 2 GB, seconds of work)
-    // before finding that the file ends long before.
+    // other ancillary chunk is skipped unread. libpng's own handlers would
+    // otherwise allocate (and for text, clear) a buffer as large as the chunk
+    // announces, up to 2 GB, before finding that the file ends long before.
+    // eXIf is kept as an unknown chunk, which libpng holds only up to its
+    // 8 MB limit for such chunks.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, ExifChunk, 1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ExifChunk, 1);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -116,10 +118,13 @@ bool RunDecode(Reader& reader, std::int64_t maxPixels, Picture& out, std::vector
     png_read_end(png, info);
 
     if (channels == RgbaChannels) CompositeOverBlack(out.rgb, static_cast<std::size_t>(width) * height);
-    png_uint_32 exifLength = 0;
-    png_bytep exifData = nullptr;
-    if (exif != nullptr && png_get_eXIf_1(png, info, &exifLength, &exifData) != 0)
-        exif->assign(exifData, exifData + exifLength);
+    png_unknown_chunkp chunks = nullptr;
+    const int count = exif != nullptr ? png_get_unknown_chunks(png, info, &chunks) : 0;
+    for (int i = 0; i < count; ++i)
+        if (std::memcmp(chunks[i].name, ExifChunk, sizeof chunks[i].name - 1) == 0) {
+            exif->assign(chunks[i].data, chunks[i].data + chunks[i].size);
+            break;
+        }
     return true;
 }
 
