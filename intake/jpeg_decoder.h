@@ -15,9 +15,13 @@
 namespace morvalen {
 
 inline constexpr int GreyQuantiserColours = 236;
+inline constexpr int FullScaleEighths = 8;
 
 // Throws UserError(PictureTooLargeMessage) for a frame above maxPixels,
-// checked before the decoder allocates any image buffer.
-Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = MaxPicturePixels);
+// checked before the decoder allocates any image buffer. Below full scale,
+// libjpeg's DCT scaling decodes the picture reduced to scaleEighths / 8 of
+// its size (rounded up), far quicker than a full decode; 8 is today's path.
+Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = MaxPicturePixels,
+                   int scaleEighths = FullScaleEighths);
 
 }  // namespace morvalen

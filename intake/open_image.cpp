@@ -1,23 +1,23 @@
 // The "Open Image" flow: classify by signature, decode into a fresh picture,
 // and only when that succeeded touch the held picture, the preview and
-// SourcePixels. Any failure leaves all three as they were.
+// SourcePixels. Any failure leaves all three as they were. The preview is
+// cleared before the new picture is drawn, so that a smaller picture does not
+// show (and capture) the remains of the previous one around it.
 #include "intake/open_image.h"
 
 #include <utility>
 
 #include "core/palette.h"
-#include "intake/bmp_reader.h"
+#include "intake/decode_picture.h"
 #include "intake/file_bytes.h"
-#include "intake/jpeg_decoder.h"
-#include "intake/signature.h"
+#include "intake/load_picture.h"
 
 namespace morvalen {
 
 namespace {
 
 Picture Decode(PictureKind kind, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-    return kind == PictureKind::Jpeg ? DecodeJpeg(bytes) : DecodeBitmap(bytes);
+    return DecodePicture(kind, ReadWholeFile(path));
 }
 
 // The capture after a load: CaptureSource with a progress report per row.
@@ -32,13 +32,14 @@ void CaptureWithProgress(const PreviewSurface& source, ConversionWorkspace& ws, 
 
 std::optional<PanRange> OpenImage(const std::string& path, Picture& loaded, PreviewSurface& source,
                                   ConversionWorkspace& ws, ConversionObserver& observer) {
-    const PictureKind kind = Classify(SignatureOf(ReadFileStart(path, SignatureReadLength)));
+    const PictureKind kind = PictureKindOf(path);
     if (kind == PictureKind::Unknown) return std::nullopt;
 
     observer.Progress(0);
     Picture decoded = Decode(kind, path);
     std::swap(loaded, decoded);
 
+    source.pixels.fill(BlackDisplay);
     DrawPicture(loaded, source, 0, 0);
     CaptureWithProgress(source, ws, observer);
     observer.Progress(0);

@@ -1,6 +1,7 @@
 // The "Open Image" flow shared by the front ends.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,10 +25,15 @@ PanRange PanRangeFor(const Picture& picture);
 // clipped, without clearing what it does not cover. left, top <= 0.
 void DrawPicture(const Picture& picture, PreviewSurface& preview, int left, int top);
 
-// Classifies the file by its first bytes, decodes it and, on success, replaces
-// `loaded`, draws it at (0, 0), captures the preview into SourcePixels with the
-// progress protocol and reports "Loaded " + path. Returns the pan range, or
-// nothing when the file is neither JPEG nor BMP (then nothing changes).
+// The colour of the preview where no picture is drawn.
+inline constexpr std::uint32_t BlackDisplay = 0;
+
+// Classifies the file by its first bytes, decodes it upright and, on success,
+// replaces `loaded`, clears the preview to black, draws the picture at (0, 0),
+// captures the preview into SourcePixels with the progress protocol and reports
+// "Loaded " + path. Returns the pan range, or nothing when the file is not a
+// JPEG, PNG or BMP picture or cannot be read (then nothing changes; a front end
+// says NotAPictureMessage).
 // Throws UserError with the decoder's message; then nothing changes either.
 std::optional<PanRange> OpenImage(const std::string& path, Picture& loaded, PreviewSurface& source,
                                   ConversionWorkspace& ws, ConversionObserver& observer);

@@ -1,5 +1,8 @@
-// Recognising a picture file by its first bytes: a JFIF JPEG carries 'J' (of
-// "JFIF") at byte 6, a Windows bitmap begins with 'B'. The JPEG test comes first.
+// Recognising a picture file by its first bytes, in this order: 'J' (of "JFIF")
+// at byte 6 is a JPEG, 'B' at byte 0 a Windows bitmap, the start-of-image
+// marker FF D8 FF a JPEG whatever segment follows (Exif, Adobe, none), the
+// eight-byte PNG signature a PNG. The first two rules came first and keep
+// deciding every file they recognise.
 #pragma once
 
 #include <array>
@@ -9,7 +12,10 @@
 
 namespace morvalen {
 
-enum class PictureKind { Unknown, Jpeg, Bitmap };
+enum class PictureKind { Unknown, Jpeg, Bitmap, Png };
+
+// What a front end shows for a file of kind Unknown.
+inline constexpr const char* NotAPictureMessage = "Not a JPEG, PNG or BMP picture";
 
 // 32 bytes, zero-filled; the first 16 receive the start of the file. Bytes a
 // short file does not have stay 0.

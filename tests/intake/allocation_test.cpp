@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <new>
 
+#include <zlib.h>
+
 #include "core/user_error.h"
 #include "intake/bmp_reader.h"
 #include "intake/jpeg_decoder.h"
+#include "intake/png_decoder.h"
 #include "support/test_data.h"
 
 namespace {
@@ -56,12 +59,27 @@ std::vector<std::uint8_t> GiganticBitmap() {
     return bytes;
 }
 
+// A PNG whose header announces 60000 x 60000 pixels, its checksum made right.
+std::vector<std::uint8_t> GiganticPng() {
+    auto bytes = testing::ReadBytes(testing::DataPath("pngsuite/basn2c08.png"));
+    constexpr std::size_t IhdrType = 12, IhdrData = 16, IhdrLength = 13;
+    for (std::size_t field : {IhdrData, IhdrData + 4}) {
+        bytes[field + 2] = 0xEA;
+        bytes[field + 3] = 0x60;
+    }
+    const uLong crc = crc32(0, &bytes[IhdrType], IhdrLength + 4);
+    for (int i = 0; i < 4; ++i) bytes[IhdrData + IhdrLength + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return bytes;
+}
+
 TEST(IntakeAllocation, GiganticHeadersAreRejectedBeforeAllocating) {
     const auto jpeg = GiganticJpeg();
     const auto bitmap = GiganticBitmap();
+    const auto png = GiganticPng();
     largestAllocation = 0;
     EXPECT_THROW(DecodeJpeg(jpeg), UserError);
     EXPECT_THROW(DecodeBitmap(bitmap), UserError);
+    EXPECT_THROW(DecodePng(png), UserError);
     EXPECT_LT(largestAllocation.load(), SmallBlock);
 }
 

@@ -78,10 +78,11 @@ TEST(OpenImage, BitmapGoesThroughTheSameFlow) {
     EXPECT_EQ(state.observer.events, LoadEvents(path));
 }
 
-TEST(OpenImage, SmallerPictureLeavesEarlierContentAroundItAndCapturesBoth) {
+// A mended fault: the preview used to keep the earlier picture around a
+// smaller one, and the capture converted those remains into the new result.
+TEST(OpenImage, SmallerPictureIsDrawnOnBlackAndOnlyItIsCaptured) {
     LoadState state;
     state.Open(DataPath("photos/coffee.jpg"));
-    const Picture first = state.loaded;
     const auto range = state.Open(DataPath("photos/chelsea_small_200x133.jpg"));
 
     ASSERT_TRUE(range.has_value());
@@ -91,10 +92,24 @@ TEST(OpenImage, SmallerPictureLeavesEarlierContentAroundItAndCapturesBoth) {
     ASSERT_EQ(state.loaded.height, 133);
     for (int y = 0; y < PictureHeight; ++y)
         for (int x = 0; x < PictureWidth; ++x) {
-            const std::uint32_t shown = x < 200 && y < 133 ? DisplayOf(state.loaded, x, y) : DisplayOf(first, x, y);
+            const std::uint32_t shown = x < 200 && y < 133 ? DisplayOf(state.loaded, x, y) : BlackDisplay;
             ASSERT_EQ(state.source->Pixel(x, y), shown) << x << "," << y;
             ASSERT_EQ(state.ws->SourcePixels[PixelIndex(x, y)], SwapRedBlue(shown)) << x << "," << y;
         }
+}
+
+TEST(OpenImage, ExifFirstJpegAndPngAreLoadedUpright) {
+    LoadState state;
+    const std::string camera = DataPath("jpeg/exif_only_camera_like.jpg");
+    ASSERT_TRUE(state.Open(camera).has_value());
+    EXPECT_TRUE(state.loaded.rgb == DecodeJpeg(testing::ReadBytes(camera)).rgb);
+    EXPECT_EQ(state.observer.events, LoadEvents(camera));
+
+    const std::string png = DataPath("orientation/png_exif_orientation_8.png");
+    ASSERT_TRUE(state.Open(png).has_value());
+    EXPECT_EQ(state.loaded.width, 16) << "turned a quarter: 24 x 16 becomes 16 x 24";
+    EXPECT_EQ(state.loaded.height, 24);
+    EXPECT_EQ(state.source->Pixel(16, 0), BlackDisplay);
 }
 
 TEST(OpenImage, UnrecognisedOrUnreadableFileChangesNothingSilently) {
@@ -104,8 +119,8 @@ TEST(OpenImage, UnrecognisedOrUnreadableFileChangesNothingSilently) {
     const auto preview = state.source->pixels;
     const auto captured = state.ws->SourcePixels;
     const ScratchFile text("morvalen_intake_text.txt", {'h', 'e', 'l', 'l', 'o'});
-    for (const std::string& path : {DataPath("jpeg/exif_only_camera_like.jpg"), text.path(),
-                                    DataPath("no/such/file.jpg")}) {
+    const ScratchFile mangledPng("morvalen_intake_mangled.png", {0x89, 'P', 'N', 'G', '\n', 0x1A, '\n', 0});
+    for (const std::string& path : {text.path(), mangledPng.path(), DataPath("no/such/file.jpg")}) {
         state.observer.events.clear();
         EXPECT_FALSE(state.Open(path).has_value()) << path;
         EXPECT_TRUE(state.observer.events.empty()) << path;
@@ -129,6 +144,7 @@ TEST(OpenImage, FailedLoadReportsTheMessageAndKeepsEveryPieceOfState) {
         {"one_byte_b", {'B'}, "Stream read error"},
         {"six_bytes_bm", {'B', 'M', 1, 2, 3, 4}, "Stream read error"},
         {"b_without_m", {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Bitmap image is not valid"},
+        {"png_signature_only", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "PNG error: Read Error: file ends early"},
     };
     LoadState state;
     state.Open(DataPath("photos/coffee.jpg"));

@@ -184,13 +184,14 @@ TEST_F(MainWindowTest, PanningRedrawsThePreviewWithoutCapturing) {
     EXPECT_EQ(Horizontal()->value(), -320);
 }
 
-TEST_F(MainWindowTest, SmallerPictureLeavesTheEarlierOneAroundIt) {
+// The earlier picture used to stay around a smaller one and be converted with it.
+TEST_F(MainWindowTest, SmallerPictureIsShownOnBlack) {
     Open(WriteFilled("big.jpg", 640, 400, Red));
     Open(WriteFilled("small.jpg", 100, 100, Blue));
     EXPECT_EQ(Horizontal()->minimum(), 0);
     EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(50, 50), Blue));
-    EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(150, 150), Red));
-    EXPECT_TRUE(Shows(SwapRedBlue(window.Document().Workspace().SourcePixels[PixelIndex(150, 150)]), Red));
+    EXPECT_EQ(window.Document().SourcePreview().Pixel(150, 150), 0u);
+    EXPECT_EQ(window.Document().Workspace().SourcePixels[PixelIndex(150, 150)], 0u);
 }
 
 TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {

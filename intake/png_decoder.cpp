@@ -1,0 +1,144 @@
+#include "intake/png_decoder.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <string>
+
+#include "core/user_error.h"
+
+namespace morvalen {
+
+namespace {
+
+constexpr int RgbChannels = 3;
+constexpr int RgbaChannels = 4;
+constexpr unsigned FullAlpha = 255;
+constexpr std::size_t MessageCapacity = 256;
+constexpr png_byte ExifChunk[] = {'e', 'X', 'I', 'f', 0};
+
+// The file in memory, handed to libpng piece by piece.
+struct Source {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    char message[MessageCapacity] = {};
+};
+
+Source& SourceOf(png_structp png) { return *static_cast<Source*>(png_get_io_ptr(png)); }
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    Source& source = SourceOf(png);
+    if (count > source.bytes.size() - source.at) png_error(png, "Read Error: file ends early");
+    std::memcpy(out, source.bytes.data() + source.at, count);
+    source.at += count;
+}
+
+// libpng must not end the process: keep its text and jump back to the decode.
+[[noreturn]] void KeepMessageAndJump(png_structp png, png_const_charp message) {
+    auto* source = static_cast<Source*>(png_get_error_ptr(png));
+    std::strncpy(source->message, message, MessageCapacity - 1);
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Owns libpng's structures so that they are released on every way out,
+// including an exception thrown while allocating the picture.
+struct Reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    explicit Reader(Source& source) {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, KeepMessageAndJump, IgnoreWarning);
+        if (png != nullptr) info = png_create_info_struct(png);
+    }
+    ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+};
+
+// Every colour type becomes 8-bit RGB, with alpha where the file has any
+// transparency. Returns the channels per pixel that libpng will deliver.
+int ChooseOutput(png_structp png, png_infop info) {
+    png_set_expand(png);  // palette -> RGB, grey below 8 bits -> 8 bits, tRNS -> alpha
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_channels(png, info);
+}
+
+// RGBA -> RGB over black, in place from the left: a pixel's RGB lands at or
+// before where its RGBA was read.
+void CompositeOverBlack(std::vector<std::uint8_t>& pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* in = &pixels[i * RgbaChannels];
+        const unsigned alpha = in[3];
+        std::uint8_t* out = &pixels[i * RgbChannels];
+        for (int c = 0; c < RgbChannels; ++c)
+            out[c] = static_cast<std::uint8_t>((in[c] * alpha + FullAlpha / 2) / FullAlpha);
+    }
+    pixels.resize(count * RgbChannels);
+}
+
+// The libpng calls. Returns false after an error, with libpng's text kept in
+// the source. Holds no object with a destructor, as the error exit jumps back
+// into it.
+bool RunDecode(Reader& reader, std::int64_t maxPixels, Picture& out, std::vector<std::uint8_t>* exif,
+               std::vector<png_bytep>& rows) {
+    png_structp png = reader.png;
+    png_infop info = reader.info;
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+
+    png_set_read_fn(png, png_get_error_ptr(png), ReadBytes);
+    // Only the pixels, their transparency and the eXIf chunk matter: every
+    // other ancillary chunk is skipped unread. libpng's own handlers would
+    // otherwise allocate (and for text, clear) a buffer as large as the chunk
+    // announces, up to 2 GB, before finding that the file ends long before.
+    // eXIf is kept as an unknown chunk, which libpng holds only up to its
+    // 8 MB limit for such chunks.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ExifChunk, 1);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    CheckPictureSize(width, height, maxPixels);
+    const int channels = ChooseOutput(png, info);
+
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    const std::size_t stride = static_cast<std::size_t>(width) * channels;
+    out.rgb.resize(stride * height);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.rgb.data() + y * stride;
+    png_read_image(png, rows.data());
+    // The end holds the last chunk checksums, and perhaps the eXIf chunk.
+    png_read_end(png, info);
+
+    if (channels == RgbaChannels) CompositeOverBlack(out.rgb, static_cast<std::size_t>(width) * height);
+    png_unknown_chunkp chunks = nullptr;
+    const int count = exif != nullptr ? png_get_unknown_chunks(png, info, &chunks) : 0;
+    for (int i = 0; i < count; ++i)
+        if (std::memcmp(chunks[i].name, ExifChunk, sizeof chunks[i].name - 1) == 0) {
+            exif->assign(chunks[i].data, chunks[i].data + chunks[i].size);
+            break;
+        }
+    return true;
+}
+
+}  // namespace
+
+Picture DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, std::vector<std::uint8_t>* exif) {
+    Source source{bytes};
+    Reader reader(source);
+    if (reader.info == nullptr) throw UserError("PNG error: out of memory");
+    Picture picture;
+    std::vector<png_bytep> rows;
+    if (exif != nullptr) exif->clear();
+    if (!RunDecode(reader, maxPixels, picture, exif, rows)) throw UserError(std::string("PNG error: ") + source.message);
+    return picture;
+}
+
+}  // namespace morvalen

@@ -1,0 +1,24 @@
+// PNG decoding through libpng: every colour type and bit depth, palettes,
+// Adam7 interlacing. 16-bit samples are reduced to 8 bits with rounding
+// (v * 255 / 65535); transparency (an alpha channel or a tRNS chunk) is
+// composited over black. Gamma and colour-profile chunks are not applied:
+// the samples are taken as they stand, as for JPEG and BMP.
+// Errors throw UserError("PNG error: " + libpng's text); warnings are ignored.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "intake/picture.h"
+#include "intake/picture_limits.h"
+
+namespace morvalen {
+
+// Throws UserError(PictureTooLargeMessage) for a picture above maxPixels,
+// checked before any buffer of the picture's size exists. When `exif` is given
+// it receives the contents of an eXIf chunk (empty without one).
+Picture DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = MaxPicturePixels,
+                  std::vector<std::uint8_t>* exif = nullptr);
+
+}  // namespace morvalen

@@ -1,0 +1,13 @@
+// Turning a decoded picture upright by its Exif orientation (see
+// intake/exif_orientation.h). Orientations 5 to 8 swap width and height.
+#pragma once
+
+#include "intake/picture.h"
+
+namespace morvalen {
+
+// The picture itself for orientation 1 (and any value outside 2..8), else a
+// new picture of the same pixels, mirrored and turned.
+Picture Upright(Picture picture, int orientation);
+
+}  // namespace morvalen
