@@ -1,9 +1,11 @@
 #include "document/picture_document.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/convert_sequence.h"
 #include "intake/open_image.h"
+#include "intake/picture_pyramid.h"
 #include "output/preview_png.h"
 #include "output/save_files.h"
 #include "output/viewer/viewer_program.h"
@@ -19,22 +21,61 @@ PictureDocument::~PictureDocument() = default;
 
 OpenOutcome PictureDocument::Open(const std::string& path, ConversionObserver& observer) {
     if (!OpenImage(path, picture_, *source_, *workspace_, observer)) return OpenOutcome::NotAPicture;
+    pyramid_.reset();
     offset_ = {};
+    if (!IsActualSize(framing_)) {
+        // The load showed the picture pixel for pixel; show it framed instead.
+        SetFraming(framing_);
+        CaptureSource(*source_, *workspace_);
+    }
     return OpenOutcome::Opened;
 }
 
+ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(picture_.width, picture_.height, framing_); }
+
+double PictureDocument::ScalePercent() const { return ScalePercentOf(picture_.width, picture_.height, framing_); }
+
+void PictureDocument::SetFraming(const Framing& framing) { SetFraming(framing, PictureWidth / 2, PictureHeight / 2); }
+
+void PictureDocument::SetFraming(const Framing& framing, int anchorX, int anchorY) {
+    const ScaledSize before = FramedPictureSize();
+    framing_ = framing;
+    const ScaledSize after = FramedPictureSize();
+    if (framing_.preset != ScalePreset::Percent) {
+        const PanPosition centred = CentredPan(after);
+        offset_ = {-centred.x, -centred.y};
+    } else if (before.width > 0 && before.height > 0) {
+        // The framed-picture point under the anchor, scaled to the new size.
+        const auto keep = [](int offset, int anchor, int from, int to) {
+            return static_cast<int>(std::lround(static_cast<double>(offset + anchor) * to / from)) - anchor;
+        };
+        offset_ = {keep(offset_.x, anchorX, before.width, after.width),
+                   keep(offset_.y, anchorY, before.height, after.height)};
+    }
+    SetOffset(offset_);
+}
+
 PictureOffset PictureDocument::MaxOffset() const {
-    const PanRange range = PanRangeFor(picture_);
+    const PanRange range = PanRangeFor(FramedPictureSize());
     return {-range.minX, -range.minY};
 }
 
 void PictureDocument::SetOffset(PictureOffset requested) {
     const PictureOffset most = MaxOffset();
     offset_ = {std::clamp(requested.x, 0, most.x), std::clamp(requested.y, 0, most.y)};
-    // Kept on purpose: the preview is not cleared before drawing; only a
-    // picture smaller than the window shows what was there before, and such a
-    // picture cannot move.
-    DrawPicture(picture_, *source_, -offset_.x, -offset_.y);
+    Redraw();
+}
+
+// Clears the preview and draws the framed picture from the smallest reduced
+// copy that still has every pixel the framing needs.
+void PictureDocument::Redraw() {
+    const ScaledSize size = FramedPictureSize();
+    const Picture* from = &picture_;
+    if (!IsActualSize(framing_)) {
+        if (!pyramid_) pyramid_ = std::make_unique<PicturePyramid>(picture_);
+        from = &pyramid_->SourceFor(picture_, size);
+    }
+    DrawFramed(*from, size, framing_, {-offset_.x, -offset_.y}, *source_);
 }
 
 void PictureDocument::Convert(ConversionObserver& observer) {

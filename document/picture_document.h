@@ -11,11 +11,14 @@
 #include "core/conversion_settings.h"
 #include "core/preview_surface.h"
 #include "core/workspace.h"
+#include "intake/framing.h"
 #include "intake/picture.h"
 
 namespace morvalen {
 
-// Picture pixel shown at the window's top-left corner.
+class PicturePyramid;
+
+// Pixel of the framed (scaled) picture shown at the window's top-left corner.
 struct PictureOffset {
     int x = 0;
     int y = 0;
@@ -32,16 +35,28 @@ public:
     PictureDocument(const PictureDocument&) = delete;
     PictureDocument& operator=(const PictureDocument&) = delete;
 
-    // Recognises, decodes and shows the file at offset (0, 0), capturing the
-    // source preview. A file that is no picture changes nothing (NotAPicture);
-    // a failing one throws UserError and changes nothing either.
+    // Recognises, decodes and shows the file in the current framing, at offset
+    // (0, 0) or centred for Fit and Fill, capturing the source preview. A file
+    // that is no picture changes nothing (NotAPicture); a failing one throws
+    // UserError and changes nothing either.
     OpenOutcome Open(const std::string& path, ConversionObserver& observer);
 
     bool HasPicture() const { return !picture_.rgb.empty(); }
     const Picture& LoadedPicture() const { return picture_; }
 
-    // The largest offset that keeps the window inside the picture; (0, 0) for
-    // a picture no larger than the window.
+    // How large the picture is shown. Changing it keeps the picture point at
+    // the anchor (a preview pixel, the window's centre by default) in place;
+    // Fit and Fill centre the picture instead. At actual size (100 %, no PAL
+    // aspect) the picture is shown pixel for pixel, as it always was.
+    const Framing& CurrentFraming() const { return framing_; }
+    void SetFraming(const Framing& framing);
+    void SetFraming(const Framing& framing, int anchorX, int anchorY);
+    // The vertical scale the framing gives this picture, in percent.
+    double ScalePercent() const;
+    ScaledSize FramedPictureSize() const;
+
+    // The largest offset that keeps the window inside the framed picture;
+    // (0, 0) along an axis where it is no larger than the window.
     PictureOffset MaxOffset() const;
     PictureOffset Offset() const { return offset_; }
     // Moves the window to the requested offset, clamped to 0..MaxOffset, and
@@ -66,10 +81,15 @@ public:
     void SavePreviewPng(const std::string& path) const;
 
 private:
+    void Redraw();
+
     std::unique_ptr<ConversionWorkspace> workspace_;
     std::unique_ptr<PreviewSurface> source_;
     std::unique_ptr<PreviewSurface> result_;
     Picture picture_;
+    // Reduced copies for scaled framings, made when the first one is shown.
+    std::unique_ptr<PicturePyramid> pyramid_;
+    Framing framing_;
     PictureOffset offset_;
     ConversionSettings settings_;
 };

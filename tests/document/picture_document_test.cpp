@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/palette.h"
 #include "core/user_error.h"
 #include "support/bmp_file.h"
 #include "support/recording_observer.h"
@@ -118,6 +119,69 @@ TEST(PictureDocument, ConvertTakesTheColoursFromTheSettings) {
     document.SetColor(2, 2);
     document.Convert(observer);
     EXPECT_EQ(document.Workspace().SelectedColors, (std::array<std::int32_t, 3>{6, 13, 2}));
+}
+
+struct FramingCase {
+    const char* name;
+    int width, height;
+    Framing framing;
+    ScaledSize size;
+    PictureOffset offset;  // centred where the framed picture is larger than the window
+};
+
+TEST(PictureDocument, FitAndFillFrameTheWholePictureCentred) {
+    const FramingCase cases[] = {
+        {"wide picture fitted", 800, 200, {ScalePreset::Fit}, {320, 80}, {0, 0}},
+        {"wide picture filled", 800, 200, {ScalePreset::Fill}, {800, 200}, {240, 0}},
+        {"tall picture fitted", 200, 800, {ScalePreset::Fit}, {50, 200}, {0, 0}},
+        {"tall picture filled", 200, 800, {ScalePreset::Fill}, {320, 1280}, {0, 540}},
+        {"small picture fitted grows", 32, 20, {ScalePreset::Fit}, {320, 200}, {0, 0}},
+        {"half size", 640, 400, {ScalePreset::Percent, 50.0}, {320, 200}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFile file("document-framing.bmp", Bytes(NumberedBmp(c.width, c.height, 3)));
+        PictureDocument document;
+        testing::NullObserver observer;
+        document.Open(file.path(), observer);
+        document.SetFraming(c.framing);
+        EXPECT_EQ(document.FramedPictureSize().width, c.size.width);
+        EXPECT_EQ(document.FramedPictureSize().height, c.size.height);
+        EXPECT_EQ(document.Offset(), c.offset);
+        EXPECT_EQ(document.MaxOffset().x, std::max(c.size.width - PictureWidth, 0));
+        EXPECT_EQ(document.MaxOffset().y, std::max(c.size.height - PictureHeight, 0));
+    }
+}
+
+TEST(PictureDocument, ZoomKeepsThePointUnderTheAnchorInPlace) {
+    const ScratchFile file("document-zoom.bmp", Bytes(NumberedBmp(1280, 800, 5)));
+    PictureDocument document;
+    testing::NullObserver observer;
+    document.Open(file.path(), observer);
+    document.SetOffset({200, 100});
+    // Picture pixel (200 + 40, 100 + 30) sits under preview pixel (40, 30).
+    document.SetFraming({ScalePreset::Percent, 50.0}, 40, 30);
+    EXPECT_EQ(document.Offset(), (PictureOffset{80, 35}));  // (240 / 2 - 40, 130 / 2 - 30)
+    document.SetFraming({ScalePreset::Percent, 100.0}, 40, 30);
+    EXPECT_EQ(document.Offset(), (PictureOffset{200, 100}));
+    EXPECT_EQ(document.SourcePreview().Pixel(40, 30), NumberedDisplay(240, 130, 5));
+}
+
+TEST(PictureDocument, AFramingStaysForTheNextPictureAndIsWhatConvertCaptures) {
+    const ScratchFile first("document-first-framed.bmp", Bytes(NumberedBmp(640, 400, 1)));
+    const ScratchFile second("document-second-framed.bmp", Bytes(NumberedBmp(960, 300, 2)));
+    PictureDocument document;
+    testing::NullObserver observer;
+    document.Open(first.path(), observer);
+    document.SetFraming({ScalePreset::Fit});
+    document.Open(second.path(), observer);
+    EXPECT_EQ(document.CurrentFraming().preset, ScalePreset::Fit);
+    EXPECT_EQ(document.FramedPictureSize().height, 100);
+    // Black above and below the fitted picture, in the preview and in the capture.
+    EXPECT_EQ(document.SourcePreview().Pixel(160, 10), 0u);
+    EXPECT_NE(document.SourcePreview().Pixel(160, 100), 0u);
+    for (int i = 0; i < PixelCount; ++i)
+        ASSERT_EQ(SwapRedBlue(document.Workspace().SourcePixels[i]), document.SourcePreview().pixels[i]) << i;
 }
 
 }  // namespace
