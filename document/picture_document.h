@@ -13,6 +13,7 @@
 #include "core/workspace.h"
 #include "intake/framing.h"
 #include "intake/picture.h"
+#include "intake/signature.h"
 
 namespace morvalen {
 
@@ -25,6 +26,7 @@ struct PictureOffset {
     friend bool operator==(const PictureOffset&, const PictureOffset&) = default;
 };
 
+// NotAPicture: the file is no JPEG, PNG or BMP picture; a front end says NotAPictureMessage.
 enum class OpenOutcome { Opened, NotAPicture };
 
 class PictureDocument {

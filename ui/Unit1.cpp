@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "ui/product_names.h"
 #include "ui/progress_display.h"
 #include "ui/save_names.h"
+#include "ui/scale_steps.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_font.h"
 #include "ui/window_layout.h"
@@ -100,6 +102,11 @@ constexpr std::array<SliderSpec, SliderCount> Sliders = {{
 constexpr std::array<QRgb, 3> RgbEditBackgrounds = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255)};
 
 constexpr const char* NoRole = "n/a";
+
+// The point the menu's zoom commands keep in place: the window's centre.
+constexpr QPoint WindowCentre(PictureWidth / 2, PictureHeight / 2);
+// Decimals of the scale shown in the status bar.
+constexpr int ScaleDecimals = 1;
 
 template <typename Widget>
 Widget* Named(Widget* widget, const QString& name) {
@@ -295,6 +302,9 @@ void TForm1::CreateStatusBar() {
     StatusPanel = new QLabel(StatusBar1);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     StatusBar1->addWidget(StatusPanel, 1);
+    ScaleLabel = new QLabel(StatusBar1);
+    ScaleLabel->setObjectName(QStringLiteral("ScaleLabel"));
+    StatusBar1->addPermanentWidget(ScaleLabel);
     setStatusBar(StatusBar1);
 }
 
@@ -323,14 +333,45 @@ void TForm1::CreateMenu() {
     exit->setObjectName(QStringLiteral("Exit1"));
     exit->setShortcut(QKeySequence::Quit);
 
+    CreatePictureMenu();
     CreateViewMenu();
 
     QAction* about = menuBar()->addAction(tr("&About"), this, &TForm1::About1Click);
     about->setObjectName(QStringLiteral("About1"));
 }
 
-// View: live conversion and the display zoom. It follows File, leaving room
-// between them for a menu about the picture itself.
+// Picture: how large the picture is shown in the source preview, and whether
+// it is widened for the C64's narrow pixels.
+void TForm1::CreatePictureMenu() {
+    QMenu* picture = menuBar()->addMenu(tr("&Picture"));
+    picture->setObjectName(QStringLiteral("PictureMenu"));
+    struct Item {
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+        void (TForm1::*handler)();
+    };
+    const std::array<Item, 6> items = {{
+        {"FitPicture", "&Fit", QKeySequence(Qt::CTRL | Qt::Key_F), &TForm1::FitClick},
+        {"FillPicture", "F&ill", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TForm1::FillClick},
+        {"ActualSize", "&Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), &TForm1::ActualSizeClick},
+        {"ZoomIn", "Zoom &In", QKeySequence::ZoomIn, &TForm1::ZoomInClick},
+        {"ZoomOut", "Zoom &Out", QKeySequence::ZoomOut, &TForm1::ZoomOutClick},
+        {"SetScale", "&Scale...", QKeySequence(), &TForm1::SetScaleClick},
+    }};
+    for (const Item& item : items) {
+        QAction* action = picture->addAction(tr(item.text), this, item.handler);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.shortcut);
+    }
+    picture->addSeparator();
+    PalAspectAction = picture->addAction(tr("PAL Pixel Aspect"));
+    PalAspectAction->setObjectName(QStringLiteral("PalPixelAspect"));
+    PalAspectAction->setCheckable(true);
+    connect(PalAspectAction, &QAction::toggled, this, &TForm1::PalPixelAspectToggled);
+}
+
+// View: live conversion and the display zoom.
 void TForm1::CreateViewMenu() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
@@ -398,6 +439,9 @@ void TForm1::ConnectPanning() {
     connect(gesture, &PanGesture::Wheeled, this, [this](QPoint distance) {
         ScrollBar1->setValue(ScrollBar1->value() + distance.x());
         ScrollBar2->setValue(ScrollBar2->value() + distance.y());
+    });
+    connect(gesture, &PanGesture::ZoomWheeled, this, [this](QPoint at, int steps) {
+        ZoomPicture(ScaleStep(Document_->ScalePercent(), steps), at);
     });
 }
 
@@ -495,21 +539,19 @@ void TForm1::OpenImage1Click() {
 void TForm1::OpenImageFile(const QString& path) {
     try {
         const ProgressDisplay::Hold hold(*Display);
-        if (Document_->Open(QFile::encodeName(path).toStdString(), *this) == OpenOutcome::NotAPicture) return;
+        if (Document_->Open(QFile::encodeName(path).toStdString(), *this) == OpenOutcome::NotAPicture) {
+            Status(NotAPictureMessage);
+            return;
+        }
     } catch (const UserError& error) {
         ProgressBar1->setValue(0);
         Dialogs->ShowError(QString::fromUtf8(error.what()));
         return;
     }
 
-    // Setting a position fires the pan redraw, which draws the new picture at
-    // the origin again; the preview ends as the load left it.
     ScrollBar1->setEnabled(true);
     ScrollBar2->setEnabled(true);
-    ScrollBar1->setValue(0);
-    ScrollBar2->setValue(0);
-    ScrollBar1->setMinimum(-Document_->MaxOffset().x);
-    ScrollBar2->setMinimum(-Document_->MaxOffset().y);
+    FollowFraming();
     ProgressBar1->setValue(0);
     BitBtn1->setEnabled(true);
     Image1->update();
@@ -537,6 +579,58 @@ void TForm1::ScrollBar2Change() { PanRedraw(); }
 void TForm1::PanRedraw() {
     Document_->SetOffset({-ScrollBar1->value(), -ScrollBar2->value()});
     Image1->update();
+    RequestConversion();
+}
+
+void TForm1::FitClick() { SetFraming({ScalePreset::Fit, ActualSizePercent, PalAspectAction->isChecked()}); }
+void TForm1::FillClick() { SetFraming({ScalePreset::Fill, ActualSizePercent, PalAspectAction->isChecked()}); }
+void TForm1::ActualSizeClick() { ZoomPicture(ActualSizePercent, WindowCentre); }
+void TForm1::ZoomInClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), 1), WindowCentre); }
+void TForm1::ZoomOutClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), -1), WindowCentre); }
+
+void TForm1::SetScaleClick() {
+    if (const auto percent = Dialogs->AskScale(Document_->ScalePercent(), MinScalePercent, MaxScalePercent))
+        ZoomPicture(*percent, WindowCentre);
+}
+
+// The C64's pixels are narrower than square: the picture is widened before
+// framing and both previews are drawn narrower, so round things stay round.
+void TForm1::PalPixelAspectToggled(bool on) {
+    Framing framing = Document_->CurrentFraming();
+    framing.palAspect = on;
+    Scale.widthFactor = on ? PalPixelAspect : 1.0;
+    ApplyPreviewScale();
+    SetFraming(framing);
+}
+
+void TForm1::ZoomPicture(double percent, QPoint anchor) {
+    const Framing framing{ScalePreset::Percent, std::clamp(percent, MinScalePercent, MaxScalePercent),
+                          PalAspectAction->isChecked()};
+    Document_->SetFraming(framing, anchor.x(), anchor.y());
+    FollowFraming();
+}
+
+void TForm1::SetFraming(const Framing& framing) {
+    Document_->SetFraming(framing);
+    FollowFraming();
+}
+
+// The pan bars, the source preview and the scale shown follow the document's
+// framing; the bars are set without redrawing again.
+void TForm1::FollowFraming() {
+    const PictureOffset most = Document_->MaxOffset();
+    const PictureOffset offset = Document_->Offset();
+    {
+        const QSignalBlocker horizontal(ScrollBar1);
+        const QSignalBlocker vertical(ScrollBar2);
+        ScrollBar1->setMinimum(-most.x);
+        ScrollBar2->setMinimum(-most.y);
+        ScrollBar1->setValue(-offset.x);
+        ScrollBar2->setValue(-offset.y);
+    }
+    Image1->update();
+    ScaleLabel->setText(Document_->HasPicture() ? tr("Scale %1 %").arg(Document_->ScalePercent(), 0, 'f', ScaleDecimals)
+                                                : QString());
     RequestConversion();
 }
 

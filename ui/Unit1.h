@@ -52,6 +52,7 @@ class PictureDocument;
 class ProgressDisplay;
 class QtUserDialogs;
 class UserDialogs;
+struct Framing;
 struct SaveCommand;
 
 inline constexpr int SliderCount = 5;
@@ -115,7 +116,20 @@ private:
     void CreateSliders(QWidget* client);
     void CreateStatusBar();
     void CreateMenu();
+    void CreatePictureMenu();
     void CreateViewMenu();
+    void FitClick();
+    void FillClick();
+    void ActualSizeClick();
+    void ZoomInClick();
+    void ZoomOutClick();
+    void SetScaleClick();
+    void PalPixelAspectToggled(bool on);
+    // Shows the picture at this scale, keeping the picture point under the
+    // anchor (a source preview pixel) in place.
+    void ZoomPicture(double percent, QPoint anchor);
+    void SetFraming(const Framing& framing);
+    void FollowFraming();
     void ConnectHandlers();
     void ConnectPanning();
     void ApplyPreviewScale();
@@ -182,6 +196,8 @@ private:
     std::array<QLineEdit*, SliderCount> Edits{};    // Edit1 .. Edit5
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel = nullptr;
+    QLabel* ScaleLabel = nullptr;
+    QAction* PalAspectAction = nullptr;
     QAction* ConvertAsYouChange = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
 };

@@ -50,7 +50,10 @@ bool PanGesture::eventFilter(QObject*, QEvent* event) {
         case QEvent::Wheel: {
             auto* wheel = static_cast<QWheelEvent*>(event);
             const Qt::KeyboardModifiers modifiers = wheel->modifiers();
-            if (modifiers & Qt::ControlModifier) return false;
+            if (modifiers & Qt::ControlModifier) {
+                ZoomWheel(wheel->position().toPoint(), wheel->angleDelta().y());
+                return true;
+            }
             QPoint angle = wheel->angleDelta();
             // Some platforms already turn Shift + wheel into a sideways turn.
             if (modifiers & Qt::ShiftModifier) angle = QPoint(angle.y() != 0 ? angle.y() : angle.x(), 0);
@@ -73,6 +76,14 @@ void PanGesture::Wheel(QPoint angle) {
     const QPoint pixels(UnusedAngle.x() / AnglePerPixel, UnusedAngle.y() / AnglePerPixel);
     UnusedAngle -= pixels * AnglePerPixel;
     if (!pixels.isNull()) emit Wheeled(pixels);
+}
+
+// Away from the user zooms in, one step per notch.
+void PanGesture::ZoomWheel(QPoint widgetPoint, int angle) {
+    UnusedZoomAngle += angle;
+    const int steps = UnusedZoomAngle / NotchAngle;
+    UnusedZoomAngle -= steps * NotchAngle;
+    if (steps != 0) emit ZoomWheeled(SurfaceDistance(widgetPoint), steps);
 }
 
 }  // namespace morvalen

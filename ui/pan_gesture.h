@@ -1,8 +1,8 @@
-// Panning with the mouse over a preview: grab the picture with the left
-// button and move it, or turn the wheel (down and up; with Shift, left and
-// right). Ctrl + wheel is left alone for the picture's own zoom. Distances
-// are in surface pixels, whatever size the preview is drawn at, and point the
-// way the picture moves on screen.
+// Panning and zooming with the mouse over a preview: grab the picture with the
+// left button and move it, or turn the wheel (down and up; with Shift, left
+// and right); Ctrl + wheel zooms the picture around the cursor. Distances and
+// points are in surface pixels, whatever size the preview is drawn at, and
+// point the way the picture moves on screen.
 #pragma once
 
 #include <QObject>
@@ -26,6 +26,9 @@ signals:
     void Dragged(QPoint distance);
     // The picture should move this far from where it is.
     void Wheeled(QPoint distance);
+    // The picture should grow (steps > 0) or shrink by whole zoom steps,
+    // keeping what is under the surface point where it is.
+    void ZoomWheeled(QPoint surfacePoint, int steps);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,11 +37,13 @@ private:
     // Whole surface pixels in a widget distance.
     QPoint SurfaceDistance(QPoint widgetDistance) const;
     void Wheel(QPoint angle);
+    void ZoomWheel(QPoint widgetPoint, int angle);
 
     QWidget* View;
     bool Dragging = false;
     QPoint GrabPoint;
-    QPoint UnusedAngle;  // wheel turns too small for a whole pixel yet
+    QPoint UnusedAngle;    // wheel turns too small for a whole pixel yet
+    int UnusedZoomAngle = 0;  // Ctrl + wheel turns too small for a whole step yet
 };
 
 }  // namespace morvalen

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "ui/error_box.h"
@@ -11,7 +12,9 @@ namespace morvalen {
 namespace {
 
 // Pictures are recognised by their first bytes; the listing shows the usual names.
-constexpr const char* PictureFilter = "JPEG and BMP pictures (*.jpg *.jpeg *.bmp)";
+constexpr const char* PictureFilter = "JPEG, PNG and BMP pictures (*.jpg *.jpeg *.png *.bmp)";
+// Decimals a typed scale keeps.
+constexpr int ScaleDecimals = 2;
 
 std::optional<QString> RunDialog(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -46,6 +49,14 @@ bool QtUserDialogs::ConfirmReplace(const QString& path) {
                     QMessageBox::Yes | QMessageBox::No, Parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<double> QtUserDialogs::AskScale(double current, double minimum, double maximum) {
+    bool ok = false;
+    const double scale = QInputDialog::getDouble(Parent, QObject::tr("Scale"), QObject::tr("Scale of the picture in percent:"),
+                                                 current, minimum, maximum, ScaleDecimals, &ok);
+    if (!ok) return std::nullopt;
+    return scale;
 }
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }

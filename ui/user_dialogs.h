@@ -13,7 +13,7 @@ class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // A JPEG or BMP file to open, or nothing when the user cancels.
+    // A JPEG, PNG or BMP file to open, or nothing when the user cancels.
     virtual std::optional<QString> OpenImageFile() = 0;
     // A file name to save under with the given name filter, starting from the
     // proposed name, or nothing on cancel. The dialog asks before it returns
@@ -22,6 +22,9 @@ public:
     // Whether the existing file may be replaced; asked for a name the dialog
     // did not return as such (one completed with an extension afterwards).
     virtual bool ConfirmReplace(const QString& path) = 0;
+    // A scale in percent between minimum and maximum, starting from current,
+    // or nothing on cancel.
+    virtual std::optional<double> AskScale(double current, double minimum, double maximum) = 0;
     virtual void ShowError(const QString& message) = 0;
 };
 
@@ -33,6 +36,7 @@ public:
     std::optional<QString> OpenImageFile() override;
     std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override;
     bool ConfirmReplace(const QString& path) override;
+    std::optional<double> AskScale(double current, double minimum, double maximum) override;
     void ShowError(const QString& message) override;
 
 private:

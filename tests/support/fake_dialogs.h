@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <ostream>
@@ -25,6 +26,7 @@ struct FakeDialogs final : UserDialogs {
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<bool> replaceAnswers;  // an empty queue answers No
+    std::deque<double> scaleAnswers;  // an empty queue answers like Cancel
 
     int openCalls = 0;
     QStringList saveFilters;       // one entry per save dialog shown
@@ -46,6 +48,12 @@ struct FakeDialogs final : UserDialogs {
         if (replaceAnswers.empty()) return false;
         const bool answer = replaceAnswers.front();
         replaceAnswers.pop_front();
+        return answer;
+    }
+    std::optional<double> AskScale(double, double minimum, double maximum) override {
+        if (scaleAnswers.empty()) return std::nullopt;
+        const double answer = std::clamp(scaleAnswers.front(), minimum, maximum);  // as the spin box keeps it
+        scaleAnswers.pop_front();
         return answer;
     }
     void ShowError(const QString& message) override { errors.push_back(message); }

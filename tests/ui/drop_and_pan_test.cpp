@@ -113,7 +113,6 @@ TEST_F(PanTest, TheWheelPansDownAndUpAndWithShiftSideways) {
         {"sideways tilt", {-120, 0}, Qt::NoModifier, {-120, -100}},
         {"Shift + notch down", {0, -120}, Qt::ShiftModifier, {-120, -100}},
         {"Shift, as some platforms report it", {-120, 0}, Qt::ShiftModifier, {-120, -100}},
-        {"Ctrl is the picture zoom's", {0, -120}, Qt::ControlModifier, {-100, -100}},
     };
     for (const auto& turn : turns) {
         SCOPED_TRACE(turn.name);
@@ -122,6 +121,19 @@ TEST_F(PanTest, TheWheelPansDownAndUpAndWithShiftSideways) {
         Wheel(turn.angle, turn.modifiers);
         EXPECT_EQ(Positions(), turn.positions);
     }
+}
+
+// Ctrl + wheel zooms the picture in steps around the cursor instead of panning.
+TEST_F(PanTest, CtrlWheelZoomsAroundTheCursor) {
+    Horizontal()->setValue(-100);
+    Vertical()->setValue(-100);
+    // Picture pixel (100 + 40, 100 + 30) is under surface pixel (40, 30).
+    QWheelEvent out(QPointF(40, 30), Source()->mapToGlobal(QPointF(40, 30)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Source(), &out);
+    EXPECT_DOUBLE_EQ(window.Document().ScalePercent(), 66.67);
+    EXPECT_EQ(Positions(), QPoint(-53, -57));  // (140, 130) * 0.6667 - (40, 30), rounded
+    EXPECT_EQ(StatusScale(), QStringLiteral("Scale 66.7 %"));
 }
 
 // A fine-grained wheel or touchpad sends parts of a notch; they add up.

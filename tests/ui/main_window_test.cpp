@@ -226,14 +226,15 @@ TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
     EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(10, 10), Yellow));
 }
 
-TEST_F(MainWindowTest, UnrecognisedFileOrCancelChangesNothingSilently) {
+TEST_F(MainWindowTest, UnrecognisedFileChangesNothingButSaysWhyAndCancelChangesNothing) {
     Open(WriteBytes("notes.txt", QByteArray("plain text, neither JPEG nor BMP")));
+    EXPECT_EQ(StatusText(), QStringLiteral("Not a JPEG, PNG or BMP picture"));
     dialogs.openAnswers.push_back(QString());
     Find<QAction>("OpenImage1")->trigger();
     EXPECT_EQ(dialogs.openCalls, 2);
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_FALSE(ConvertButton()->isEnabled());
-    EXPECT_EQ(StatusText(), QString());
+    EXPECT_EQ(StatusText(), QStringLiteral("Not a JPEG, PNG or BMP picture"));
 }
 
 TEST_F(MainWindowTest, ConversionNamesTheRolesAndEndsWithDone) {

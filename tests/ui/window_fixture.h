@@ -91,6 +91,7 @@ protected:
     }
 
     QString StatusText() { return Find<QLabel>("StatusPanel")->text(); }
+    QString StatusScale() { return Find<QLabel>("ScaleLabel")->text(); }
     QScrollBar* Horizontal() { return Find<QScrollBar>("ScrollBar1"); }
     QScrollBar* Vertical() { return Find<QScrollBar>("ScrollBar2"); }
     QPushButton* ConvertButton() { return Find<QPushButton>("BitBtn1"); }
