@@ -26,10 +26,13 @@ void CheckReadable(const std::string& path) {
 void ConvertPicture(const std::string& path, const CliOptions& options, PictureDocument& document,
                     ConversionObserver& observer) {
     CheckReadable(path);
-    if (document.Open(path, observer) == OpenOutcome::NotAPicture)
-        throw UserError("not a JFIF JPEG or BMP picture");
-    // Negative offsets land at 0, as a scroll bar keeps its position in range.
-    if (options.offsetX != 0 || options.offsetY != 0) document.SetOffset({options.offsetX, options.offsetY});
+    if (document.Open(path, observer) == OpenOutcome::NotAPicture) throw UserError("not a JPEG, PNG or BMP picture");
+    if (!IsActualSize(options.framing)) document.SetFraming(options.framing);
+    // Fit and Fill start centred; a given offset, or a scale in percent, puts
+    // the window there. Negative offsets land at 0, as a scroll bar keeps its
+    // position in range.
+    if (options.offsetGiven || options.framing.preset == ScalePreset::Percent)
+        document.SetOffset({options.offsetX, options.offsetY});
 
     ConversionSettings settings = options.settings;
     settings.colors = options.colors;

@@ -12,7 +12,7 @@ namespace morvalen {
 
 // Opens path into the document (fresh, as after start-up), frames and converts
 // it. Throws UserError for a file that cannot be opened or decoded, or that is
-// neither a JFIF JPEG nor a BMP picture.
+// neither a JPEG, PNG nor BMP picture.
 void ConvertPicture(const std::string& path, const CliOptions& options, PictureDocument& document,
                     ConversionObserver& observer);
 

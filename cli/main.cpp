@@ -1,4 +1,4 @@
-// morvalen-convert: converts JPEG and BMP pictures into C64 program files
+// morvalen-convert: converts JPEG, PNG and BMP pictures into C64 program files
 // without a window, through the same core as the desktop program.
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 constexpr std::string_view HelpText = R"(Usage: morvalen-convert [options] INPUT...
-Converts JPEG (JFIF) and BMP pictures into Morvalen Hires pictures for the C64.
+Converts JPEG, PNG and BMP pictures into Morvalen Hires pictures for the C64.
 Without -o, --raw or --preview each INPUT is written as <stem>.prg in the
 current folder.
 
@@ -23,8 +23,13 @@ Output (one INPUT only):
       --preview FILE    write the 320x200 result preview as a PNG
 
 Conversion:
-      --offset X,Y      picture pixel shown at the top-left of the 320x200
-                        window (default 0,0; kept inside the picture)
+      --scale SCALE     fit (the whole picture in the window), fill (the
+                        window covered) or a percentage from 1 to 400
+                        (default 100)
+      --pal-aspect      widen the picture for the C64's narrow PAL pixels
+      --offset X,Y      pixel of the scaled picture shown at the top-left of
+                        the 320x200 window (default 0,0, centred with fit
+                        or fill; kept inside the picture)
       --colors A,B,C    colours 1 to 3 as numbers 0-15 or names (default 6,14,3)
       --dither MODE     none, ordered4x4, ordered8x8 or custom (default custom)
       --red N, --green N, --blue N, --brightness N

@@ -10,7 +10,9 @@ namespace morvalen {
 
 namespace {
 
-enum class OptionId { Output, Raw, Preview, Offset, Colors, Dither, Red, Green, Blue, Brightness, Contrast, Swap, Help, Version };
+enum class OptionId {
+    Output, Raw, Preview, Offset, Scale, PalAspect, Colors, Dither, Red, Green, Blue, Brightness, Contrast, Swap, Help, Version
+};
 
 struct OptionSpec {
     std::string_view longName;
@@ -19,11 +21,13 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 14> OptionTable = {{
+constexpr std::array<OptionSpec, 16> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
     {"offset", 0, true, OptionId::Offset},
+    {"scale", 0, true, OptionId::Scale},
+    {"pal-aspect", 0, false, OptionId::PalAspect},
     {"colors", 0, true, OptionId::Colors},
     {"dither", 0, true, OptionId::Dither},
     {"red", 0, true, OptionId::Red},
@@ -104,6 +108,25 @@ Problem SetOffset(CliOptions& options, std::string_view value) {
     if (!x || !y) return Fail("--offset: " + Quoted(value) + " is not X,Y (two whole numbers of picture pixels)");
     options.offsetX = *x;
     options.offsetY = *y;
+    options.offsetGiven = true;
+    return std::nullopt;
+}
+
+// fit, fill or a percentage with decimals, 1..400.
+Problem SetScale(CliOptions& options, std::string_view value) {
+    if (value == "fit" || value == "fill") {
+        options.framing.preset = value == "fit" ? ScalePreset::Fit : ScalePreset::Fill;
+        return std::nullopt;
+    }
+    std::string_view number = value;
+    if (!number.empty() && number.back() == '%') number.remove_suffix(1);
+    double percent = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), percent);
+    if (number.empty() || error != std::errc{} || end != number.data() + number.size() || !(percent >= MinScalePercent) ||
+        !(percent <= MaxScalePercent))
+        return Fail("--scale: " + Quoted(value) + " is not fit, fill or a percentage from 1 to 400");
+    options.framing.preset = ScalePreset::Percent;
+    options.framing.percent = percent;
     return std::nullopt;
 }
 
@@ -143,6 +166,8 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Raw: return SetFileName(options.rawFile, name, value);
         case OptionId::Preview: return SetFileName(options.previewFile, name, value);
         case OptionId::Offset: return SetOffset(options, value);
+        case OptionId::Scale: return SetScale(options, value);
+        case OptionId::PalAspect: options.framing.palAspect = true; return std::nullopt;
         case OptionId::Colors: return SetColors(options, value);
         case OptionId::Dither: return SetDither(options, value);
         case OptionId::Red: return SetSlider(s.red, name, value, ChannelLimit);

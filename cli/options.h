@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/conversion_settings.h"
+#include "core/framing.h"
 
 namespace morvalen {
 
@@ -18,9 +19,11 @@ struct CliOptions {
     std::string programFile;  // -o; empty: <stem>.prg per input unless --raw or --preview is given
     std::string rawFile;      // empty: none
     std::string previewFile;  // empty: none
-    // Picture pixel that lands at the preview's top-left, before clamping.
+    // Pixel of the scaled picture that lands at the preview's top-left, before clamping.
     int offsetX = 0;
     int offsetY = 0;
+    bool offsetGiven = false;  // without --offset, Fit and Fill centre the window
+    Framing framing;
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;
     ConversionSettings settings;
     bool help = false;

@@ -10,24 +10,12 @@
 // resamples through intake/resample.h in linear light.
 #pragma once
 
+#include "core/framing.h"
 #include "core/preview_surface.h"
 #include "intake/open_image.h"
 #include "intake/picture.h"
 
 namespace morvalen {
-
-inline constexpr double MinScalePercent = 1.0;
-inline constexpr double MaxScalePercent = 400.0;
-inline constexpr double ActualSizePercent = 100.0;
-inline constexpr double PalPixelAspect = 0.9365;  // width / height of a PAL C64 pixel
-
-enum class ScalePreset { Percent, Fit, Fill };
-
-struct Framing {
-    ScalePreset preset = ScalePreset::Percent;
-    double percent = ActualSizePercent;  // used with ScalePreset::Percent; kept within 1..400
-    bool palAspect = false;
-};
 
 // The size of the picture as framed: what panning moves over.
 struct ScaledSize {

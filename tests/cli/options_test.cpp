@@ -21,7 +21,8 @@ std::string Describe(const CliOptions& o) {
       << " rgb=" << o.settings.red << "," << o.settings.green << "," << o.settings.blue
       << " brightness=" << o.settings.brightness << " contrast=" << o.settings.contrast
       << " dither=" << static_cast<int>(o.settings.dither) << " swap=" << o.settings.swapInkPaper << " help=" << o.help
-      << " version=" << o.version;
+      << " version=" << o.version << " offsetGiven=" << o.offsetGiven
+      << " scale=" << static_cast<int>(o.framing.preset) << "/" << o.framing.percent << " pal=" << o.framing.palAspect;
     return s.str();
 }
 
@@ -80,6 +81,23 @@ TEST(ParseOptions, GoodCommandLines) {
              o.inputs = {"a.jpg"};
              o.offsetX = 10;
              o.offsetY = -5;
+             o.offsetGiven = true;
+         }},
+        {"scale fit with PAL aspect", {"--scale", "fit", "--pal-aspect", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.framing = {ScalePreset::Fit, ActualSizePercent, true};
+         }},
+        {"scale fill", {"--scale=fill", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.framing.preset = ScalePreset::Fill;
+         }},
+        {"scale in percent with decimals and a percent sign", {"--scale", "37.5%", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.framing.percent = 37.5;
+         }},
+        {"scale at both limits", {"--scale", "1", "--scale", "400", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.framing.percent = 400.0;
          }},
         {"dither none and swap", {"--dither", "none", "--swap", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
@@ -142,6 +160,11 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         {"colour number 16", {"--colors", "1,2,16", "a.jpg"}, "--colors: '16' is neither a colour number 0..15 nor a colour name"},
         {"unknown colour name", {"--colors", "grey,1,2", "a.jpg"}, "--colors: 'grey' is neither"},
         {"unknown dither mode", {"--dither", "floyd", "a.jpg"}, "--dither: 'floyd' is not one of none, ordered4x4, ordered8x8, custom"},
+        {"scale below 1 %", {"--scale", "0.5", "a.jpg"}, "--scale: '0.5' is not fit, fill or a percentage from 1 to 400"},
+        {"scale above 400 %", {"--scale", "400.01", "a.jpg"}, "--scale: '400.01' is not fit"},
+        {"scale as a word", {"--scale", "half", "a.jpg"}, "--scale: 'half' is not fit"},
+        {"scale not a number", {"--scale", "nan", "a.jpg"}, "--scale: 'nan' is not fit"},
+        {"pal aspect with a value", {"--pal-aspect=1", "a.jpg"}, "--pal-aspect takes no value"},
         {"offset with one number", {"--offset", "10", "a.jpg"}, "--offset: '10' is not X,Y"},
         {"offset with a word", {"--offset", "10,top", "a.jpg"}, "--offset: '10,top' is not X,Y"},
         {"offset beyond int", {"--offset", "3000000000,0", "a.jpg"}, "--offset: '3000000000,0' is not X,Y"},

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/png_image.h"
 #include "document/convert_sequence.h"
 #include "core/palette.h"
+#include "document/picture_document.h"
 #include "intake/open_image.h"
 #include "output/save_files.h"
 #include "support/recording_observer.h"
@@ -177,6 +179,57 @@ TEST(RunCli, WritesTheSameFilesAsTheDesktopProgram) {
     }
 }
 
+// Framing on the command line gives what a document framed the same way gives,
+// and the same pixels as PNG or BMP give the same files.
+TEST(RunCli, FramingAndPictureFormatsMatchTheDocument) {
+    TempFolder folder;
+    const std::string bmp = GradientBmp(900, 420);
+    WriteBytes(folder.path / "wide.bmp", bmp);
+    const auto decoded = [&] {
+        auto document = std::make_unique<PictureDocument>();
+        testing::NullObserver observer;
+        document->Open((folder.path / "wide.bmp").string(), observer);
+        return document->LoadedPicture();
+    }();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(decoded.width);
+    image.height = static_cast<png_uint_32>(decoded.height);
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_TRUE(png_image_write_to_file(&image, (folder.path / "wide.png").c_str(), 0, decoded.rgb.data(), 0, nullptr));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        Framing framing;
+        std::optional<PictureOffset> offset;
+    };
+    const std::vector<Case> cases = {
+        {"fit, centred", {"--scale", "fit"}, {ScalePreset::Fit}, std::nullopt},
+        {"fill with PAL aspect, centred", {"--scale", "fill", "--pal-aspect"}, {ScalePreset::Fill, 100.0, true}, std::nullopt},
+        {"fill at an offset", {"--scale", "fill", "--offset", "10,0"}, {ScalePreset::Fill}, PictureOffset{10, 0}},
+        {"a percentage from the top-left", {"--scale", "55.5"}, {ScalePreset::Percent, 55.5}, PictureOffset{0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureDocument document;
+        testing::NullObserver observer;
+        document.Open((folder.path / "wide.bmp").string(), observer);
+        document.SetFraming(c.framing);
+        if (c.offset) document.SetOffset(*c.offset);
+        document.Convert(observer);
+        document.SaveProgram((folder.path / "document.prg").string());
+
+        for (const char* input : {"wide.bmp", "wide.png"}) {
+            auto args = c.options;
+            args.insert(args.end(), {"-o", "cli.prg", (folder.path / input).string()});
+            const auto run = RunCli(folder.path, args);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(ReadBytes(folder.path / "cli.prg"), ReadBytes(folder.path / "document.prg")) << input;
+        }
+    }
+}
+
 TEST(RunCli, WithoutOutputOptionsWritesStemDotPrgInTheCurrentFolder) {
     TempFolder folder;
     fs::create_directories(folder.path / "in" / "pictures");
@@ -245,7 +298,7 @@ TEST(RunCli, ExitCodesAndMessagesForMixedInputs) {
          {"{files}/good.jpg", "{files}/missing.jpg", "{files}/notes.txt", "{files}/broken.jpg", "{files}/damaged.bmp", "{files}/folder.jpg", "{files}/fine.jpg"},
          1,
          {prefix + "{files}/missing.jpg: cannot open: No such file or directory",
-          prefix + "{files}/notes.txt: not a JFIF JPEG or BMP picture", prefix + "{files}/broken.jpg: JPEG error #",
+          prefix + "{files}/notes.txt: not a JPEG, PNG or BMP picture", prefix + "{files}/broken.jpg: JPEG error #",
           prefix + "{files}/damaged.bmp: Bitmap image is not valid", prefix + "{files}/folder.jpg: is a folder, not a picture"},
          {"good.prg", "fine.prg"},
          {"missing.prg", "notes.prg", "broken.prg"}},
