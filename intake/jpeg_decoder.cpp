@@ -1,10 +1,15 @@
 #include "intake/jpeg_decoder.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "core/user_error.h"
 
@@ -14,30 +19,68 @@ namespace {
 
 constexpr int RgbChannels = 3;
 
+// libjpeg keeps every coefficient of a progressive (multi-scan) picture in
+// memory, 128 bytes per 8 x 8 block. Huffman-coded data spends at least one
+// bit on each block (its first DC code), so a file of n bytes can fill at most
+// 8n blocks; memory beyond that would only hold grey that no data reaches.
+// Pictures whose coefficients fit in the base allowance decode whatever the
+// file size, so a short file cut off early still opens.
+constexpr long CoefficientBytesPerBlock = DCTSIZE2 * sizeof(JCOEF);
+constexpr long BlocksPerFileByte = 8;
+constexpr long BaseMemoryAllowance = 16L * 1024 * 1024;
+
+long MemoryAllowance(std::size_t fileBytes) {
+    constexpr long perByte = CoefficientBytesPerBlock * BlocksPerFileByte;
+    constexpr std::size_t largestFile = (LONG_MAX - BaseMemoryAllowance) / perByte;
+    return BaseMemoryAllowance + static_cast<long>(std::min(fileBytes, largestFile)) * perByte;
+}
+
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    std::array<char, JMSG_LENGTH_MAX> text;  // libjpeg's message of the error
+    bool dataEndsEarly;
+    bool tooManyScans;
 };
 
-// libjpeg must not end the process: jump back to the decode with the code kept
-// in the error manager.
+ErrorManager& ErrorsOf(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
+
+// libjpeg must not end the process: keep its message and jump back to the decode.
 [[noreturn]] void JumpOut(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+    ErrorManager& error = ErrorsOf(cinfo);
+    (*cinfo->err->format_message)(cinfo, error.text.data());
+    std::longjmp(error.jump, 1);
 }
 
-// Warnings and trace messages are dropped; decoding goes on.
-void IgnoreMessage(j_common_ptr, int) {}
+// Warnings and trace messages are not shown and decoding goes on; running out
+// of data is remembered (libjpeg then supplies an end marker and grey blocks).
+void NoteMessage(j_common_ptr cinfo, int level) {
+    constexpr int WarningLevel = -1;
+    if (level == WarningLevel && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorsOf(cinfo).dataEndsEarly = true;
+}
+
+// Called by libjpeg while it reads the scans: each scan of a progressive file
+// passes over the whole picture again, so their number bounds the work.
+void CountScans(j_common_ptr cinfo) {
+    const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number <= MaxJpegScans) return;
+    ErrorManager& error = ErrorsOf(cinfo);
+    error.tooManyScans = true;
+    std::longjmp(error.jump, 1);
+}
 
 // Owns the decompressor so that it is released on every way out, including an
 // exception thrown while allocating the picture.
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager error{};
+    jpeg_progress_mgr progress{};
 
     Decompressor() {
         cinfo.err = jpeg_std_error(&error.pub);
         error.pub.error_exit = JumpOut;
-        error.pub.emit_message = IgnoreMessage;
+        error.pub.emit_message = NoteMessage;
+        progress.progress_monitor = CountScans;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
     Decompressor(const Decompressor&) = delete;
@@ -70,24 +113,27 @@ void ExpandGreyRow(const jpeg_decompress_struct& cinfo, std::uint8_t* row) {
     }
 }
 
-// The libjpeg calls. Returns 0, or libjpeg's message code after an error.
-// Holds no object with a destructor, as the error exit jumps back into it.
-int RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t maxPixels, Picture& out) {
+// The libjpeg calls. Returns false after an error, which the error manager
+// describes. Holds no object with a destructor, as the error exit jumps back
+// into it. The picture is allocated only after jpeg_start_decompress, which
+// reads every scan of a progressive file and checks libjpeg's memory limit.
+bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t maxPixels, Picture& out) {
     jpeg_decompress_struct& cinfo = d.cinfo;
-    if (setjmp(d.error.jump) != 0) return d.error.pub.msg_code;
+    if (setjmp(d.error.jump) != 0) return false;
 
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = MemoryAllowance(bytes.size());
+    cinfo.progress = &d.progress;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
     ChooseOutput(cinfo);
     jpeg_calc_output_dimensions(&cinfo);
     CheckPictureSize(cinfo.output_width, cinfo.output_height, maxPixels);
 
+    jpeg_start_decompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
     out.rgb.resize(static_cast<std::size_t>(cinfo.output_width) * cinfo.output_height * RgbChannels);
-
-    jpeg_start_decompress(&cinfo);
     const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * RgbChannels;
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = out.rgb.data() + cinfo.output_scanline * stride;
@@ -95,7 +141,8 @@ int RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t
         if (cinfo.out_color_space == JCS_GRAYSCALE) ExpandGreyRow(cinfo, row);
     }
     jpeg_finish_decompress(&cinfo);
-    return 0;
+    out.dataEndsEarly = d.error.dataEndsEarly;
+    return true;
 }
 
 }  // namespace
@@ -103,9 +150,17 @@ int RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
     Decompressor decompressor;
     Picture picture;
-    if (const int code = RunDecode(decompressor, bytes, maxPixels, picture); code != 0)
-        throw UserError("JPEG error #" + std::to_string(code));
-    return picture;
+    if (RunDecode(decompressor, bytes, maxPixels, picture)) return picture;
+
+    const ErrorManager& error = decompressor.error;
+    if (error.tooManyScans) throw UserError(TooManyScansMessage);
+    switch (error.pub.msg_code) {
+        // The coefficients need more than MemoryAllowance grants; libjpeg would
+        // fall back to a temporary file, which this build of it lacks.
+        case JERR_NO_BACKING_STORE: throw UserError(PictureDataTooShortMessage);
+        case JERR_OUT_OF_MEMORY: throw std::bad_alloc();
+        default: throw UserError("JPEG error #" + std::to_string(error.pub.msg_code) + ": " + error.text.data());
+    }
 }
 
 }  // namespace morvalen

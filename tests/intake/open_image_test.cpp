@@ -123,8 +123,9 @@ struct FailureCase {
 TEST(OpenImage, FailedLoadReportsTheMessageAndKeepsEveryPieceOfState) {
     const FailureCase cases[] = {
         {"truncated_jpeg_header", testing::ReadBytes(DataPath("jpeg/truncated_in_header.jpg")),
-         "JPEG error #8"},
-        {"b_then_j_is_tried_as_jpeg", {'B', 'M', 0, 0, 0, 0, 'J', 0, 0, 0}, "JPEG error #" + std::to_string(JERR_NO_SOI)},
+         "JPEG error #8: Bogus Huffman table definition"},
+        {"b_then_j_is_tried_as_jpeg", {'B', 'M', 0, 0, 0, 0, 'J', 0, 0, 0},
+         "JPEG error #" + std::to_string(JERR_NO_SOI) + ": Not a JPEG file: starts with 0x42 0x4d"},
         {"one_byte_b", {'B'}, "Stream read error"},
         {"six_bytes_bm", {'B', 'M', 1, 2, 3, 4}, "Stream read error"},
         {"b_without_m", {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Bitmap image is not valid"},
