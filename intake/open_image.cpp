@@ -1,11 +1,13 @@
-// The "Open Image" flow: classify by signature, decode into a fresh picture,
-// and only when that succeeded touch the held picture, the preview and
-// SourcePixels. Any failure leaves all three as they were.
+// The "Open Image" flow: open the file once, classify it by signature, decode
+// into a fresh picture, and only when that succeeded touch the held picture,
+// the preview and SourcePixels. Any failure leaves all three as they were.
 #include "intake/open_image.h"
 
+#include <new>
 #include <utility>
 
 #include "core/palette.h"
+#include "core/user_error.h"
 #include "intake/bmp_reader.h"
 #include "intake/file_bytes.h"
 #include "intake/jpeg_decoder.h"
@@ -15,8 +17,7 @@ namespace morvalen {
 
 namespace {
 
-Picture Decode(PictureKind kind, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+Picture Decode(PictureKind kind, const std::vector<std::uint8_t>& bytes) {
     return kind == PictureKind::Jpeg ? DecodeJpeg(bytes) : DecodeBitmap(bytes);
 }
 
@@ -32,11 +33,28 @@ void CaptureWithProgress(const PreviewSurface& source, ConversionWorkspace& ws, 
 
 std::optional<PanRange> OpenImage(const std::string& path, Picture& loaded, PreviewSurface& source,
                                   ConversionWorkspace& ws, ConversionObserver& observer) {
-    const PictureKind kind = Classify(SignatureOf(ReadFileStart(path, SignatureReadLength)));
+    auto opened = PictureFile::Open(path);
+    if (const auto* problem = std::get_if<FileProblem>(&opened)) {
+        if (problem->kind == FileProblem::Kind::NotRegular) throw UserError(NotRegularFileMessage);
+        // Kept on purpose: the desktop program has always ignored a file it
+        // cannot open, as it ignores one it does not recognise.
+        return std::nullopt;
+    }
+    return OpenImage(path, std::get<PictureFile>(opened), loaded, source, ws, observer);
+}
+
+std::optional<PanRange> OpenImage(const std::string& path, const PictureFile& file, Picture& loaded,
+                                  PreviewSurface& source, ConversionWorkspace& ws, ConversionObserver& observer) {
+    const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
     if (kind == PictureKind::Unknown) return std::nullopt;
 
     observer.Progress(0);
-    Picture decoded = Decode(kind, path);
+    Picture decoded;
+    try {
+        decoded = Decode(kind, file.ReadWhole());
+    } catch (const std::bad_alloc&) {
+        throw UserError("Not enough memory to open " + path);
+    }
     std::swap(loaded, decoded);
 
     DrawPicture(loaded, source, 0, 0);

@@ -1,35 +1,25 @@
-// Replaces the global allocator of this test binary to see the largest block
-// a rejected load asks for.
+// Watches the allocator of this test binary: the largest block a rejected load
+// asks for, and a load that cannot get the memory it needs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 
 #include "core/user_error.h"
 #include "intake/bmp_reader.h"
 #include "intake/jpeg_decoder.h"
+#include "intake/open_image.h"
+#include "support/allocation_watch.h"
+#include "support/bmp_fixtures.h"
+#include "support/jpeg_fixtures.h"
+#include "support/recording_observer.h"
 #include "support/test_data.h"
-
-namespace {
-std::atomic<std::size_t> largestAllocation{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    std::size_t seen = largestAllocation.load();
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// Out of line, so that the compiler cannot pair an inlined delete with malloc.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace morvalen {
 namespace {
 
-// Far below what the announced pictures would need (gigabytes).
+using testing::largestAllocation;
+
+// Far below what the announced pictures would need (hundreds of megabytes).
 constexpr std::size_t SmallBlock = 16 * 1024 * 1024;
 
 // A JPEG whose frame header announces 65000 x 65000 pixels.
@@ -63,6 +53,75 @@ TEST(IntakeAllocation, GiganticHeadersAreRejectedBeforeAllocating) {
     EXPECT_THROW(DecodeJpeg(jpeg), UserError);
     EXPECT_THROW(DecodeBitmap(bitmap), UserError);
     EXPECT_LT(largestAllocation.load(), SmallBlock);
+}
+
+struct HostileCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    Picture (*decode)(std::span<const std::uint8_t>, std::int64_t);
+    const char* message;
+};
+
+// Small files announcing pictures inside the size limit that their data
+// cannot fill: refused before the picture or libjpeg's buffers exist.
+TEST(IntakeAllocation, FilesTooShortForTheirPictureAreRefusedBeforeAllocating) {
+    const std::vector<std::uint8_t> endOfPicture = {0, 1};
+    const HostileCase cases[] = {
+        {"progressive JPEG of a few hundred bytes announcing 11585 x 11585",
+         testing::WithFrameSize(
+             testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .fullChroma = true}), 11585, 11585),
+         DecodeJpeg, PictureDataTooShortMessage},
+        {"uncompressed BMP announcing 11000 x 11000 with 154 bytes of data",
+         testing::BitmapFile(11000, 11000, 24, testing::BitmapRgb, std::vector<std::uint8_t>(154, 0x80)),
+         DecodeBitmap, "Stream read error"},
+        {"run-length BMP of 2 bytes announcing 16384 x 8192",
+         testing::BitmapFile(16384, 8192, 8, testing::BitmapRle8, endOfPicture), DecodeBitmap,
+         PictureDataTooShortMessage},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        largestAllocation = 0;
+        try {
+            c.decode(c.bytes, MaxPicturePixels);
+            ADD_FAILURE() << "decoded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_LT(largestAllocation.load(), SmallBlock);
+    }
+}
+
+// A 2000 x 2000 picture needs 12 MB of RGB; the allocator refuses 8 MB.
+TEST(IntakeAllocation, LoadWithoutEnoughMemoryReportsItAndChangesNothing) {
+    constexpr std::size_t Cap = 8 * 1024 * 1024;
+    const std::vector<std::uint8_t> oneBitRows(2000 * 252, 0x5A);  // 2000 bits padded to 252 bytes per row
+    const testing::ScratchFile jpeg("morvalen_memory.jpg",
+                                    testing::EncodeJpeg({.width = 2000, .height = 2000, .flat = true}));
+    const testing::ScratchFile bmp("morvalen_memory.bmp",
+                                   testing::BitmapFile(2000, 2000, 1, testing::BitmapRgb, oneBitRows));
+
+    Picture loaded;
+    const auto source = std::make_unique<PreviewSurface>();
+    const auto ws = std::make_unique<ConversionWorkspace>();
+    testing::RecordingObserver observer;
+    ASSERT_TRUE(OpenImage(testing::DataPath("photos/coffee.jpg"), loaded, *source, *ws, observer));
+    const Picture before = loaded;
+    const auto preview = source->pixels;
+    for (const std::string& path : {jpeg.path(), bmp.path()}) {
+        SCOPED_TRACE(path);
+        std::string message;
+        {
+            const testing::AllocationCap cap(Cap);
+            try {
+                OpenImage(path, loaded, *source, *ws, observer);
+            } catch (const UserError& e) {
+                message = e.what();
+            }
+        }
+        EXPECT_EQ(message, "Not enough memory to open " + path);
+        EXPECT_TRUE(loaded.rgb == before.rgb);
+        EXPECT_TRUE(source->pixels == preview);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 
 #include <cstdio>
@@ -112,6 +114,29 @@ TEST(OpenImage, UnrecognisedOrUnreadableFileChangesNothingSilently) {
         EXPECT_TRUE(state.source->pixels == preview) << path;
         EXPECT_TRUE(state.ws->SourcePixels == captured) << path;
     }
+}
+
+// A FIFO without a writer would block the open for ever, a device may never
+// end: neither is read at all.
+TEST(OpenImage, FilesThatAreNotRegularAreRefusedWithoutWaiting) {
+    const std::string fifo = (std::filesystem::temp_directory_path() / "morvalen_intake_fifo.jpg").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    LoadState state;
+    state.Open(DataPath("photos/coffee.jpg"));
+    const Picture before = state.loaded;
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        state.observer.events.clear();
+        try {
+            state.Open(path);
+            ADD_FAILURE() << path << ": no error";
+        } catch (const UserError& e) {
+            EXPECT_EQ(std::string(e.what()), "not a regular file") << path;
+        }
+        EXPECT_TRUE(state.observer.events.empty()) << path;
+        EXPECT_TRUE(state.loaded.rgb == before.rgb) << path;
+    }
+    std::filesystem::remove(fifo);
 }
 
 struct FailureCase {
