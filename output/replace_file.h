@@ -1,6 +1,8 @@
 // Replaces a file as a whole: the new content goes to a temporary file beside
 // the target, which is renamed over the target only once every byte is written
-// and flushed. A failure at any step leaves an existing target untouched.
+// and flushed. A failure at any step leaves an existing target untouched and
+// no temporary file behind. Only new names and regular files are written
+// (see output/write_target.h).
 #pragma once
 
 #include <cstdint>
@@ -13,5 +15,10 @@ namespace morvalen {
 // Writes the pieces one after another as the new content of path. Throws
 // UserError "Cannot save "<path>": <reason>" on any failure.
 void ReplaceFile(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> pieces);
+
+// Makes a write beyond the file size limit (ulimit -f) fail with "File too
+// large" instead of ending the process with SIGXFSZ, which would leave the
+// temporary file behind. Front ends call it once at start-up.
+void IgnoreFileSizeSignal();
 
 }  // namespace morvalen

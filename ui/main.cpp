@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "output/replace_file.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
@@ -20,6 +21,7 @@ void CentreOnScreen(QWidget& window) {
 
 int main(int argc, char** argv) {
     morvalen::MorvalenApplication application(argc, argv);
+    morvalen::IgnoreFileSizeSignal();
     try {
         application.setWindowIcon(QIcon(QStringLiteral(":/icons/morvalen-hires.png")));
         morvalen::TForm1 form1;
