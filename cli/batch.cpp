@@ -5,23 +5,37 @@
 #include "cli/batch_observer.h"
 #include "cli/convert_picture.h"
 #include "core/user_error.h"
+#include "output/output_guard.h"
 
 namespace morvalen {
 
+namespace {
+
+// Scripts rely on the exit code, so a picture cut short converts as in the
+// desktop program, but the command line says so.
+constexpr std::string_view DataEndsEarlyWarning = "the picture data ends early; the rest is grey";
+
+}  // namespace
+
 int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     BatchObserver observer(err, showProgress);
+    OutputGuard guard(options.inputs);
     const std::size_t count = options.inputs.size();
     int status = ExitSuccess;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& input = options.inputs[i];
         observer.Begin("[" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " + input);
         try {
+            const std::vector<std::string> outputs = OutputFiles(input, options);
+            guard.Check(outputs);
             // Every picture starts from the state right after start-up.
             const auto ws = std::make_unique<ConversionWorkspace>();
             const auto result = std::make_unique<PreviewSurface>();
-            ConvertPicture(input, options, *ws, *result, observer);
+            const bool endsEarly = ConvertPicture(input, options, *ws, *result, observer);
             SaveResults(input, options, *ws, *result);
+            guard.Written(outputs);
             observer.Clear();
+            if (endsEarly) err << ProgramName << ": " << input << ": " << DataEndsEarlyWarning << '\n';
             out << input << ": sprite " << observer.Sprite() << ", ink " << observer.Ink() << ", paper "
                 << observer.Paper() << '\n'
                 << std::flush;

@@ -1,9 +1,6 @@
 #include "cli/convert_picture.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -25,22 +22,24 @@ int PanPosition(int offset, int minimum) {
 
 // Picture loading treats an unreadable file like an unknown one and says
 // nothing; a batch must tell the user which it was.
-void CheckReadable(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) throw UserError("is a folder, not a picture");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw UserError("cannot open: " + std::system_category().message(errno));
-    std::fclose(file);
+[[noreturn]] void ReportProblem(const FileProblem& problem) {
+    switch (problem.kind) {
+        case FileProblem::Kind::Folder: throw UserError("is a folder, not a picture");
+        case FileProblem::Kind::NotRegular: throw UserError(NotRegularFileMessage);
+        case FileProblem::Kind::CannotOpen: break;
+    }
+    throw UserError("cannot open: " + std::system_category().message(problem.error));
 }
 
 }  // namespace
 
-void ConvertPicture(const std::string& path, const CliOptions& options, ConversionWorkspace& ws,
+bool ConvertPicture(const std::string& path, const CliOptions& options, ConversionWorkspace& ws,
                     PreviewSurface& result, ConversionObserver& observer) {
-    CheckReadable(path);
+    auto opened = PictureFile::Open(path);
+    if (const auto* problem = std::get_if<FileProblem>(&opened)) ReportProblem(*problem);
     Picture picture;
     const auto source = std::make_unique<PreviewSurface>();
-    const auto range = OpenImage(path, picture, *source, ws, observer);
+    const auto range = OpenImage(path, std::get<PictureFile>(opened), picture, *source, ws, observer);
     if (!range) throw UserError("not a JFIF JPEG or BMP picture");
 
     const int px = PanPosition(options.offsetX, range->minX);
@@ -49,6 +48,7 @@ void ConvertPicture(const std::string& path, const CliOptions& options, Conversi
 
     ws.SelectedColors = options.colors;
     Convert(ws, *source, result, options.settings, observer);
+    return picture.dataEndsEarly;
 }
 
 void SaveResults(const std::string& input, const CliOptions& options, const ConversionWorkspace& ws,

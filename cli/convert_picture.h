@@ -12,9 +12,10 @@
 namespace morvalen {
 
 // Converts path into ws (fresh, as after start-up) and the result preview.
-// Throws UserError for a file that cannot be opened or decoded, or that is
-// neither a JFIF JPEG nor a BMP picture.
-void ConvertPicture(const std::string& path, const CliOptions& options, ConversionWorkspace& ws,
+// Returns whether the picture's data ended early (the decoder filled in the
+// rest). Throws UserError for a file that cannot be opened or decoded, or that
+// is neither a JFIF JPEG nor a BMP picture.
+[[nodiscard]] bool ConvertPicture(const std::string& path, const CliOptions& options, ConversionWorkspace& ws,
                     PreviewSurface& result, ConversionObserver& observer);
 
 // Writes the files the options ask for, or <stem>.prg when they ask for none.

@@ -9,6 +9,7 @@
 
 #include "cli/batch.h"
 #include "cli/options.h"
+#include "output/replace_file.h"
 
 namespace {
 
@@ -64,5 +65,6 @@ int main(int argc, char** argv) {
         std::cout << ProgramName << " " << MORVALEN_VERSION << '\n';
         return ExitSuccess;
     }
+    IgnoreFileSizeSignal();
     return RunBatch(options, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
 }
