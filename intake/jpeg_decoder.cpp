@@ -59,11 +59,28 @@ void NoteMessage(j_common_ptr cinfo, int level) {
     if (level == WarningLevel && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorsOf(cinfo).dataEndsEarly = true;
 }
 
-// Called by libjpeg while it reads the scans: each scan of a progressive file
-// passes over the whole picture again, so their number bounds the work.
+// Counts the passes the scans make over the picture's blocks, as libjpeg
+// reads them: a scan of all components is one pass, a scan of the luma of a
+// 4:2:0 picture two thirds of one. Each pass costs time in proportion to the
+// picture, however few bytes the scan takes.
+struct ScanCounter {
+    jpeg_progress_mgr pub;
+    int scansSeen;
+    long long blocksInPicture;
+    long long blocksVisited;
+};
+
+long long BlocksOf(const jpeg_component_info& component) {
+    return static_cast<long long>(component.width_in_blocks) * component.height_in_blocks;
+}
+
 void CountScans(j_common_ptr cinfo) {
     const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (dinfo->input_scan_number <= MaxJpegScans) return;
+    auto& counter = *reinterpret_cast<ScanCounter*>(dinfo->progress);
+    if (dinfo->input_scan_number == counter.scansSeen) return;
+    counter.scansSeen = dinfo->input_scan_number;
+    for (int i = 0; i < dinfo->comps_in_scan; ++i) counter.blocksVisited += BlocksOf(*dinfo->cur_comp_info[i]);
+    if (counter.blocksVisited <= MaxJpegPasses * counter.blocksInPicture) return;
     ErrorManager& error = ErrorsOf(cinfo);
     error.tooManyScans = true;
     std::longjmp(error.jump, 1);
@@ -74,13 +91,13 @@ void CountScans(j_common_ptr cinfo) {
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager error{};
-    jpeg_progress_mgr progress{};
+    ScanCounter scans{};
 
     Decompressor() {
         cinfo.err = jpeg_std_error(&error.pub);
         error.pub.error_exit = JumpOut;
         error.pub.emit_message = NoteMessage;
-        progress.progress_monitor = CountScans;
+        scans.pub.progress_monitor = CountScans;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
     Decompressor(const Decompressor&) = delete;
@@ -123,9 +140,10 @@ bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_
 
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = MemoryAllowance(bytes.size());
-    cinfo.progress = &d.progress;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c) d.scans.blocksInPicture += BlocksOf(cinfo.comp_info[c]);
+    cinfo.progress = &d.scans.pub;
     ChooseOutput(cinfo);
     jpeg_calc_output_dimensions(&cinfo);
     CheckPictureSize(cinfo.output_width, cinfo.output_height, maxPixels);

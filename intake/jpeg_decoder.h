@@ -8,8 +8,9 @@
 //
 // The work is bounded by what the file can hold: libjpeg gets a memory limit
 // that grows with the file size (PictureDataTooShortMessage beyond it), and a
-// file with more than MaxJpegScans scans is refused. Running out of memory
-// throws std::bad_alloc, as an allocation of the picture would.
+// file whose scans pass over the picture more than MaxJpegPasses times is
+// refused. Running out of memory throws std::bad_alloc, as an allocation of
+// the picture would.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +23,12 @@ namespace morvalen {
 
 inline constexpr int GreyQuantiserColours = 236;
 
-// Real progressive files have around ten scans; each scan is a pass over the
-// whole picture, so a file repeating scans could keep the decoder busy for
-// minutes.
-inline constexpr int MaxJpegScans = 1000;
+// Each scan of a progressive file passes over the blocks of its components,
+// whatever few bytes it takes, so a file repeating scans could keep the
+// decoder busy for minutes. Real files pass over each block 5 to 10 times in
+// all (libjpeg's progression of a 4:2:0 photo: 5.3); more than this many
+// passes is refused.
+inline constexpr long long MaxJpegPasses = 16;
 inline constexpr const char* TooManyScansMessage = "JPEG data has too many scans";
 
 // Throws UserError(PictureTooLargeMessage) for a frame above maxPixels,

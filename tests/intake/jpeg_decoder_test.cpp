@@ -108,8 +108,9 @@ struct BoundCase {
 };
 
 // The decoder's work is bounded by what the file can hold: the memory for a
-// progressive picture's coefficients by the file size, the passes by the
-// number of scans. Real files just inside those bounds decode unchanged.
+// progressive picture's coefficients by the file size, the passes its scans
+// make over the picture by MaxJpegPasses. Files just inside those bounds
+// decode unchanged.
 TEST(JpegDecoder, WorkIsBoundedByWhatTheFileHolds) {
     const auto tinyProgressive = testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .fullChroma = true});
     const auto small = testing::EncodeJpeg({.width = 48, .height = 32, .progressive = true});
@@ -119,8 +120,10 @@ TEST(JpegDecoder, WorkIsBoundedByWhatTheFileHolds) {
         {"flat 3072 x 3072 4:4:4 progressive photo, the least data per block",
          testing::EncodeJpeg({.width = 3072, .height = 3072, .progressive = true, .fullChroma = true, .flat = true}),
          "no error"},
-        {"1000 scans", testing::WithScans(small, MaxJpegScans), "no error"},
-        {"1001 scans", testing::WithScans(small, MaxJpegScans + 1), TooManyScansMessage},
+        // libjpeg's progression of a 4:2:0 picture: 10 scans, 5 1/3 passes over
+        // its blocks. Each repeat of its last scan (luma only) adds 2/3 pass.
+        {"26 scans, 16 passes", testing::WithScans(small, 26), "no error"},
+        {"27 scans, 16 2/3 passes", testing::WithScans(small, 27), TooManyScansMessage},
         {"1500 scans", testing::WithScans(small, 1500), TooManyScansMessage},
     };
     for (const BoundCase& c : cases) {
