@@ -23,8 +23,10 @@ constexpr int RgbChannels = 3;
 // memory, 128 bytes per 8 x 8 block. Huffman-coded data spends at least one
 // bit on each block (its first DC code), so a file of n bytes can fill at most
 // 8n blocks; memory beyond that would only hold grey that no data reaches.
+// (Arithmetic coding can spend less on a flat picture; photos do not use it.)
 // Pictures whose coefficients fit in the base allowance decode whatever the
-// file size, so a short file cut off early still opens.
+// file size, so a short file cut off early still opens. A baseline file needs
+// no such memory and is not limited.
 constexpr long CoefficientBytesPerBlock = DCTSIZE2 * sizeof(JCOEF);
 constexpr long BlocksPerFileByte = 8;
 constexpr long BaseMemoryAllowance = 16L * 1024 * 1024;
