@@ -38,9 +38,4 @@ std::optional<FileIdentity> Identify(const fs::path& path, int linksLeft) {
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) { return Identify(path, MaxLinks); }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    const auto first = IdentifyFile(a);
-    return first && first == IdentifyFile(b);
-}
-
 }  // namespace morvalen

@@ -20,7 +20,4 @@ struct FileIdentity {
 // Nothing when neither the file nor its folder can be examined.
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
 
-// Whether both paths can be identified and name the same file.
-bool SameFile(const std::string& a, const std::string& b);
-
 }  // namespace morvalen
