@@ -84,7 +84,7 @@ void BM_OpenAndFit(benchmark::State& state) {
     const Framing framing{ScalePreset::Fit, ActualSizePercent, false};
     auto preview = std::make_unique<PreviewSurface>();
     for (auto _ : state) {
-        const FramedLoad load = LoadPictureForFraming(path, framing);
+        const FramedLoad load = LoadPictureForFraming(std::get<PictureFile>(PictureFile::Open(path)), framing);
         const ScaledSize size = FramedSize(load.fullWidth, load.fullHeight, framing);
         DrawFramed(load.picture, size, framing, CentredPan(size), *preview);
         benchmark::DoNotOptimize(preview->pixels.data());

@@ -1,5 +1,5 @@
 // One picture through the same steps the desktop program takes after start-up:
-// open it into a fresh document, move its window, convert it, save it.
+// open it into a fresh document, frame it, convert it, save it.
 #pragma once
 
 #include <string>

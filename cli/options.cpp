@@ -221,6 +221,14 @@ std::string DefaultProgramFile(const std::string& input) {
     return std::filesystem::path(input).stem().string() + ".prg";
 }
 
+std::vector<std::string> OutputFiles(const std::string& input, const CliOptions& options) {
+    if (!NamesOutputFiles(options)) return {DefaultProgramFile(input)};
+    std::vector<std::string> files;
+    for (const std::string* file : {&options.programFile, &options.rawFile, &options.previewFile})
+        if (!file->empty()) files.push_back(*file);
+    return files;
+}
+
 std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_view> args) {
     CliOptions options;
     bool optionsEnded = false;

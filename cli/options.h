@@ -45,4 +45,7 @@ bool NamesOutputFiles(const CliOptions& options);
 // its name without folder and extension, plus ".prg", in the current folder.
 std::string DefaultProgramFile(const std::string& input);
 
+// Every file written for an input: those the options name, or its default program file.
+std::vector<std::string> OutputFiles(const std::string& input, const CliOptions& options);
+
 }  // namespace morvalen

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
+#include "core/user_error.h"
 #include "document/convert_sequence.h"
+#include "intake/file_bytes.h"
 #include "intake/open_image.h"
 #include "intake/picture_pyramid.h"
 #include "output/preview_png.h"
@@ -19,8 +22,24 @@ PictureDocument::PictureDocument()
 
 PictureDocument::~PictureDocument() = default;
 
-OpenOutcome PictureDocument::Open(const std::string& path, ConversionObserver& observer) {
-    if (!OpenImage(path, picture_, *source_, *workspace_, observer)) return OpenOutcome::NotAPicture;
+namespace {
+
+OpenResult CannotOpen(const FileProblem& problem) {
+    switch (problem.kind) {
+        case FileProblem::Kind::NotRegular: throw UserError(NotRegularFileMessage);
+        case FileProblem::Kind::Folder: return {OpenOutcome::CannotOpen, "is a folder, not a picture"};
+        case FileProblem::Kind::CannotOpen: break;
+    }
+    return {OpenOutcome::CannotOpen, "cannot open: " + std::system_category().message(problem.error)};
+}
+
+}  // namespace
+
+OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& observer) {
+    auto opened = PictureFile::Open(path);
+    if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
+    if (!OpenImage(path, std::get<PictureFile>(opened), picture_, *source_, *workspace_, observer))
+        return {OpenOutcome::NotAPicture, {}};
     pyramid_.reset();
     offset_ = {};
     if (!IsActualSize(framing_)) {
@@ -28,7 +47,7 @@ OpenOutcome PictureDocument::Open(const std::string& path, ConversionObserver& o
         SetFraming(framing_);
         CaptureSource(*source_, *workspace_);
     }
-    return OpenOutcome::Opened;
+    return {};
 }
 
 ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(picture_.width, picture_.height, framing_); }

@@ -26,8 +26,15 @@ struct PictureOffset {
     friend bool operator==(const PictureOffset&, const PictureOffset&) = default;
 };
 
-// NotAPicture: the file is no JPEG, PNG or BMP picture; a front end says NotAPictureMessage.
-enum class OpenOutcome { Opened, NotAPicture };
+// NotAPicture: the file is no JPEG, PNG or BMP picture; a front end says
+// NotAPictureMessage. CannotOpen: the file is missing, unreadable or a folder.
+enum class OpenOutcome { Opened, NotAPicture, CannotOpen };
+
+struct OpenResult {
+    OpenOutcome outcome = OpenOutcome::Opened;
+    std::string problem;  // with CannotOpen: why, for a front end that says so
+    friend bool operator==(const OpenResult&, const OpenResult&) = default;
+};
 
 class PictureDocument {
 public:
@@ -37,11 +44,13 @@ public:
     PictureDocument(const PictureDocument&) = delete;
     PictureDocument& operator=(const PictureDocument&) = delete;
 
-    // Recognises, decodes and shows the file in the current framing, at offset
-    // (0, 0) or centred for Fit and Fill, capturing the source preview. A file
-    // that is no picture changes nothing (NotAPicture); a failing one throws
-    // UserError and changes nothing either.
-    OpenOutcome Open(const std::string& path, ConversionObserver& observer);
+    // Opens the file once, recognises, decodes and shows it in the current
+    // framing, at offset (0, 0) or centred for Fit and Fill, capturing the
+    // source preview. A file that cannot be opened or is no picture changes
+    // nothing; neither does one that fails, which throws UserError (also
+    // "not a regular file" for a FIFO or a device, and "Not enough memory to
+    // open PATH").
+    OpenResult Open(const std::string& path, ConversionObserver& observer);
 
     bool HasPicture() const { return !picture_.rgb.empty(); }
     const Picture& LoadedPicture() const { return picture_; }

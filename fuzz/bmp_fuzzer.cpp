@@ -6,11 +6,10 @@
 
 #include "core/user_error.h"
 #include "intake/bmp_reader.h"
-#include "size_limit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        const morvalen::Picture picture = morvalen::DecodeBitmap({data, size}, morvalen::fuzzing::MaxPixels);
+        const morvalen::Picture picture = morvalen::DecodeBitmap({data, size});
         if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) std::abort();
     } catch (const morvalen::UserError&) {
     }

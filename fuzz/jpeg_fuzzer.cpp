@@ -7,11 +7,10 @@
 
 #include "core/user_error.h"
 #include "intake/jpeg_decoder.h"
-#include "size_limit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        const morvalen::Picture picture = morvalen::DecodeJpeg({data, size}, morvalen::fuzzing::MaxPixels);
+        const morvalen::Picture picture = morvalen::DecodeJpeg({data, size});
         if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) std::abort();
     } catch (const morvalen::UserError&) {
     }

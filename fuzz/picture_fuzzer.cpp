@@ -8,13 +8,12 @@
 
 #include "core/user_error.h"
 #include "intake/decode_picture.h"
-#include "size_limit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const morvalen::PictureKind kind = morvalen::Classify(morvalen::SignatureOf({data, size}));
     if (kind == morvalen::PictureKind::Unknown) return 0;
     try {
-        const morvalen::Picture picture = morvalen::DecodePicture(kind, {data, size}, morvalen::fuzzing::MaxPixels);
+        const morvalen::Picture picture = morvalen::DecodePicture(kind, {data, size});
         if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) std::abort();
     } catch (const morvalen::UserError&) {
     }

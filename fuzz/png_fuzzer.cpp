@@ -11,12 +11,11 @@
 #include "intake/exif_orientation.h"
 #include "intake/png_decoder.h"
 #include "intake/upright.h"
-#include "size_limit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         std::vector<std::uint8_t> exif;
-        morvalen::Picture picture = morvalen::DecodePng({data, size}, morvalen::fuzzing::MaxPixels, &exif);
+        morvalen::Picture picture = morvalen::DecodePng({data, size}, &exif);
         if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) std::abort();
         const std::size_t pixels = picture.rgb.size();
         picture = morvalen::Upright(std::move(picture), morvalen::ExifOrientation(exif));

@@ -6,6 +6,8 @@
 //    the pixel data (uncompressed rows, or run-length data that stops before
 //    its last row). The file size and image size fields count as
 //    announcements too.
+//  - "Picture data too short for its size": run-length data too short to
+//    stand for the picture it announces (see MaxPixelsPerRunLengthByte).
 //  - "Unsupported bitmap compression": embedded JPEG or PNG data and the
 //    OS/2 Huffman and 24-bit run-length codings.
 //  - "Bitmap image is not valid": everything else the reader rejects: no

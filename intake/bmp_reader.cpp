@@ -5,6 +5,7 @@
 #include "core/user_error.h"
 #include "intake/bmp_format.h"
 #include "intake/bmp_rle.h"
+#include "intake/picture_limits.h"
 
 namespace morvalen {
 
@@ -23,14 +24,27 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
     return static_cast<std::uint8_t>((value * FullChannel + top / 2) / top);
 }
 
-// Uncompressed rows, each padded to a multiple of 4 bytes; the last row may
-// lack its padding.
-void DecodeRows(std::span<const std::uint8_t> file, const BitmapLayout& layout, Picture& picture) {
+// Uncompressed rows are each padded to a multiple of 4 bytes.
+std::int64_t RowStride(const BitmapLayout& layout) {
     const std::int64_t rowBits = layout.width * layout.bitCount;
-    const std::int64_t stride = (rowBits + RowAlignmentBits - 1) / RowAlignmentBits * 4;
-    const std::int64_t needed = stride * (layout.height - 1) + (rowBits + 7) / 8;
-    if (needed > static_cast<std::int64_t>(file.size() - layout.pixelOffset)) throw UserError(StreamReadErrorMessage);
+    return (rowBits + RowAlignmentBits - 1) / RowAlignmentBits * 4;
+}
 
+// Refuses a file whose pixel data cannot fill the picture it announces, before
+// the picture is allocated. The last uncompressed row may lack its padding.
+void CheckDataFillsPicture(std::span<const std::uint8_t> file, const BitmapLayout& layout) {
+    const auto available = static_cast<std::int64_t>(file.size() - layout.pixelOffset);
+    if (layout.coding == BitmapCoding::Rle8 || layout.coding == BitmapCoding::Rle4) {
+        if (layout.width * layout.height > available * MaxPixelsPerRunLengthByte)
+            throw UserError(PictureDataTooShortMessage);
+        return;
+    }
+    const std::int64_t needed = RowStride(layout) * (layout.height - 1) + (layout.width * layout.bitCount + 7) / 8;
+    if (needed > available) throw UserError(StreamReadErrorMessage);
+}
+
+void DecodeRows(std::span<const std::uint8_t> file, const BitmapLayout& layout, Picture& picture) {
+    const std::int64_t stride = RowStride(layout);
     const int bits = layout.bitCount;
     const std::uint32_t indexMask = bits <= MaxIndexBits ? (1u << bits) - 1 : 0;
     for (std::int64_t r = 0; r < layout.height; ++r) {
@@ -68,6 +82,7 @@ void DecodeRows(std::span<const std::uint8_t> file, const BitmapLayout& layout, 
 
 Picture DecodeBitmap(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
     const BitmapLayout layout = ReadBitmapLayout(bytes, maxPixels);
+    CheckDataFillsPicture(bytes, layout);
     Picture picture;
     picture.width = static_cast<int>(layout.width);
     picture.height = static_cast<int>(layout.height);

@@ -1,18 +1,46 @@
-// Reading a picture file: its first bytes for classification, then all of it
-// for the decoder. The file is opened and closed within each call.
+// Reading a picture file through one descriptor: it is opened once, checked to
+// be a regular file, and every read goes through it, so the bytes decoded are
+// those of the file checked. Opening does not wait: a FIFO with no writer or a
+// device is refused instead of blocking the program.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace morvalen {
 
-// Up to `count` bytes from the start of the file; fewer when the file is
-// shorter, none when it cannot be opened.
-std::vector<std::uint8_t> ReadFileStart(const std::string& path, std::size_t count);
+inline constexpr const char* NotRegularFileMessage = "not a regular file";
 
-// The whole file. Throws UserError("Stream read error") when it cannot be read.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+// Why a file could not be opened as a picture.
+struct FileProblem {
+    enum class Kind { CannotOpen, Folder, NotRegular };
+    Kind kind;
+    int error = 0;  // errno for CannotOpen
+};
+
+class PictureFile {
+public:
+    // The open file, or why it cannot be read as a picture.
+    static std::variant<PictureFile, FileProblem> Open(const std::string& path);
+
+    PictureFile(PictureFile&& other) noexcept;
+    PictureFile& operator=(PictureFile&& other) noexcept;
+    ~PictureFile();
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    // Up to `count` bytes from the start of the file; fewer when it is shorter
+    // or cannot be read.
+    std::vector<std::uint8_t> ReadStart(std::size_t count) const;
+
+    // The whole file. Throws UserError("Stream read error") when it cannot be read.
+    std::vector<std::uint8_t> ReadWhole() const;
+
+private:
+    explicit PictureFile(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
 
 }  // namespace morvalen

@@ -7,7 +7,7 @@
 #include "intake/file_bytes.h"
 #include "intake/jpeg_decoder.h"
 #include "intake/jpeg_header.h"
-#include "intake/load_picture.h"
+#include "intake/signature.h"
 #include "intake/upright.h"
 
 namespace morvalen {
@@ -57,10 +57,10 @@ FramedLoad DecodeForFraming(PictureKind kind, std::span<const std::uint8_t> byte
     return {kind, Upright(DecodeJpeg(bytes, maxPixels, eighths), orientation), fullWidth, fullHeight};
 }
 
-FramedLoad LoadPictureForFraming(const std::string& path, const Framing& framing, std::int64_t maxPixels) {
-    const PictureKind kind = PictureKindOf(path);
+FramedLoad LoadPictureForFraming(const PictureFile& file, const Framing& framing, std::int64_t maxPixels) {
+    const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
     if (kind == PictureKind::Unknown) return {};
-    return DecodeForFraming(kind, ReadWholeFile(path), framing, maxPixels);
+    return DecodeForFraming(kind, file.ReadWhole(), framing, maxPixels);
 }
 
 }  // namespace morvalen

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "intake/file_bytes.h"
 #include "intake/framing.h"
 #include "intake/picture.h"
 #include "intake/picture_limits.h"
@@ -30,9 +31,8 @@ inline constexpr int ReducedDecodeMargin = 2;
 FramedLoad DecodeForFraming(PictureKind kind, std::span<const std::uint8_t> bytes, const Framing& framing,
                             std::int64_t maxPixels = MaxPicturePixels);
 
-// Kind Unknown and no picture when the file is not a JPEG, PNG or BMP picture
-// or cannot be read, as LoadPicture.
-FramedLoad LoadPictureForFraming(const std::string& path, const Framing& framing,
+// Kind Unknown and no picture when the opened file is not a JPEG, PNG or BMP picture.
+FramedLoad LoadPictureForFraming(const PictureFile& file, const Framing& framing,
                                  std::int64_t maxPixels = MaxPicturePixels);
 
 }  // namespace morvalen

@@ -1,11 +1,16 @@
 #include "intake/jpeg_decoder.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "core/user_error.h"
 #include "intake/jpeg_cmyk.h"
@@ -17,19 +22,74 @@ namespace {
 constexpr int RgbChannels = 3;
 constexpr int CmykChannels = 4;
 
+// libjpeg keeps every coefficient of a progressive (multi-scan) picture in
+// memory, 128 bytes per 8 x 8 block. Huffman-coded data spends at least one
+// bit on each block (its first DC code), so a file of n bytes can fill at most
+// 8n blocks; memory beyond that would only hold grey that no data reaches.
+// (Arithmetic coding can spend less on a flat picture; photos do not use it.)
+// Pictures whose coefficients fit in the base allowance decode whatever the
+// file size, so a short file cut off early still opens. A baseline file needs
+// no such memory and is not limited.
+constexpr long CoefficientBytesPerBlock = DCTSIZE2 * sizeof(JCOEF);
+constexpr long BlocksPerFileByte = 8;
+constexpr long BaseMemoryAllowance = 16L * 1024 * 1024;
+
+long MemoryAllowance(std::size_t fileBytes) {
+    constexpr long perByte = CoefficientBytesPerBlock * BlocksPerFileByte;
+    constexpr std::size_t largestFile = (LONG_MAX - BaseMemoryAllowance) / perByte;
+    return BaseMemoryAllowance + static_cast<long>(std::min(fileBytes, largestFile)) * perByte;
+}
+
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    std::array<char, JMSG_LENGTH_MAX> text;  // libjpeg's message of the error
+    bool dataEndsEarly;
+    bool tooManyScans;
 };
 
-// libjpeg must not end the process: jump back to the decode with the code kept
-// in the error manager.
+ErrorManager& ErrorsOf(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
+
+// libjpeg must not end the process: keep its message and jump back to the decode.
 [[noreturn]] void JumpOut(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+    ErrorManager& error = ErrorsOf(cinfo);
+    (*cinfo->err->format_message)(cinfo, error.text.data());
+    std::longjmp(error.jump, 1);
 }
 
-// Warnings and trace messages are dropped; decoding goes on.
-void IgnoreMessage(j_common_ptr, int) {}
+// Warnings and trace messages are not shown and decoding goes on; running out
+// of data is remembered (libjpeg then supplies an end marker and grey blocks).
+void NoteMessage(j_common_ptr cinfo, int level) {
+    constexpr int WarningLevel = -1;
+    if (level == WarningLevel && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorsOf(cinfo).dataEndsEarly = true;
+}
+
+// Counts the passes the scans make over the picture's blocks, as libjpeg
+// reads them: a scan of all components is one pass, a scan of the luma of a
+// 4:2:0 picture two thirds of one. Each pass costs time in proportion to the
+// picture, however few bytes the scan takes.
+struct ScanCounter {
+    jpeg_progress_mgr pub;
+    int scansSeen;
+    long long blocksInPicture;
+    long long blocksVisited;
+};
+
+long long BlocksOf(const jpeg_component_info& component) {
+    return static_cast<long long>(component.width_in_blocks) * component.height_in_blocks;
+}
+
+void CountScans(j_common_ptr cinfo) {
+    const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    auto& counter = *reinterpret_cast<ScanCounter*>(dinfo->progress);
+    if (dinfo->input_scan_number == counter.scansSeen) return;
+    counter.scansSeen = dinfo->input_scan_number;
+    for (int i = 0; i < dinfo->comps_in_scan; ++i) counter.blocksVisited += BlocksOf(*dinfo->cur_comp_info[i]);
+    if (counter.blocksVisited <= MaxJpegPasses * counter.blocksInPicture) return;
+    ErrorManager& error = ErrorsOf(cinfo);
+    error.tooManyScans = true;
+    std::longjmp(error.jump, 1);
+}
 
 // Owns the decompressor so that it is released on every way out, including an
 // exception thrown while allocating the picture.
@@ -37,11 +97,13 @@ struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager error{};
     std::vector<JSAMPLE> cmykRow;  // one row of a four-component file before its RGB conversion
+    ScanCounter scans{};
 
     Decompressor() {
         cinfo.err = jpeg_std_error(&error.pub);
         error.pub.error_exit = JumpOut;
-        error.pub.emit_message = IgnoreMessage;
+        error.pub.emit_message = NoteMessage;
+        scans.pub.progress_monitor = CountScans;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
     Decompressor(const Decompressor&) = delete;
@@ -80,27 +142,31 @@ void ExpandGreyRow(const jpeg_decompress_struct& cinfo, std::uint8_t* row) {
     }
 }
 
-// The libjpeg calls. Returns 0, or libjpeg's message code after an error.
-// Holds no object with a destructor, as the error exit jumps back into it.
-int RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths,
-              Picture& out) {
+// The libjpeg calls. Returns false after an error, which the error manager
+// describes. Holds no object with a destructor, as the error exit jumps back
+// into it. The picture is allocated only after jpeg_start_decompress, which
+// reads every scan of a progressive file and checks libjpeg's memory limit.
+bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths,
+               Picture& out) {
     jpeg_decompress_struct& cinfo = d.cinfo;
-    if (setjmp(d.error.jump) != 0) return d.error.pub.msg_code;
+    if (setjmp(d.error.jump) != 0) return false;
 
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = MemoryAllowance(bytes.size());
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c) d.scans.blocksInPicture += BlocksOf(cinfo.comp_info[c]);
+    cinfo.progress = &d.scans.pub;
     ChooseOutput(cinfo, scaleEighths);
     jpeg_calc_output_dimensions(&cinfo);
     // The whole frame counts, also when it is decoded reduced.
     CheckPictureSize(cinfo.image_width, cinfo.image_height, maxPixels);
 
+    jpeg_start_decompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
     out.rgb.resize(static_cast<std::size_t>(cinfo.output_width) * cinfo.output_height * RgbChannels);
     if (cinfo.out_color_space == JCS_CMYK) d.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * CmykChannels);
-
-    jpeg_start_decompress(&cinfo);
     const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * RgbChannels;
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = out.rgb.data() + cinfo.output_scanline * stride;
@@ -114,7 +180,8 @@ int RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t
         if (cinfo.out_color_space == JCS_GRAYSCALE) ExpandGreyRow(cinfo, row);
     }
     jpeg_finish_decompress(&cinfo);
-    return 0;
+    out.dataEndsEarly = d.error.dataEndsEarly;
+    return true;
 }
 
 }  // namespace
@@ -122,9 +189,17 @@ int RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths) {
     Decompressor decompressor;
     Picture picture;
-    if (const int code = RunDecode(decompressor, bytes, maxPixels, scaleEighths, picture); code != 0)
-        throw UserError("JPEG error #" + std::to_string(code));
-    return picture;
+    if (RunDecode(decompressor, bytes, maxPixels, scaleEighths, picture)) return picture;
+
+    const ErrorManager& error = decompressor.error;
+    if (error.tooManyScans) throw UserError(TooManyScansMessage);
+    switch (error.pub.msg_code) {
+        // The coefficients need more than MemoryAllowance grants; libjpeg would
+        // fall back to a temporary file, which this build of it lacks.
+        case JERR_NO_BACKING_STORE: throw UserError(PictureDataTooShortMessage);
+        case JERR_OUT_OF_MEMORY: throw std::bad_alloc();
+        default: throw UserError("JPEG error #" + std::to_string(error.pub.msg_code) + ": " + error.text.data());
+    }
 }
 
 }  // namespace morvalen

@@ -1,9 +1,16 @@
 // JPEG decoding through libjpeg: full scale, RGB output, the floating-point
 // inverse DCT and libjpeg's defaults for everything else. A one-component file
 // goes through libjpeg's one-pass quantiser at 236 grey levels with its default
-// Floyd-Steinberg dither and comes out as grey RGB. Warnings are ignored, so a
-// truncated file yields what was decoded (libjpeg fills the rest); an error
-// throws UserError("JPEG error #" + libjpeg's message code).
+// Floyd-Steinberg dither and comes out as grey RGB. Warnings are not shown, so
+// a truncated file yields what was decoded (libjpeg fills the rest) and the
+// picture says that its data ended early. An error throws
+// UserError("JPEG error #<code>: <libjpeg's message>").
+//
+// The work is bounded by what the file can hold: libjpeg gets a memory limit
+// that grows with the file size (PictureDataTooShortMessage beyond it), and a
+// file whose scans pass over the picture more than MaxJpegPasses times is
+// refused. Running out of memory throws std::bad_alloc, as an allocation of
+// the picture would.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +23,14 @@ namespace morvalen {
 
 inline constexpr int GreyQuantiserColours = 236;
 inline constexpr int FullScaleEighths = 8;
+
+// Each scan of a progressive file passes over the blocks of its components,
+// whatever few bytes it takes, so a file repeating scans could keep the
+// decoder busy for minutes. Real files pass over each block 5 to 10 times in
+// all (libjpeg's progression of a 4:2:0 photo: 5.3); more than this many
+// passes is refused.
+inline constexpr long long MaxJpegPasses = 16;
+inline constexpr const char* TooManyScansMessage = "JPEG data has too many scans";
 
 // Throws UserError(PictureTooLargeMessage) for a frame above maxPixels,
 // checked before the decoder allocates any image buffer. Below full scale,

@@ -1,24 +1,22 @@
-// The "Open Image" flow: classify by signature, decode into a fresh picture,
-// and only when that succeeded touch the held picture, the preview and
-// SourcePixels. Any failure leaves all three as they were. The preview is
-// cleared before the new picture is drawn, so that a smaller picture does not
-// show (and capture) the remains of the previous one around it.
+// The "Open Image" flow: open the file once, classify it by signature, decode
+// it upright into a fresh picture, and only when that succeeded touch the held
+// picture, the preview and SourcePixels. Any failure leaves all three as they
+// were. The preview is cleared before the new picture is drawn, so that a
+// smaller picture does not show (and capture) the remains of the previous one.
 #include "intake/open_image.h"
 
+#include <new>
 #include <utility>
 
 #include "core/palette.h"
+#include "core/user_error.h"
 #include "intake/decode_picture.h"
 #include "intake/file_bytes.h"
-#include "intake/load_picture.h"
+#include "intake/signature.h"
 
 namespace morvalen {
 
 namespace {
-
-Picture Decode(PictureKind kind, const std::string& path) {
-    return DecodePicture(kind, ReadWholeFile(path));
-}
 
 // The capture after a load: CaptureSource with a progress report per row.
 void CaptureWithProgress(const PreviewSurface& source, ConversionWorkspace& ws, ConversionObserver& observer) {
@@ -32,11 +30,28 @@ void CaptureWithProgress(const PreviewSurface& source, ConversionWorkspace& ws, 
 
 std::optional<PanRange> OpenImage(const std::string& path, Picture& loaded, PreviewSurface& source,
                                   ConversionWorkspace& ws, ConversionObserver& observer) {
-    const PictureKind kind = PictureKindOf(path);
+    auto opened = PictureFile::Open(path);
+    if (const auto* problem = std::get_if<FileProblem>(&opened)) {
+        if (problem->kind == FileProblem::Kind::NotRegular) throw UserError(NotRegularFileMessage);
+        // Kept on purpose: the desktop program has always ignored a file it
+        // cannot open, as it ignores one it does not recognise.
+        return std::nullopt;
+    }
+    return OpenImage(path, std::get<PictureFile>(opened), loaded, source, ws, observer);
+}
+
+std::optional<PanRange> OpenImage(const std::string& path, const PictureFile& file, Picture& loaded,
+                                  PreviewSurface& source, ConversionWorkspace& ws, ConversionObserver& observer) {
+    const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
     if (kind == PictureKind::Unknown) return std::nullopt;
 
     observer.Progress(0);
-    Picture decoded = Decode(kind, path);
+    Picture decoded;
+    try {
+        decoded = DecodePicture(kind, file.ReadWhole());
+    } catch (const std::bad_alloc&) {
+        throw UserError("Not enough memory to open " + path);
+    }
     std::swap(loaded, decoded);
 
     source.pixels.fill(BlackDisplay);

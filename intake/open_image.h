@@ -8,6 +8,7 @@
 #include "core/conversion_observer.h"
 #include "core/preview_surface.h"
 #include "core/workspace.h"
+#include "intake/file_bytes.h"
 #include "intake/picture.h"
 
 namespace morvalen {
@@ -28,13 +29,20 @@ void DrawPicture(const Picture& picture, PreviewSurface& preview, int left, int 
 // The colour of the preview where no picture is drawn.
 inline constexpr std::uint32_t BlackDisplay = 0;
 
-// Classifies the file by its first bytes, decodes it upright and, on success,
-// replaces `loaded`, clears the preview to black, draws the picture at (0, 0),
-// captures the preview into SourcePixels with the progress protocol and reports
-// "Loaded " + path. Returns the pan range, or nothing when the file is not a
-// JPEG, PNG or BMP picture or cannot be read (then nothing changes; a front end
-// says NotAPictureMessage).
-// Throws UserError with the decoder's message; then nothing changes either.
+// Classifies the opened file by its first bytes, decodes it upright and, on
+// success, replaces `loaded`, clears the preview to black, draws the picture at
+// (0, 0), captures the preview into SourcePixels with the progress protocol and
+// reports "Loaded " + path. Returns the pan range, or nothing when the file is
+// not a JPEG, PNG or BMP picture (then nothing changes; a front end says
+// NotAPictureMessage). Throws UserError with the decoder's message, or
+// "Not enough memory to open " + path when memory runs out; then nothing
+// changes either.
+std::optional<PanRange> OpenImage(const std::string& path, const PictureFile& file, Picture& loaded,
+                                  PreviewSurface& source, ConversionWorkspace& ws, ConversionObserver& observer);
+
+// Opens path and goes on as above. A file that cannot be opened (missing,
+// unreadable, a folder) counts as unrecognised; anything else that is not a
+// regular file throws UserError("not a regular file").
 std::optional<PanRange> OpenImage(const std::string& path, Picture& loaded, PreviewSurface& source,
                                   ConversionWorkspace& ws, ConversionObserver& observer);
 

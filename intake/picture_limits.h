@@ -12,6 +12,11 @@ inline constexpr std::int64_t MaxPicturePixels = std::int64_t{128} * 1024 * 1024
 
 inline constexpr const char* PictureTooLargeMessage = "Picture too large";
 
+// A file whose data cannot fill the picture it announces, by a wide margin: a
+// few bytes announcing a giant picture. Each decoder bounds how many pixels a
+// byte of its data can yield and refuses more before doing the work.
+inline constexpr const char* PictureDataTooShortMessage = "Picture data too short for its size";
+
 // Throws UserError(PictureTooLargeMessage) when width x height exceeds maxPixels.
 void CheckPictureSize(std::int64_t width, std::int64_t height, std::int64_t maxPixels);
 

@@ -13,6 +13,9 @@ namespace morvalen {
 
 namespace {
 
+// The most bytes deflate's longest matches can expand one compressed byte into.
+constexpr std::uint64_t MaxDeflateRatio = 1032;
+
 constexpr int RgbChannels = 3;
 constexpr int RgbaChannels = 4;
 constexpr unsigned FullAlpha = 255;
@@ -86,8 +89,8 @@ void CompositeOverBlack(std::vector<std::uint8_t>& pixels, std::size_t count) {
 // The libpng calls. Returns false after an error, with libpng's text kept in
 // the source. Holds no object with a destructor, as the error exit jumps back
 // into it.
-bool RunDecode(Reader& reader, std::int64_t maxPixels, Picture& out, std::vector<std::uint8_t>* exif,
-               std::vector<png_bytep>& rows) {
+bool RunDecode(Reader& reader, std::size_t fileBytes, std::int64_t maxPixels, Picture& out,
+               std::vector<std::uint8_t>* exif, std::vector<png_bytep>& rows) {
     png_structp png = reader.png;
     png_infop info = reader.info;
     if (setjmp(png_jmpbuf(png)) != 0) return false;
@@ -105,6 +108,11 @@ bool RunDecode(Reader& reader, std::int64_t maxPixels, Picture& out, std::vector
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     CheckPictureSize(width, height, maxPixels);
+    // Deflate cannot pack more than MaxDeflateRatio bytes into one, so a file
+    // too short to hold the announced rows is refused before the picture is
+    // reserved, instead of decoding a few bytes into hundreds of megabytes.
+    const std::uint64_t rawBytes = static_cast<std::uint64_t>(height) * (png_get_rowbytes(png, info) + 1);
+    if (rawBytes / MaxDeflateRatio > fileBytes) throw UserError(PictureDataTooShortMessage);
     const int channels = ChooseOutput(png, info);
 
     out.width = static_cast<int>(width);
@@ -137,7 +145,7 @@ Picture DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, s
     Picture picture;
     std::vector<png_bytep> rows;
     if (exif != nullptr) exif->clear();
-    if (!RunDecode(reader, maxPixels, picture, exif, rows)) throw UserError(std::string("PNG error: ") + source.message);
+    if (!RunDecode(reader, bytes.size(), maxPixels, picture, exif, rows)) throw UserError(std::string("PNG error: ") + source.message);
     return picture;
 }
 

@@ -5,18 +5,32 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "core/user_error.h"
+#include "output/save_error.h"
+#include "output/write_target.h"
 
 namespace morvalen {
 
 namespace {
 
+// The temporary file sits in the target's folder so that the rename stays on
+// one file system. Its name has a fixed short length, so that any target name
+// the system accepts leaves room for it.
+constexpr const char* TemporaryName = ".morvalen-XXXXXX";
+
 [[noreturn]] void FailSave(const std::string& path, int error) {
-    throw UserError("Cannot save \"" + path + "\": " + std::system_category().message(error));
+    throw UserError(SaveErrorMessage(path, std::system_category().message(error)));
+}
+
+std::string TemporaryPattern(const std::string& target) {
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    return (folder / TemporaryName).string();
 }
 
 // Writes all of data, resuming after short writes and interruptions; returns 0 or errno.
@@ -58,12 +72,18 @@ int FillAndClose(int fd, mode_t mode, std::initializer_list<std::span<const std:
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+    // A write beyond the file size limit (ulimit -f) must fail with "File too
+    // large" instead of ending the process with SIGXFSZ, which would leave the
+    // temporary file behind. The first save sets that for the whole process.
+    static const bool fileSizeSignalIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    static_cast<void>(fileSizeSignalIgnored);
+    const std::string target = WriteTarget(path);
     // A file the user may not write stays as it is, as an in-place write would
     // leave it, even where the folder would let a rename replace it.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) FailSave(path, errno);
-    const mode_t mode = TargetMode(path);
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) FailSave(path, errno);
+    const mode_t mode = TargetMode(target);
 
-    std::string temporaryName = path + ".XXXXXX";
+    std::string temporaryName = TemporaryPattern(target);
     std::vector<char> pattern(temporaryName.begin(), temporaryName.end());
     pattern.push_back('\0');
     const int fd = ::mkstemp(pattern.data());
@@ -71,7 +91,7 @@ void ReplaceFile(const std::string& path, std::initializer_list<std::span<const 
     temporaryName.assign(pattern.data());
 
     int error = FillAndClose(fd, mode, pieces);
-    if (error == 0 && ::rename(temporaryName.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0 && ::rename(temporaryName.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporaryName.c_str());
         FailSave(path, error);

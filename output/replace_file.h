@@ -1,6 +1,8 @@
 // Replaces a file as a whole: the new content goes to a temporary file beside
 // the target, which is renamed over the target only once every byte is written
-// and flushed. A failure at any step leaves an existing target untouched.
+// and flushed. A failure at any step leaves an existing target untouched and
+// no temporary file behind. Only new names and regular files are written
+// (see output/write_target.h).
 #pragma once
 
 #include <cstdint>

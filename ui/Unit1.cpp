@@ -539,7 +539,10 @@ void TForm1::OpenImage1Click() {
 void TForm1::OpenImageFile(const QString& path) {
     try {
         const ProgressDisplay::Hold hold(*Display);
-        if (Document_->Open(QFile::encodeName(path).toStdString(), *this) == OpenOutcome::NotAPicture) {
+        const OpenResult opened = Document_->Open(QFile::encodeName(path).toStdString(), *this);
+        // Kept on purpose: a file that cannot be opened is ignored, as it always was.
+        if (opened.outcome == OpenOutcome::CannotOpen) return;
+        if (opened.outcome == OpenOutcome::NotAPicture) {
             Status(NotAPictureMessage);
             return;
         }

@@ -1,6 +1,7 @@
 // Runs the built morvalen-convert and checks its files against the core driven
 // the way the desktop program drives it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,9 +60,14 @@ std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs the converter in folder with stdout and stderr captured (so not a terminal).
-CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args) {
-    std::string command = "cd " + ShellQuoted(folder.string()) + " && " + ShellQuoted(MORVALEN_CONVERT);
+// A run that has not ended by then counts as hung (exit code 124).
+constexpr int HangSeconds = 60;
+
+// Runs the converter in folder with stdout and stderr captured (so not a
+// terminal), after the shell commands in `limits` (such as "ulimit -f 8").
+CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args, const std::string& limits = "true") {
+    std::string command = "cd " + ShellQuoted(folder.string()) + " && " + limits + " && timeout " +
+                          std::to_string(HangSeconds) + " " + ShellQuoted(MORVALEN_CONVERT);
     for (const auto& arg : args) command += " " + ShellQuoted(arg);
     const fs::path out = folder / "stdout.txt";
     const fs::path err = folder / "stderr.txt";
@@ -285,6 +291,9 @@ TEST(RunCli, ExitCodesAndMessagesForMixedInputs) {
     // 'B' first but no bitmap header.
     WriteBytes(files / "damaged.bmp", "BX not a bitmap");
     fs::create_directories(files / "folder.jpg");
+    ASSERT_EQ(::mkfifo((files / "fifo.jpg").c_str(), 0644), 0);  // no writer: opening it for reading would wait
+    const auto photo = ReadBytes(Samples / "coffee.jpg");
+    WriteBytes(files / "cut.jpg", std::string(photo.begin(), photo.begin() + static_cast<std::ptrdiff_t>(photo.size() / 2)));
 
     const auto at = [&](std::string s) {
         const std::string placeholder = "{files}";
@@ -302,6 +311,14 @@ TEST(RunCli, ExitCodesAndMessagesForMixedInputs) {
           prefix + "{files}/damaged.bmp: Bitmap image is not valid", prefix + "{files}/folder.jpg: is a folder, not a picture"},
          {"good.prg", "fine.prg"},
          {"missing.prg", "notes.prg", "broken.prg"}},
+        {"files that are not regular files are refused without waiting",
+         {"{files}/fifo.jpg", "/dev/null", "{files}/good.jpg"},
+         1,
+         {prefix + "{files}/fifo.jpg: not a regular file", prefix + "/dev/null: not a regular file"},
+         {"good.prg"},
+         {"fifo.prg", "null.prg"}},
+        {"a photo cut short converts, with a warning", {"{files}/cut.jpg"}, 0,
+         {prefix + "{files}/cut.jpg: the picture data ends early; the rest is grey"}, {"cut.prg"}, {}},
         {"an output that cannot be written", {"-o", "no/such/folder/x.prg", "{files}/good.jpg"}, 1,
          {prefix + "{files}/good.jpg: Cannot save \"no/such/folder/x.prg\""}, {}, {"good.prg"}},
         {"usage error converts nothing", {"{files}/good.jpg", "--contrast", "-101"}, 2,
@@ -329,6 +346,66 @@ TEST(RunCli, ExitCodesAndMessagesForMixedInputs) {
         for (const auto& name : c.written) EXPECT_EQ(fs::file_size(work / name), 17922u) << name;
         for (const auto& name : c.notWritten) EXPECT_FALSE(fs::exists(work / name)) << name;
     }
+}
+
+struct ConflictCase {
+    const char* name;
+    std::vector<std::string> args;  // run in the folder that holds pic.bmp and pic.prg
+    std::string error;              // the whole stderr line after "morvalen-convert: "
+};
+
+// An output that is an input picture, or two outputs that are one file, would
+// destroy a picture or one of the results: the picture is refused, whatever
+// names lead to the files.
+TEST(RunCli, OutputsThatAreAnInputOrEachOtherAreRefused) {
+    TempFolder folder;
+    const std::string bmp = GradientBmp(64, 40);
+    const std::vector<ConflictCase> cases = {
+        {"the output is the input", {"pic.bmp", "-o", "pic.bmp"}, "pic.bmp: Cannot save \"pic.bmp\": it is an input picture"},
+        {"the output reaches the input by another name", {"pic.bmp", "--raw", "./sub/../pic.bmp"},
+         "pic.bmp: Cannot save \"./sub/../pic.bmp\": it is an input picture"},
+        {"the output is a link to the input", {"pic.bmp", "--preview", "link.png"},
+         "pic.bmp: Cannot save \"link.png\": it is an input picture"},
+        {"the default program file is the input", {"pic.prg"}, "pic.prg: Cannot save \"pic.prg\": it is an input picture"},
+        {"two outputs name one new file", {"pic.bmp", "-o", "x.prg", "--raw", "./x.prg"},
+         "pic.bmp: Cannot save \"./x.prg\": another output is the same file"},
+        {"an output is a link to another", {"pic.bmp", "-o", "x.prg", "--raw", "to-x.raw"},
+         "pic.bmp: Cannot save \"to-x.raw\": another output is the same file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path work = folder.path / "work";
+        fs::remove_all(work);
+        fs::create_directories(work / "sub");
+        WriteBytes(work / "pic.bmp", bmp);
+        WriteBytes(work / "pic.prg", bmp);  // a bitmap under a program file's name
+        fs::create_symlink("pic.bmp", work / "link.png");
+        fs::create_symlink("x.prg", work / "to-x.raw");
+        const auto run = RunCli(work, c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "morvalen-convert: " + c.error + "\n");
+        const auto unchanged = ReadBytes(work / "pic.bmp");
+        EXPECT_EQ(std::string(unchanged.begin(), unchanged.end()), bmp);
+        const auto alsoUnchanged = ReadBytes(work / "pic.prg");
+        EXPECT_EQ(std::string(alsoUnchanged.begin(), alsoUnchanged.end()), bmp);
+        EXPECT_FALSE(fs::exists(work / "x.prg"));
+    }
+}
+
+// Under a file size limit the save fails like any other: a message and exit
+// code 1, the old file untouched, no temporary file left.
+TEST(RunCli, FileSizeLimitFailsTheSaveAndLeavesNoDebris) {
+    TempFolder folder;
+    const std::string old(3000, 'o');
+    WriteBytes(folder.path / "old.prg", old);
+    const auto run = RunCli(folder.path, {"-o", "old.prg", (Samples / "coffee.jpg").string()}, "ulimit -f 8");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "morvalen-convert: " + (Samples / "coffee.jpg").string() + ": Cannot save \"old.prg\": File too large\n");
+    const auto kept = ReadBytes(folder.path / "old.prg");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(folder.path), fs::directory_iterator{}),
+              std::vector<fs::path>{folder.path / "old.prg"});
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(PictureDocument, OffsetIsClampedToThePictureOnEverySize) {
         const ScratchFile file("document-offset.bmp", Bytes(NumberedBmp(c.width, c.height, 7)));
         PictureDocument document;
         testing::NullObserver observer;
-        ASSERT_EQ(document.Open(file.path(), observer), OpenOutcome::Opened);
+        ASSERT_EQ(document.Open(file.path(), observer).outcome, OpenOutcome::Opened);
         EXPECT_EQ(document.Offset(), (PictureOffset{0, 0}));
         document.SetOffset(c.requested);
         EXPECT_EQ(document.Offset(), c.clamped);
@@ -62,7 +62,7 @@ TEST(PictureDocument, FailedOrUnknownLoadLeavesEverythingAsItWas) {
     const ScratchFile text("document-text.bmp", Bytes("plain text"));
     PictureDocument document;
     testing::NullObserver observer;
-    ASSERT_EQ(document.Open(good.path(), observer), OpenOutcome::Opened);
+    ASSERT_EQ(document.Open(good.path(), observer).outcome, OpenOutcome::Opened);
     document.SetOffset({40, 30});
     ConversionSettings settings;
     settings.colors = {0, 1, 2};
@@ -74,7 +74,7 @@ TEST(PictureDocument, FailedOrUnknownLoadLeavesEverythingAsItWas) {
     const auto image = document.Workspace().MemoryImage;
     const auto captured = document.Workspace().SourcePixels;
     EXPECT_THROW(document.Open(broken.path(), observer), UserError);
-    EXPECT_EQ(document.Open(text.path(), observer), OpenOutcome::NotAPicture);
+    EXPECT_EQ(document.Open(text.path(), observer).outcome, OpenOutcome::NotAPicture);
 
     EXPECT_EQ(document.LoadedPicture().width, 640);
     EXPECT_EQ(document.Offset(), (PictureOffset{40, 30}));

@@ -1,38 +1,31 @@
-// Replaces the global allocator of this test binary to see the largest block
-// a rejected load asks for.
+// Watches the allocator of this test binary: the largest block a rejected load
+// asks for, and a load that cannot get the memory it needs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include <zlib.h>
 
 #include "core/user_error.h"
+#include "output/viewer/viewer_program.h"
 #include "intake/bmp_reader.h"
 #include "intake/jpeg_decoder.h"
 #include "intake/png_decoder.h"
+#include "intake/open_image.h"
+#include "support/allocation_watch.h"
+#include "support/bmp_fixtures.h"
+#include "support/jpeg_fixtures.h"
+#include "support/recording_observer.h"
 #include "support/test_data.h"
-
-namespace {
-std::atomic<std::size_t> largestAllocation{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    std::size_t seen = largestAllocation.load();
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// Out of line, so that the compiler cannot pair an inlined delete with malloc.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace morvalen {
 namespace {
 
-// Far below what the announced pictures would need (gigabytes).
+using testing::largestAllocation;
+
+// Far below what the announced pictures would need (hundreds of megabytes).
 constexpr std::size_t SmallBlock = 16 * 1024 * 1024;
 
 // A JPEG whose frame header announces 65000 x 65000 pixels.
@@ -59,13 +52,13 @@ std::vector<std::uint8_t> GiganticBitmap() {
     return bytes;
 }
 
-// A PNG whose header announces 60000 x 60000 pixels, its checksum made right.
-std::vector<std::uint8_t> GiganticPng() {
+// A PNG whose header announces width x height pixels (each below 65536), its checksum made right.
+std::vector<std::uint8_t> PngAnnouncing(std::uint32_t width, std::uint32_t height) {
     auto bytes = testing::ReadBytes(testing::DataPath("pngsuite/basn2c08.png"));
     constexpr std::size_t IhdrType = 12, IhdrData = 16, IhdrLength = 13;
-    for (std::size_t field : {IhdrData, IhdrData + 4}) {
-        bytes[field + 2] = 0xEA;
-        bytes[field + 3] = 0x60;
+    for (const auto& [field, value] : {std::pair{IhdrData, width}, std::pair{IhdrData + 4, height}}) {
+        bytes[field + 2] = static_cast<std::uint8_t>(value >> 8);
+        bytes[field + 3] = static_cast<std::uint8_t>(value);
     }
     const uLong crc = crc32(0, &bytes[IhdrType], IhdrLength + 4);
     for (int i = 0; i < 4; ++i) bytes[IhdrData + IhdrLength + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
@@ -75,12 +68,83 @@ std::vector<std::uint8_t> GiganticPng() {
 TEST(IntakeAllocation, GiganticHeadersAreRejectedBeforeAllocating) {
     const auto jpeg = GiganticJpeg();
     const auto bitmap = GiganticBitmap();
-    const auto png = GiganticPng();
+    const auto png = PngAnnouncing(60000, 60000);
     largestAllocation = 0;
     EXPECT_THROW(DecodeJpeg(jpeg), UserError);
     EXPECT_THROW(DecodeBitmap(bitmap), UserError);
     EXPECT_THROW(DecodePng(png), UserError);
     EXPECT_LT(largestAllocation.load(), SmallBlock);
+}
+
+struct HostileCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::function<Picture(std::span<const std::uint8_t>)> decode;
+    const char* message;
+};
+
+// Small files announcing pictures inside the size limit that their data
+// cannot fill: refused before the picture or libjpeg's buffers exist.
+TEST(IntakeAllocation, FilesTooShortForTheirPictureAreRefusedBeforeAllocating) {
+    const std::vector<std::uint8_t> endOfPicture = {0, 1};
+    const HostileCase cases[] = {
+        {"progressive JPEG of a few hundred bytes announcing 11585 x 11585",
+         testing::WithFrameSize(
+             testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .fullChroma = true}), 11585, 11585),
+         [](auto bytes) { return DecodeJpeg(bytes); }, PictureDataTooShortMessage},
+        {"uncompressed BMP announcing 11000 x 11000 with 154 bytes of data",
+         testing::BitmapFile(11000, 11000, 24, testing::BitmapRgb, std::vector<std::uint8_t>(154, 0x80)),
+         [](auto bytes) { return DecodeBitmap(bytes); }, "Stream read error"},
+        {"run-length BMP of 2 bytes announcing 16384 x 8192",
+         testing::BitmapFile(16384, 8192, 8, testing::BitmapRle8, endOfPicture),
+         [](auto bytes) { return DecodeBitmap(bytes); }, PictureDataTooShortMessage},
+        {"PNG of a few hundred bytes announcing 11000 x 11000", PngAnnouncing(11000, 11000),
+         [](auto bytes) { return DecodePng(bytes); }, PictureDataTooShortMessage},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        largestAllocation = 0;
+        try {
+            c.decode(c.bytes);
+            ADD_FAILURE() << "decoded";
+        } catch (const UserError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_LT(largestAllocation.load(), SmallBlock);
+    }
+}
+
+// A 2000 x 2000 picture needs 12 MB of RGB; the allocator refuses 8 MB.
+TEST(IntakeAllocation, LoadWithoutEnoughMemoryReportsItAndChangesNothing) {
+    constexpr std::size_t Cap = 8 * 1024 * 1024;
+    const std::vector<std::uint8_t> oneBitRows(2000 * 252, 0x5A);  // 2000 bits padded to 252 bytes per row
+    const testing::ScratchFile jpeg("morvalen_memory.jpg",
+                                    testing::EncodeJpeg({.width = 2000, .height = 2000, .flat = true}));
+    const testing::ScratchFile bmp("morvalen_memory.bmp",
+                                   testing::BitmapFile(2000, 2000, 1, testing::BitmapRgb, oneBitRows));
+
+    Picture loaded;
+    const auto source = std::make_unique<PreviewSurface>();
+    const auto ws = NewWorkspace();
+    testing::RecordingObserver observer;
+    ASSERT_TRUE(OpenImage(testing::DataPath("photos/coffee.jpg"), loaded, *source, *ws, observer));
+    const Picture before = loaded;
+    const auto preview = source->pixels;
+    for (const std::string& path : {jpeg.path(), bmp.path()}) {
+        SCOPED_TRACE(path);
+        std::string message;
+        {
+            const testing::AllocationCap cap(Cap);
+            try {
+                OpenImage(path, loaded, *source, *ws, observer);
+            } catch (const UserError& e) {
+                message = e.what();
+            }
+        }
+        EXPECT_EQ(message, "Not enough memory to open " + path);
+        EXPECT_TRUE(loaded.rgb == before.rgb);
+        EXPECT_TRUE(source->pixels == preview);
+    }
 }
 
 }  // namespace

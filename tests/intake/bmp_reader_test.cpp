@@ -5,6 +5,7 @@
 
 #include "core/user_error.h"
 #include "intake/bmp_reader.h"
+#include "support/bmp_fixtures.h"
 #include "support/png_image.h"
 #include "support/test_data.h"
 
@@ -149,6 +150,28 @@ TEST(BmpReader, FileCutShortOfWhatItAnnouncesIsAReadError) {
 
     const std::size_t rle = ReadBytes(DataPath("bmpsuite/g/pal8rle.bmp")).size();
     EXPECT_EQ(ErrorOf(CutWithoutSizeFields("bmpsuite/g/pal8rle.bmp", rle / 2)), ReadError);
+}
+
+struct RunLengthBoundCase {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::vector<std::uint8_t> data;
+    std::string error;
+};
+
+// Run-length data may stand for at most 128 pixels per byte: a full run
+// (255 pixels from two bytes) fits, an early end of picture fits for small
+// pictures only.
+TEST(BmpReader, RunLengthPictureIsBoundedByItsData) {
+    const RunLengthBoundCase cases[] = {
+        {"one full run", 255, 1, {255, 3, 0, 1}, "no error"},
+        {"end of picture after 2 bytes, 256 pixels", 16, 16, {0, 1}, "no error"},
+        {"end of picture after 2 bytes, 257 pixels", 257, 1, {0, 1}, PictureDataTooShortMessage},
+        {"end of picture after 2 bytes, 134 megapixels", 16384, 8192, {0, 1}, PictureDataTooShortMessage},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf(testing::BitmapFile(c.width, c.height, 8, testing::BitmapRle8, c.data)), c.error) << c.name;
 }
 
 TEST(BmpReader, SizeLimitIsCheckedOnTheAnnouncedSize) {

@@ -5,6 +5,7 @@
 
 #include "core/user_error.h"
 #include "intake/jpeg_decoder.h"
+#include "support/jpeg_fixtures.h"
 #include "support/libjpeg_reference.h"
 #include "support/test_data.h"
 
@@ -63,13 +64,78 @@ TEST(JpegDecoder, TruncatedScanStillYieldsTheWholeFrame) {
     EXPECT_TRUE(picture.rgb == testing::LibjpegDecode(bytes).rgb);
 }
 
-TEST(JpegDecoder, ErrorsCarryLibjpegsMessageCode) {
+TEST(JpegDecoder, ErrorsCarryLibjpegsMessageCodeAndText) {
     // Cut inside a Huffman table segment: libjpeg's memory source supplies an
     // end-of-image marker at the cut, which makes the table bogus.
     static_assert(JERR_BAD_HUFF_TABLE == 8);
-    EXPECT_EQ(ErrorOf(ReadBytes(DataPath("jpeg/truncated_in_header.jpg"))), "JPEG error #8");
-    EXPECT_EQ(ErrorOf({}), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
-    EXPECT_EQ(ErrorOf({'B', 'M', 0, 0, 0, 0, 'J', 0}), "JPEG error #" + std::to_string(JERR_NO_SOI));
+    EXPECT_EQ(ErrorOf(ReadBytes(DataPath("jpeg/truncated_in_header.jpg"))),
+              "JPEG error #8: Bogus Huffman table definition");
+    EXPECT_EQ(ErrorOf({}), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY) + ": Empty input file");
+    // The text carries the message's parameters: here the first two bytes.
+    EXPECT_EQ(ErrorOf({'B', 'M', 0, 0, 0, 0, 'J', 0}),
+              "JPEG error #" + std::to_string(JERR_NO_SOI) + ": Not a JPEG file: starts with 0x42 0x4d");
+}
+
+struct EndCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool endsEarly;
+};
+
+// A cut file is marked, without any pixel differing from libjpeg's own decode.
+TEST(JpegDecoder, PictureSaysWhetherItsDataEndedEarly) {
+    const auto whole = testing::EncodeJpeg({.width = 96, .height = 64});
+    const auto progressive = testing::EncodeJpeg({.width = 96, .height = 64, .progressive = true});
+    const EndCase cases[] = {
+        {"whole baseline file", whole, false},
+        {"whole progressive file", progressive, false},
+        {"cut inside the scan", ReadBytes(DataPath("jpeg/truncated_in_scan.jpg")), true},
+        {"baseline cut in half", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)}, true},
+        {"progressive cut in half",
+         {progressive.begin(), progressive.begin() + static_cast<std::ptrdiff_t>(progressive.size() / 2)}, true},
+    };
+    for (const EndCase& c : cases) {
+        const Picture picture = DecodeJpeg(c.bytes);
+        EXPECT_EQ(picture.dataEndsEarly, c.endsEarly) << c.name;
+        EXPECT_TRUE(picture.rgb == testing::LibjpegDecode(c.bytes).rgb) << c.name;
+    }
+}
+
+struct BoundCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // "no error": decodes exactly as libjpeg alone decodes it
+};
+
+// The decoder's work is bounded by what the file can hold: the memory for a
+// progressive picture's coefficients by the file size, the passes its scans
+// make over the picture by MaxJpegPasses. Files just inside those bounds
+// decode unchanged.
+TEST(JpegDecoder, WorkIsBoundedByWhatTheFileHolds) {
+    const auto tinyProgressive = testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .fullChroma = true});
+    const auto small = testing::EncodeJpeg({.width = 48, .height = 32, .progressive = true});
+    const BoundCase cases[] = {
+        {"tiny progressive file announcing 11585 x 11585", testing::WithFrameSize(tinyProgressive, 11585, 11585),
+         PictureDataTooShortMessage},
+        {"flat 3072 x 3072 4:4:4 progressive photo, the least data per block",
+         testing::EncodeJpeg({.width = 3072, .height = 3072, .progressive = true, .fullChroma = true, .flat = true}),
+         "no error"},
+        // libjpeg's progression of a 4:2:0 picture: 10 scans, 5 1/3 passes over
+        // its blocks. Each repeat of its last scan (luma only) adds 2/3 pass.
+        {"26 scans, 16 passes", testing::WithScans(small, 26), "no error"},
+        {"27 scans, 16 2/3 passes", testing::WithScans(small, 27), TooManyScansMessage},
+        {"1500 scans", testing::WithScans(small, 1500), TooManyScansMessage},
+    };
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const Picture picture = DecodeJpeg(c.bytes);
+            EXPECT_EQ(c.error, "no error");
+            EXPECT_TRUE(picture.rgb == testing::LibjpegDecode(c.bytes).rgb);
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
 }
 
 // A baseline header announcing width x height, with no data after it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 
 #include <cstdio>
@@ -130,6 +132,29 @@ TEST(OpenImage, UnrecognisedOrUnreadableFileChangesNothingSilently) {
     }
 }
 
+// A FIFO without a writer would block the open for ever, a device may never
+// end: neither is read at all.
+TEST(OpenImage, FilesThatAreNotRegularAreRefusedWithoutWaiting) {
+    const std::string fifo = (std::filesystem::temp_directory_path() / "morvalen_intake_fifo.jpg").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    LoadState state;
+    state.Open(DataPath("photos/coffee.jpg"));
+    const Picture before = state.loaded;
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        state.observer.events.clear();
+        try {
+            state.Open(path);
+            ADD_FAILURE() << path << ": no error";
+        } catch (const UserError& e) {
+            EXPECT_EQ(std::string(e.what()), "not a regular file") << path;
+        }
+        EXPECT_TRUE(state.observer.events.empty()) << path;
+        EXPECT_TRUE(state.loaded.rgb == before.rgb) << path;
+    }
+    std::filesystem::remove(fifo);
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -139,8 +164,9 @@ struct FailureCase {
 TEST(OpenImage, FailedLoadReportsTheMessageAndKeepsEveryPieceOfState) {
     const FailureCase cases[] = {
         {"truncated_jpeg_header", testing::ReadBytes(DataPath("jpeg/truncated_in_header.jpg")),
-         "JPEG error #8"},
-        {"b_then_j_is_tried_as_jpeg", {'B', 'M', 0, 0, 0, 0, 'J', 0, 0, 0}, "JPEG error #" + std::to_string(JERR_NO_SOI)},
+         "JPEG error #8: Bogus Huffman table definition"},
+        {"b_then_j_is_tried_as_jpeg", {'B', 'M', 0, 0, 0, 0, 'J', 0, 0, 0},
+         "JPEG error #" + std::to_string(JERR_NO_SOI) + ": Not a JPEG file: starts with 0x42 0x4d"},
         {"one_byte_b", {'B'}, "Stream read error"},
         {"six_bytes_bm", {'B', 'M', 1, 2, 3, 4}, "Stream read error"},
         {"b_without_m", {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Bitmap image is not valid"},

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -115,17 +118,39 @@ struct FailureCase {
     const char* reason;
 };
 
+fs::path Fifo(const fs::path& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    return path;
+}
+
+fs::path Link(const fs::path& link, const fs::path& to) {
+    fs::create_symlink(to, link);
+    return link;
+}
+
+// Special files are never replaced: a save to one (or to a link to one) would
+// otherwise turn a device or FIFO into a regular file.
 const FailureCase FailureCases[] = {
     {"MissingFolder", [](const fs::path& d) { return (d / "nowhere" / "x.prg").string(); }, "No such file or directory"},
     {"TargetIsAFolder", [](const fs::path& d) { fs::create_directory(d / "x.prg"); return (d / "x.prg").string(); },
      "Is a directory"},
+    {"TargetIsAFifo", [](const fs::path& d) { return Fifo(d / "x.prg").string(); }, "not a regular file"},
+    {"LinkToAFifo", [](const fs::path& d) { return Link(d / "x.prg", Fifo(d / "pipe")).string(); },
+     "not a regular file"},
+    {"LinkToACharacterDevice", [](const fs::path& d) { return Link(d / "x.prg", "/dev/null").string(); },
+     "not a regular file"},
+    {"LinkToNothing", [](const fs::path& d) { return Link(d / "x.prg", d / "missing").string(); },
+     "not a regular file"},
 };
 
 TEST_F(SaveFixture, FailureNamesTheFileAndTheReasonAndLeavesNoTemporary) {
     for (const auto& c : FailureCases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
         const std::string target = c.target(dir);
         const auto before = Entries(dir);
+        const auto kind = fs::symlink_status(target).type();
         try {
             SaveProgram(*ws, target);
             ADD_FAILURE() << "save did not fail";
@@ -133,6 +158,56 @@ TEST_F(SaveFixture, FailureNamesTheFileAndTheReasonAndLeavesNoTemporary) {
             EXPECT_EQ(std::string(e.what()), "Cannot save \"" + target + "\": " + c.reason);
         }
         EXPECT_EQ(Entries(dir), before);
+        EXPECT_EQ(fs::symlink_status(target).type(), kind);
+        EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    }
+}
+
+struct SuccessCase {
+    const char* name;
+    std::function<std::string(const fs::path& dir)> target;  // what the save is given
+    std::string written;                                     // the file that then holds the program
+    std::vector<std::string> entries;                        // everything dir holds afterwards
+};
+
+// A save writes exactly its file and leaves nothing else anywhere.
+TEST_F(SaveFixture, SaveWritesExactlyItsFileAndLeavesNothingElse) {
+    const std::string longestName(255, 'n');
+    const SuccessCase cases[] = {
+        // The temporary name has a fixed short length, so the longest name a
+        // folder accepts can be saved to.
+        {"NameOf255Bytes", [&](const fs::path& d) { return (d / longestName).string(); }, longestName, {longestName}},
+        // A link to a regular file is kept; the file it points to is replaced,
+        // with its temporary file in that file's folder.
+        {"LinkToARegularFileElsewhere",
+         [](const fs::path& d) {
+             fs::create_directory(d / "real");
+             WriteAll(d / "real" / "old.prg", Bytes(100, 0x11));
+             return Link(d / "link.prg", d / "real" / "old.prg").string();
+         },
+         "real/old.prg", {"link.prg", "real", "real/old.prg"}},
+        {"RelativeLinkToARegularFile",
+         [](const fs::path& d) {
+             WriteAll(d / "old.prg", Bytes(100, 0x11));
+             return Link(d / "link.prg", "old.prg").string();
+         },
+         "old.prg", {"link.prg", "old.prg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string target = c.target(dir);
+        const auto kind = fs::symlink_status(target).type();
+        SaveProgram(*ws, target);
+        EXPECT_EQ(ReadAll(dir / c.written).size(), 17922u);
+        EXPECT_EQ(fs::symlink_status(target).type(), kind == fs::file_type::not_found ? fs::file_type::regular : kind);
+        std::vector<fs::path> expected;
+        for (const std::string& entry : c.entries) expected.push_back(dir / entry);
+        std::vector<fs::path> found(fs::recursive_directory_iterator(dir), fs::recursive_directory_iterator{});
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
     }
 }
 

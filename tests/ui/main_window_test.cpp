@@ -13,9 +13,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "core/palette.h"
 #include "document/picture_document.h"
+#include "support/allocation_watch.h"
 #include "ui/Unit2.h"
 #include "support/paint_counter.h"
 #include "ui/colour_swatch.h"
@@ -224,6 +228,28 @@ TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
     Horizontal()->setValue(-320);
     Vertical()->setValue(-200);
     EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(10, 10), Yellow));
+}
+
+// A FIFO on the command line (nothing would ever write to it) and a picture
+// larger than the memory left end in the error box; the window goes on with
+// what it had.
+TEST_F(MainWindowTest, FifoAndMissingMemoryShowTheErrorBoxAndChangeNothing) {
+    const QString fifo = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString big = WriteFilled("big.jpg", 2000, 2000, Green);  // 12 MB of RGB
+    const QString good = WriteQuarters("quarters.jpg", 640, 400, {Red, Green, Blue, Yellow});
+    Open(good);
+    const auto preview = window.Document().SourcePreview().pixels;
+
+    window.OpenImageFile(fifo);
+    {
+        const AllocationCap cap(8 * 1024 * 1024);
+        Open(big);
+    }
+    EXPECT_EQ(dialogs.errors, (QStringList{QStringLiteral("not a regular file"), "Not enough memory to open " + big}));
+    EXPECT_EQ(StatusText(), QStringLiteral("Loaded ") + good);
+    EXPECT_EQ(Horizontal()->minimum(), -320);
+    EXPECT_EQ(window.Document().SourcePreview().pixels, preview);
 }
 
 TEST_F(MainWindowTest, UnrecognisedFileChangesNothingButSaysWhyAndCancelChangesNothing) {

@@ -1,0 +1,101 @@
+// JPEG files made in the test: small real files from libjpeg's encoder, and
+// hostile variants of them that announce more than their data holds.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace morvalen::testing {
+
+struct JpegSpec {
+    int width = 64;
+    int height = 64;
+    bool progressive = false;
+    bool fullChroma = false;  // 4:4:4 instead of libjpeg's default 4:2:0
+    bool flat = false;        // one colour everywhere: the smallest data a picture can have
+};
+
+// A colour picture as libjpeg's encoder writes it at quality 90.
+inline std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jerr.error_exit = [](j_common_ptr c) {
+        (*c->err->output_message)(c);
+        std::abort();
+    };
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
+    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    if (spec.fullChroma)
+        for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(spec.width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const unsigned y = cinfo.next_scanline;
+        for (std::size_t x = 0; x < static_cast<std::size_t>(spec.width); ++x) {
+            row[x * 3] = static_cast<std::uint8_t>(spec.flat ? 200 : x * 4 + y);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(spec.flat ? 120 : x ^ y);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(spec.flat ? 40 : y * 4);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return bytes;
+}
+
+// Where each marker with the given code starts (0xFF code); entropy-coded data
+// never holds 0xFF followed by a marker code, so this finds only real markers.
+inline std::vector<std::size_t> MarkerPositions(const std::vector<std::uint8_t>& bytes, std::uint8_t code) {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == code) positions.push_back(i);
+    return positions;
+}
+
+inline constexpr std::uint8_t StartOfScan = 0xDA;
+inline constexpr std::uint8_t EndOfImage = 0xD9;
+
+// The same data with its frame header announcing width x height.
+inline std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> bytes, int width, int height) {
+    for (std::uint8_t frame : {std::uint8_t{0xC0}, std::uint8_t{0xC2}}) {
+        for (std::size_t at : MarkerPositions(bytes, frame)) {
+            bytes[at + 5] = static_cast<std::uint8_t>(height >> 8);
+            bytes[at + 6] = static_cast<std::uint8_t>(height);
+            bytes[at + 7] = static_cast<std::uint8_t>(width >> 8);
+            bytes[at + 8] = static_cast<std::uint8_t>(width);
+        }
+    }
+    return bytes;
+}
+
+// The file with its last scan (header and data) repeated until it has `scans`
+// scans; libjpeg decodes the repeats with a warning each.
+inline std::vector<std::uint8_t> WithScans(const std::vector<std::uint8_t>& bytes, std::size_t scans) {
+    const auto starts = MarkerPositions(bytes, StartOfScan);
+    const std::size_t end = MarkerPositions(bytes, EndOfImage).back();
+    const std::vector<std::uint8_t> last(bytes.begin() + static_cast<std::ptrdiff_t>(starts.back()),
+                                         bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    std::vector<std::uint8_t> out(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t n = starts.size(); n < scans; ++n) out.insert(out.end(), last.begin(), last.end());
+    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end());
+    return out;
+}
+
+}  // namespace morvalen::testing
