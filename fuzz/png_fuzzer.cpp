@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         std::vector<std::uint8_t> exif;
-        morvalen::Picture picture = morvalen::DecodePng({data, size}, &exif);
+        morvalen::Picture picture = morvalen::DecodePng({data, size}, morvalen::MaxPicturePixels, &exif);
         if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) std::abort();
         const std::size_t pixels = picture.rgb.size();
         picture = morvalen::Upright(std::move(picture), morvalen::ExifOrientation(exif));
