@@ -74,56 +74,68 @@ void CheckMasks(const std::array<std::uint32_t, 3>& masks, int bitCount) {
 
 bool Oversized(std::int64_t density) { return density < 0 || density > MaxDensity; }
 
-}  // namespace
-
-BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
-    const Fields f{file};
-    f.Need(FileHeaderSize);
-    if (file[0] != 'B' || file[1] != 'M') Fail(BitmapNotValidMessage);
-    const std::uint32_t fileSize = f.U32(2);
-    const std::uint32_t dataOffset = f.U32(10);
-
-    const std::uint32_t headerSize = f.U32(FileHeaderSize);
-    if (std::find(KnownHeaderSizes.begin(), KnownHeaderSizes.end(), headerSize) == KnownHeaderSizes.end())
-        Fail(BitmapNotValidMessage);
-    f.Need(FileHeaderSize + headerSize);
-    const std::size_t h = FileHeaderSize;
-    const bool core = headerSize == CoreHeaderSize;
-    const bool os2v2 = headerSize == Os2ShortHeaderSize || headerSize == Os2FullHeaderSize;
-    // Offsets below count from the start of the info header.
-    auto field = [&](std::size_t at) { return at + 4 <= headerSize ? f.U32(h + at) : 0u; };
-
-    BitmapLayout layout;
+// The fields of the info header that the layout needs beyond its own.
+struct InfoHeader {
+    std::uint32_t size = 0;
+    bool core = false;  // OS/2 1.x: 16-bit sizes, 3-byte colour table entries
+    bool os2v2 = false;
     std::int64_t signedHeight = 0;
     int planes = 0;
-    if (core) {
+    std::uint32_t compression = 0;
+    std::uint32_t imageSize = 0;
+    std::int64_t xDensity = 0;
+    std::int64_t yDensity = 0;
+    std::uint32_t coloursUsed = 0;
+};
+
+// The info header of a known size, with the width and bit count it gives.
+InfoHeader ReadInfoHeader(const Fields& f, BitmapLayout& layout) {
+    InfoHeader info;
+    info.size = f.U32(FileHeaderSize);
+    if (std::find(KnownHeaderSizes.begin(), KnownHeaderSizes.end(), info.size) == KnownHeaderSizes.end())
+        Fail(BitmapNotValidMessage);
+    f.Need(FileHeaderSize + info.size);
+    const std::size_t h = FileHeaderSize;
+    info.core = info.size == CoreHeaderSize;
+    info.os2v2 = info.size == Os2ShortHeaderSize || info.size == Os2FullHeaderSize;
+    // Offsets below count from the start of the info header.
+    auto field = [&](std::size_t at) { return at + 4 <= info.size ? f.U32(h + at) : 0u; };
+
+    if (info.core) {
         layout.width = f.U16(h + 4);
-        signedHeight = f.U16(h + 6);
-        planes = static_cast<int>(f.U16(h + 8));
+        info.signedHeight = f.U16(h + 6);
+        info.planes = static_cast<int>(f.U16(h + 8));
         layout.bitCount = static_cast<int>(f.U16(h + 10));
     } else {
         layout.width = f.I32(h + 4);
-        signedHeight = f.I32(h + 8);
-        planes = static_cast<int>(f.U16(h + 12));
+        info.signedHeight = f.I32(h + 8);
+        info.planes = static_cast<int>(f.U16(h + 12));
         layout.bitCount = static_cast<int>(f.U16(h + 14));
     }
-    const std::uint32_t compression = field(16);
-    const std::uint32_t imageSize = field(20);
-    const std::int64_t xDensity = static_cast<std::int32_t>(field(24));
-    const std::int64_t yDensity = static_cast<std::int32_t>(field(28));
-    const std::uint32_t coloursUsed = field(32);
+    info.compression = field(16);
+    info.imageSize = field(20);
+    info.xDensity = static_cast<std::int32_t>(field(24));
+    info.yDensity = static_cast<std::int32_t>(field(28));
+    info.coloursUsed = field(32);
+    return info;
+}
 
+// The picture's size and coding, checked against each other.
+void ChooseCoding(const InfoHeader& info, BitmapLayout& layout) {
     // OS/2 2.x reuses codes 3 and 4 for its Huffman and 24-bit run-length codings.
-    const bool os2Coding = os2v2 && (compression == CompressionBitFields || compression == CompressionJpeg);
-    if (os2Coding || compression == CompressionJpeg || compression == CompressionPng) Fail(UnsupportedCompressionMessage);
+    const bool os2Coding =
+        info.os2v2 && (info.compression == CompressionBitFields || info.compression == CompressionJpeg);
+    if (os2Coding || info.compression == CompressionJpeg || info.compression == CompressionPng)
+        Fail(UnsupportedCompressionMessage);
 
-    layout.topDown = signedHeight < 0;
-    layout.height = layout.topDown ? -signedHeight : signedHeight;
-    if (layout.width <= 0 || layout.height == 0 || planes != 1 || Oversized(xDensity) || Oversized(yDensity) ||
+    layout.topDown = info.signedHeight < 0;
+    layout.height = layout.topDown ? -info.signedHeight : info.signedHeight;
+    if (layout.width <= 0 || layout.height == 0 || info.planes != 1 || Oversized(info.xDensity) ||
+        Oversized(info.yDensity) ||
         std::find(KnownBitCounts.begin(), KnownBitCounts.end(), layout.bitCount) == KnownBitCounts.end())
         Fail(BitmapNotValidMessage);
     const bool directColour = layout.bitCount == 16 || layout.bitCount == 32;
-    switch (compression) {
+    switch (info.compression) {
         case CompressionNone: layout.coding = BitmapCoding::Plain; break;
         case CompressionRle8: layout.coding = BitmapCoding::Rle8; break;
         case CompressionRle4: layout.coding = BitmapCoding::Rle4; break;
@@ -136,44 +148,66 @@ BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file, std::int64_t m
         (layout.coding == BitmapCoding::BitFields && !directColour) ||
         (layout.topDown && (layout.coding == BitmapCoding::Rle8 || layout.coding == BitmapCoding::Rle4)))
         Fail(BitmapNotValidMessage);
+}
 
-    CheckPictureSize(layout.width, layout.height, maxPixels);
-    if (fileSize > file.size()) Fail(StreamReadErrorMessage);
-
-    // Colour masks: inside the larger headers, after a 40-byte one, or the defaults.
-    std::size_t tableStart = h + headerSize;
+// Colour masks: inside the larger headers, after a 40-byte one, or the
+// defaults. Returns where the colour table starts.
+std::size_t ReadMasks(const Fields& f, const InfoHeader& info, BitmapLayout& layout) {
+    std::size_t tableStart = FileHeaderSize + info.size;
     if (layout.coding == BitmapCoding::BitFields) {
-        std::size_t at = h + HeaderMaskOffset;
-        if (headerSize == Windows3HeaderSize) {
+        std::size_t at = FileHeaderSize + HeaderMaskOffset;
+        if (info.size == Windows3HeaderSize) {
             at = tableStart;
-            tableStart += (compression == CompressionAlphaBitFields ? 4 : 3) * sizeof(std::uint32_t);
+            tableStart += (info.compression == CompressionAlphaBitFields ? 4 : 3) * sizeof(std::uint32_t);
         }
         layout.masks = {f.U32(at), f.U32(at + 4), f.U32(at + 8)};
         CheckMasks(layout.masks, layout.bitCount);
-    } else if (directColour) {
+    } else if (layout.bitCount == 16 || layout.bitCount == 32) {
         layout.masks = layout.bitCount == 16 ? DefaultMasks16 : DefaultMasks32;
     }
+    return tableStart;
+}
 
-    // Colour table: 2^bits entries unless the header names fewer; entries are
-    // B, G, R (and a spare byte except in the core format). A table that runs
-    // into the pixel data is cut where the data begins.
-    if (layout.bitCount <= MaxPaletteBits) {
-        const std::size_t maxEntries = std::size_t{1} << layout.bitCount;
-        if (coloursUsed > maxEntries) Fail(BitmapNotValidMessage);
-        std::size_t entries = coloursUsed != 0 && !core ? coloursUsed : maxEntries;
-        const std::size_t entrySize = core ? 3 : 4;
-        if (dataOffset > tableStart) entries = std::min(entries, (dataOffset - tableStart) / entrySize);
-        f.Need(tableStart + entries * entrySize);
-        layout.palette.resize(entries);
-        for (std::size_t i = 0; i < entries; ++i) {
-            const std::uint8_t* e = &file[tableStart + i * entrySize];
-            layout.palette[i] = {e[2], e[1], e[0]};
-        }
-        tableStart += entries * entrySize;
+// Colour table: 2^bits entries unless the header names fewer; entries are
+// B, G, R (and a spare byte except in the core format). A table that runs
+// into the pixel data is cut where the data begins. Returns where it ends.
+std::size_t ReadColourTable(const Fields& f, const InfoHeader& info, std::uint32_t dataOffset, std::size_t tableStart,
+                            BitmapLayout& layout) {
+    if (layout.bitCount > MaxPaletteBits) return tableStart;
+    const std::size_t maxEntries = std::size_t{1} << layout.bitCount;
+    if (info.coloursUsed > maxEntries) Fail(BitmapNotValidMessage);
+    std::size_t entries = info.coloursUsed != 0 && !info.core ? info.coloursUsed : maxEntries;
+    const std::size_t entrySize = info.core ? 3 : 4;
+    if (dataOffset > tableStart) entries = std::min(entries, (dataOffset - tableStart) / entrySize);
+    f.Need(tableStart + entries * entrySize);
+    layout.palette.resize(entries);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::uint8_t* e = &f.file[tableStart + i * entrySize];
+        layout.palette[i] = {e[2], e[1], e[0]};
     }
+    return tableStart + entries * entrySize;
+}
 
-    layout.pixelOffset = dataOffset != 0 ? dataOffset : tableStart;
-    if (layout.pixelOffset > file.size() || imageSize > file.size() - layout.pixelOffset) Fail(StreamReadErrorMessage);
+}  // namespace
+
+BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
+    const Fields f{file};
+    f.Need(FileHeaderSize);
+    if (file[0] != 'B' || file[1] != 'M') Fail(BitmapNotValidMessage);
+    const std::uint32_t fileSize = f.U32(2);
+    const std::uint32_t dataOffset = f.U32(10);
+
+    BitmapLayout layout;
+    const InfoHeader info = ReadInfoHeader(f, layout);
+    ChooseCoding(info, layout);
+    CheckPictureSize(layout.width, layout.height, maxPixels);
+    if (fileSize > file.size()) Fail(StreamReadErrorMessage);
+
+    const std::size_t tableStart = ReadMasks(f, info, layout);
+    const std::size_t tableEnd = ReadColourTable(f, info, dataOffset, tableStart, layout);
+    layout.pixelOffset = dataOffset != 0 ? dataOffset : tableEnd;
+    if (layout.pixelOffset > file.size() || info.imageSize > file.size() - layout.pixelOffset)
+        Fail(StreamReadErrorMessage);
     return layout;
 }
 
