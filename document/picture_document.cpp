@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <system_error>
 
 #include "core/user_error.h"
 #include "document/convert_sequence.h"
 #include "intake/file_bytes.h"
+#include "intake/framed_load.h"
 #include "intake/open_image.h"
 #include "intake/picture_pyramid.h"
 #include "output/preview_png.h"
@@ -40,6 +42,8 @@ OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& ob
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
     if (!OpenImage(path, std::get<PictureFile>(opened), picture_, *source_, *workspace_, observer))
         return {OpenOutcome::NotAPicture, {}};
+    fullWidth_ = picture_.width;
+    fullHeight_ = picture_.height;
     pyramid_.reset();
     offset_ = {};
     if (!IsActualSize(framing_)) {
@@ -50,9 +54,32 @@ OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& ob
     return {};
 }
 
-ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(picture_.width, picture_.height, framing_); }
+OpenResult PictureDocument::OpenFramed(const std::string& path, const Framing& framing, ConversionObserver& observer) {
+    auto opened = PictureFile::Open(path);
+    if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
+    observer.Progress(0);
+    FramedLoad load;
+    try {
+        load = LoadPictureForFraming(std::get<PictureFile>(opened), framing);
+    } catch (const std::bad_alloc&) {
+        throw UserError("Not enough memory to open " + path);
+    }
+    if (load.kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
 
-double PictureDocument::ScalePercent() const { return ScalePercentOf(picture_.width, picture_.height, framing_); }
+    picture_ = std::move(load.picture);
+    fullWidth_ = load.fullWidth;
+    fullHeight_ = load.fullHeight;
+    pyramid_.reset();
+    offset_ = {};
+    SetFraming(framing);
+    CaptureSource(*source_, *workspace_);
+    observer.Status("Loaded " + path);
+    return {};
+}
+
+ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(fullWidth_, fullHeight_, framing_); }
+
+double PictureDocument::ScalePercent() const { return ScalePercentOf(fullWidth_, fullHeight_, framing_); }
 
 void PictureDocument::SetFraming(const Framing& framing) { SetFraming(framing, PictureWidth / 2, PictureHeight / 2); }
 

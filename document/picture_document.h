@@ -51,6 +51,10 @@ public:
     // "not a regular file" for a FIFO or a device, and "Not enough memory to
     // open PATH").
     OpenResult Open(const std::string& path, ConversionObserver& observer);
+    // Opens the file as Open does, straight into this framing, for a one-shot
+    // conversion: a JPEG that the framing shrinks is decoded reduced, which is
+    // far cheaper, so a later, larger framing shows less detail.
+    OpenResult OpenFramed(const std::string& path, const Framing& framing, ConversionObserver& observer);
 
     bool HasPicture() const { return !picture_.rgb.empty(); }
     const Picture& LoadedPicture() const { return picture_; }
@@ -97,7 +101,9 @@ private:
     std::unique_ptr<ConversionWorkspace> workspace_;
     std::unique_ptr<PreviewSurface> source_;
     std::unique_ptr<PreviewSurface> result_;
-    Picture picture_;
+    Picture picture_;  // the whole picture, or a reduced decode of it (OpenFramed)
+    int fullWidth_ = 0;  // the whole picture's size, which framing measures
+    int fullHeight_ = 0;
     // Reduced copies for scaled framings, made when the first one is shown.
     std::unique_ptr<PicturePyramid> pyramid_;
     Framing framing_;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "core/palette.h"
 #include "core/user_error.h"
 #include "support/bmp_file.h"
+#include "support/jpeg_fixtures.h"
 #include "support/recording_observer.h"
 #include "support/test_data.h"
 
@@ -182,6 +185,35 @@ TEST(PictureDocument, AFramingStaysForTheNextPictureAndIsWhatConvertCaptures) {
     EXPECT_NE(document.SourcePreview().Pixel(160, 100), 0u);
     for (int i = 0; i < PixelCount; ++i)
         ASSERT_EQ(SwapRedBlue(document.Workspace().SourcePixels[i]), document.SourcePreview().pixels[i]) << i;
+}
+
+// A one-shot conversion decodes a JPEG reduced when the framing shrinks it; it
+// frames the same way and shows nearly the same pixels.
+TEST(PictureDocument, OpenFramedDecodesReducedAndFramesAsOpenDoes) {
+    const ScratchFile file("document-large.jpg", testing::EncodeJpeg({.width = 2400, .height = 1600}));
+    testing::NullObserver observer;
+    for (const Framing framing : {Framing{ScalePreset::Fit}, Framing{ScalePreset::Percent, 20.0, true}}) {
+        SCOPED_TRACE(static_cast<int>(framing.preset));
+        PictureDocument whole;
+        whole.Open(file.path(), observer);
+        whole.SetFraming(framing);
+        PictureDocument framed;
+        ASSERT_EQ(framed.OpenFramed(file.path(), framing, observer).outcome, OpenOutcome::Opened);
+
+        EXPECT_LT(framed.LoadedPicture().width, 2400);
+        EXPECT_EQ(framed.FramedPictureSize().width, whole.FramedPictureSize().width);
+        EXPECT_EQ(framed.FramedPictureSize().height, whole.FramedPictureSize().height);
+        EXPECT_EQ(framed.Offset(), whole.Offset());
+        // Resampled from different sources, single pixels may differ; on average they agree.
+        long long difference = 0;
+        for (int i = 0; i < PixelCount; ++i)
+            for (int shift : {0, 8, 16})
+                difference += std::abs(static_cast<int>((framed.SourcePreview().pixels[i] >> shift) & 0xFF) -
+                                       static_cast<int>((whole.SourcePreview().pixels[i] >> shift) & 0xFF));
+        EXPECT_LE(static_cast<double>(difference) / (PixelCount * 3), 3.0);  // about 1 % of the range
+        for (int i = 0; i < PixelCount; ++i)
+            ASSERT_EQ(SwapRedBlue(framed.Workspace().SourcePixels[i]), framed.SourcePreview().pixels[i]) << i;
+    }
 }
 
 }  // namespace
