@@ -3,7 +3,8 @@
 
 namespace morvalen {
 
-enum class DitherMode { None, Ordered4x4, Ordered8x8, Custom };
+// The first four keep their numbers; the rest diffuse with a classic kernel.
+enum class DitherMode { None, Ordered4x4, Ordered8x8, Custom, FloydSteinberg, Atkinson, JarvisJudiceNinke, Stucki, Sierra };
 
 struct ConversionSettings {
     int red = 0;         // -255..255
@@ -12,6 +13,7 @@ struct ConversionSettings {
     int brightness = 0;  // -255..255
     int contrast = 0;    // -100..100
     DitherMode dither = DitherMode::Custom;
+    bool serpentine = false;  // kernel modes only: odd rows run right to left
     bool swapInkPaper = false;
 };
 
