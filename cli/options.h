@@ -25,6 +25,8 @@ struct CliOptions {
     int offsetX = 0;
     int offsetY = 0;
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;
+    bool autoColors = false;  // --colors auto: the suggested set instead of colors
+    bool score = false;       // --score: report each picture's score
     ConversionSettings settings;
     bool help = false;
     bool version = false;
