@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "colour/adjustments.h"
+#include "colour/vector_clones.h"
 
 namespace morvalen {
 
@@ -38,6 +39,10 @@ constexpr double LabDelta = 6.0 / 29.0;
 constexpr double LabEpsilon = LabDelta * LabDelta * LabDelta;
 constexpr double LabSlope = 1.0 / (3.0 * LabDelta * LabDelta);
 constexpr double LabOffset = 4.0 / 29.0;
+constexpr double LightnessScale = 116;
+constexpr double LightnessOffset = 16;
+constexpr double AScale = 500;
+constexpr double BScale = 200;
 
 double SrgbToLinear(int value) {
     const double c = value / 255.0;
@@ -98,7 +103,7 @@ double LabF(double t) {
 
 // One row of linear-light sRGB to CIELAB. Written as plain loops over arrays,
 // each free of branches, so that they run in vector registers.
-void LinearRowToLab(const std::array<std::array<double, PictureWidth>, 3>& linear, LabRow& row) {
+MORVALEN_VECTOR_CLONES void LinearRowToLab(const std::array<std::array<double, PictureWidth>, 3>& linear, LabRow& row) {
     const auto& m = SrgbToXyz;
     std::array<std::array<double, PictureWidth>, 3> f{};  // f(X / Xn), f(Y / Yn), f(Z / Zn)
     for (int axis = 0; axis < 3; ++axis) {
@@ -110,13 +115,13 @@ void LinearRowToLab(const std::array<std::array<double, PictureWidth>, 3>& linea
         for (int x = 0; x < PictureWidth; ++x) out[x] = LabF(out[x]);
     }
     for (int x = 0; x < PictureWidth; ++x) {
-        row.L[x] = 116 * f[1][x] - 16;
-        row.a[x] = 500 * (f[0][x] - f[1][x]);
-        row.b[x] = 200 * (f[1][x] - f[2][x]);
+        row.L[x] = LightnessScale * f[1][x] - LightnessOffset;
+        row.a[x] = AScale * (f[0][x] - f[1][x]);
+        row.b[x] = BScale * (f[1][x] - f[2][x]);
     }
 }
 
-double RowDeltaE(const double* L1, const double* a1, const double* b1, const LabRow& row) {
+MORVALEN_VECTOR_CLONES double RowDeltaE(const double* L1, const double* a1, const double* b1, const LabRow& row) {
     double sum = 0;
     for (int x = 0; x < PictureWidth; ++x) {
         const double dL = L1[x] - row.L[x];
@@ -129,7 +134,17 @@ double RowDeltaE(const double* L1, const double* a1, const double* b1, const Lab
 
 }  // namespace
 
-void BlurredLabRows::BlurAlongRow(int y) {
+double ChannelToLinear(int value) { return LinearTable()[value & 0xFF]; }
+
+LabColor LinearToLab(double red, double green, double blue) {
+    const auto& m = SrgbToXyz;
+    const double fx = LabF((m[0][0] * red + m[0][1] * green + m[0][2] * blue) / WhitePoint[0]);
+    const double fy = LabF((m[1][0] * red + m[1][1] * green + m[1][2] * blue) / WhitePoint[1]);
+    const double fz = LabF((m[2][0] * red + m[2][1] * green + m[2][2] * blue) / WhitePoint[2]);
+    return {LightnessScale * fy - LightnessOffset, AScale * (fx - fy), BScale * (fy - fz)};
+}
+
+MORVALEN_VECTOR_CLONES void BlurredLabRows::BlurAlongRow(int y) {
     const auto& toLinear = LinearTable();
     const auto& w = BlurWeights();
     // The row in linear light with the end pixels repeated beyond both ends.
@@ -152,7 +167,7 @@ void BlurredLabRows::BlurAlongRow(int y) {
     }
 }
 
-void BlurredLabRows::Next(LabRow& row) {
+MORVALEN_VECTOR_CLONES void BlurredLabRows::Next(LabRow& row) {
     const int y = nextRow_++;
     const int lastNeeded = std::min(y + BlurRadius, PictureHeight - 1);
     while (rowsBlurred_ <= lastNeeded) BlurAlongRow(rowsBlurred_++);
