@@ -13,8 +13,8 @@ struct ConversionSettings {
     int brightness = 0;  // -255..255
     int contrast = 0;    // -100..100
     DitherMode dither = DitherMode::Custom;
-    bool serpentine = false;  // kernel modes only: odd rows run right to left
     bool swapInkPaper = false;
+    bool serpentine = false;  // kernel modes only: odd rows run right to left
 };
 
 }  // namespace morvalen
