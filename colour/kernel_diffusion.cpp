@@ -85,8 +85,7 @@ void VisitKernel(DitherMode mode, Visit visit) {
 
 constexpr std::array<int, 3> ChannelShift = {16, 8, 0};  // red, green, blue plane
 
-// How far a kernel reaches: pixels at least this far from the left, right and
-// bottom edges pass on every share without a bounds check.
+// How far a kernel reaches, sideways or down.
 template <typename Kernel>
 constexpr int Reach() {
     int reach = 0;
@@ -94,62 +93,124 @@ constexpr int Reach() {
     return reach;
 }
 
-template <typename Kernel, bool Checked>
-void DiffuseStep(ConversionWorkspace& ws, int x, int y, int direction, std::uint32_t quantised,
-                 std::uint32_t before) {
-    constexpr int count = static_cast<int>(Kernel::Shares.size());
+// The definition of one step, plainly: what the pass below does at every pixel.
+template <typename Kernel>
+void Diffuse(ConversionWorkspace& ws, int x, int y, int direction, std::uint32_t quantised, std::uint32_t before) {
     const int i = PixelIndex(x, y);
-    std::array<int, count> target{};
-    std::array<bool, count> inside{};
-    for (int n = 0; n < count; ++n) {
-        const int nx = x + direction * Kernel::Shares[n].dx;
-        const int ny = y + Kernel::Shares[n].dy;
-        inside[n] = !Checked || (nx >= 0 && nx < PictureWidth && ny < PictureHeight);
-        target[n] = inside[n] ? PixelIndex(nx, ny) : i;
-    }
-
-    // Every neighbour is read before anything is written: the planes lie a
-    // power of two apart, and a store to one plane followed by a load from the
-    // next at the same offset stalls on a false dependence.
-    std::array<std::array<int, count>, 3> value{};  // [plane][neighbour]
-    for (int plane = RedPlane; plane <= BluePlane; ++plane)
-        for (int n = 0; n < count; ++n) value[plane][n] = ws.WorkPlanes[plane][target[n]];
-
     for (int plane = RedPlane; plane <= BluePlane; ++plane) {
         auto& p = ws.WorkPlanes[plane];
         const int q = static_cast<int>((quantised >> ChannelShift[plane]) & 0xFF);
         const int e = static_cast<int>((before >> ChannelShift[plane]) & 0xFF) - q;
         p[i] = q;
-        for (int n = 0; n < count; ++n)
-            if (inside[n]) p[target[n]] = std::clamp(value[plane][n] + e * Kernel::Shares[n].weight / Kernel::Divisor, 0, 255);
+        for (const KernelShare& share : Kernel::Shares) {
+            const int nx = x + direction * share.dx;
+            const int ny = y + share.dy;
+            if (nx < 0 || nx >= PictureWidth || ny >= PictureHeight) continue;
+            const int n = PixelIndex(nx, ny);
+            p[n] = std::clamp(p[n] + e * share.weight / Kernel::Divisor, 0, 255);
+        }
     }
 }
 
+// The distinct weights of a kernel, and for each share the index of its weight
+// among them: a pixel's share of each weight is worked out once.
 template <typename Kernel>
-void Diffuse(ConversionWorkspace& ws, int x, int y, int direction, std::uint32_t quantised, std::uint32_t before) {
-    constexpr int reach = Reach<Kernel>();
-    const bool inside = x >= reach && x < PictureWidth - reach && y < PictureHeight - reach;
-    if (inside)
-        DiffuseStep<Kernel, false>(ws, x, y, direction, quantised, before);
-    else
-        DiffuseStep<Kernel, true>(ws, x, y, direction, quantised, before);
+constexpr std::size_t DistinctWeightCount() {
+    std::size_t count = 0;
+    for (std::size_t n = 0; n < Kernel::Shares.size(); ++n) {
+        bool seen = false;
+        for (std::size_t m = 0; m < n; ++m) seen = seen || Kernel::Shares[m].weight == Kernel::Shares[n].weight;
+        count += seen ? 0 : 1;
+    }
+    return count;
 }
 
 template <typename Kernel>
+constexpr auto Weights = [] {
+    std::array<int, DistinctWeightCount<Kernel>()> weights{};
+    std::size_t count = 0;
+    for (const KernelShare& share : Kernel::Shares)
+        if (std::find(weights.begin(), weights.begin() + count, share.weight) == weights.begin() + count)
+            weights[count++] = share.weight;
+    return weights;
+}();
+
+template <typename Kernel>
+constexpr auto WeightIndex = [] {
+    std::array<std::size_t, Kernel::Shares.size()> index{};
+    for (std::size_t n = 0; n < index.size(); ++n)
+        index[n] = static_cast<std::size_t>(
+            std::find(Weights<Kernel>.begin(), Weights<Kernel>.end(), Kernel::Shares[n].weight) - Weights<Kernel>.begin());
+    return index;
+}();
+
+// The rows a pass works on: the current row and the rows below it that the
+// kernels reach, with a margin of KernelReach pixels at both ends. A pixel is
+// a GCC/Clang vector of four ints, its three channels and one unused, so that
+// its channels are added to and clamped in one register.
+constexpr int KernelReach = 2;
+constexpr int RowsReached = KernelReach + 1;
+using Pixel = int __attribute__((vector_size(16)));
+using RowBuffer = std::array<Pixel, PictureWidth + 2 * KernelReach>;
+
+// Row y of WorkPlanes into its buffer; a row below the picture stays as it is.
+void LoadRow(const ConversionWorkspace& ws, int y, RowBuffer& row) {
+    if (y >= PictureHeight) return;
+    for (int x = 0; x < PictureWidth; ++x)
+        for (int plane = RedPlane; plane <= BluePlane; ++plane)
+            row[x + KernelReach][plane] = ws.WorkPlanes[plane][PixelIndex(x, y)];
+}
+
+void StoreRow(const RowBuffer& row, int y, ConversionWorkspace& ws) {
+    for (int plane = RedPlane; plane <= BluePlane; ++plane)
+        for (int x = 0; x < PictureWidth; ++x) ws.WorkPlanes[plane][PixelIndex(x, y)] = row[x + KernelReach][plane];
+}
+
+// Does what Diffuse does at every pixel in turn (the tests hold it to that),
+// on a copy of the rows the kernel reaches: there the channels of a pixel lie
+// together, and the margins and the rows below the last take the shares that
+// fall outside the picture without a bounds check; they are never stored back.
+// Twice as fast as Diffuse on the planes, which the colour suggestion needs.
+template <typename Kernel>
 [[gnu::flatten]] void KernelPass(ConversionWorkspace& ws, bool serpentine, const SelectedSlots& slots,
                                  ConversionObserver& observer) {
+    static_assert(Reach<Kernel>() <= KernelReach);
     observer.Status(Kernel::Status);
-    const auto step = [&](int x, int y, int direction) {
-        const std::uint32_t p = ws.GetWorkPixel(x, y);
-        Diffuse<Kernel>(ws, x, y, direction, NearestSelectedColor(slots, p), p);
-    };
+    std::array<RowBuffer, RowsReached> rows{};
+    for (int dy = 0; dy < RowsReached; ++dy) LoadRow(ws, dy, rows[dy]);
+
     for (int y = 0; y < PictureHeight; ++y) {
         observer.Progress(y);
+        std::array<RowBuffer*, RowsReached> reached{};
+        for (int dy = 0; dy < RowsReached; ++dy) reached[dy] = &rows[(y + dy) % RowsReached];
+        const auto step = [&](int x, int direction) {
+            Pixel& pixel = (*reached[0])[x + KernelReach];
+            const Pixel value = pixel & 0xFF;
+            const std::uint32_t quantised = NearestSelectedColor(
+                slots, (static_cast<std::uint32_t>(value[0]) << 16) | (static_cast<std::uint32_t>(value[1]) << 8) |
+                           static_cast<std::uint32_t>(value[2]));
+            const Pixel q = {static_cast<int>((quantised >> 16) & 0xFF), static_cast<int>((quantised >> 8) & 0xFF),
+                             static_cast<int>(quantised & 0xFF), 0};
+            const Pixel error = value - q;
+            // The share of each weight the kernel uses, all channels at once.
+            std::array<Pixel, Weights<Kernel>.size()> shareOf{};
+            for (std::size_t w = 0; w < Weights<Kernel>.size(); ++w)
+                shareOf[w] = error * Weights<Kernel>[w] / Kernel::Divisor;
+            pixel = q;
+            for (std::size_t n = 0; n < Kernel::Shares.size(); ++n) {
+                const KernelShare& share = Kernel::Shares[n];
+                Pixel& target = (*reached[share.dy])[x + direction * share.dx + KernelReach];
+                const Pixel sum = target + shareOf[WeightIndex<Kernel>[n]];
+                target = sum < 0 ? 0 : (sum > 255 ? 255 : sum);
+            }
+        };
         if (serpentine && y % 2 == 1) {
-            for (int x = PictureWidth - 1; x >= 0; --x) step(x, y, -1);
+            for (int x = PictureWidth - 1; x >= 0; --x) step(x, -1);
         } else {
-            for (int x = 0; x < PictureWidth; ++x) step(x, y, 1);
+            for (int x = 0; x < PictureWidth; ++x) step(x, 1);
         }
+        StoreRow(*reached[0], y, ws);
+        LoadRow(ws, y + RowsReached, *reached[0]);
     }
     observer.Progress(0);
 }
