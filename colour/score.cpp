@@ -26,7 +26,7 @@ constexpr double SrgbOffset = 0.055;
 constexpr double SrgbGamma = 2.4;
 
 // Linear sRGB -> XYZ under D65, rows X, Y, Z. The rows sum to the white point
-// below, so that white is exactly L 100, a 0, b 0.
+// below (the Y row to within 1e-7), so that white is L 100, a 0, b 0.
 constexpr std::array<std::array<double, 3>, 3> SrgbToXyz = {{
     {0.4124564, 0.3575761, 0.1804375},
     {0.2126729, 0.7151522, 0.0721750},

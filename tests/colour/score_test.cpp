@@ -52,6 +52,24 @@ std::unique_ptr<PackedPicture> Noise() {
     return p;
 }
 
+// The fast cube root and the tables against the formulas, over the whole range.
+TEST(LinearToLab, AgreesWithTheFormulasForEveryColour) {
+    constexpr int Steps = 24;
+    for (int r = 0; r <= Steps; ++r) {
+        for (int g = 0; g <= Steps; ++g) {
+            for (int b = 0; b <= Steps; ++b) {
+                const double lr = r / double{Steps}, lg = g / double{Steps}, lb = b / double{Steps};
+                const LabColor lab = LinearToLab(lr, lg, lb);
+                const auto expected = Lab(lr, lg, lb);
+                ASSERT_NEAR(lab.L, expected[0], 1e-12) << r << "," << g << "," << b;
+                ASSERT_NEAR(lab.a, expected[1], 1e-12) << r << "," << g << "," << b;
+                ASSERT_NEAR(lab.b, expected[2], 1e-12) << r << "," << g << "," << b;
+            }
+        }
+    }
+    for (int v = 0; v < 256; ++v) ASSERT_NEAR(ChannelToLinear(v), Linear(v), 1e-15) << v;
+}
+
 TEST(PictureScore, IdenticalPicturesScoreZero) {
     const auto noise = Noise();
     EXPECT_EQ(PictureScore(*noise, *noise), 0.0);
