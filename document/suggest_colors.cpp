@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -70,9 +71,10 @@ ColorSuggestion SuggestColors(const ConversionWorkspace& captured, const Convers
 
     std::vector<Candidate> candidates;
     const auto add = [&](const std::vector<ColorSet>& ranked, int count) {
-        for (int k = 0; k < count && k < static_cast<int>(ranked.size()); ++k)
-            if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.colors == ranked[k]; }))
-                candidates.push_back({ranked[k]});
+        for (int k = 0; k < count && k < static_cast<int>(ranked.size()); ++k) {
+            const auto same = [&](const Candidate& c) { return c.colors == ranked[k]; };
+            if (std::none_of(candidates.begin(), candidates.end(), same)) candidates.push_back({ranked[k]});
+        }
     };
     add(RankFewColorSets(*window), FewColorCandidateCount);
     add(RankColorSets(*window), CandidateCount);
@@ -82,13 +84,17 @@ ColorSuggestion SuggestColors(const ConversionWorkspace& captured, const Convers
     {
         std::vector<std::jthread> helpers;
         for (int w = 1; w < WorkerCount; ++w) {
-            helpers.emplace_back([&] {
-                try {
-                    ScoreCandidates(*adjusted, *source, settings, candidates, next);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            });
+            try {
+                helpers.emplace_back([&] {
+                    try {
+                        ScoreCandidates(*adjusted, *source, settings, candidates, next);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: the calling thread scores them all, only slower.
+            }
         }
         ScoreCandidates(*adjusted, *source, settings, candidates, next);
     }
