@@ -7,6 +7,7 @@
 #include "colour/adjustments.h"
 #include "colour/dither.h"
 #include "colour/nearest_color.h"
+#include "colour/score.h"
 #include "support/recording_observer.h"
 
 namespace morvalen {
@@ -47,23 +48,31 @@ void BM_ApplyDither(benchmark::State& state) {
     ApplyAdjustments(*ws, SomeSettings());
     const auto adjusted = ws->WorkPlanes;
     const auto mode = static_cast<DitherMode>(state.range(0));
+    const bool serpentine = state.range(1) != 0;
     testing::NullObserver observer;
     for (auto _ : state) {
         state.PauseTiming();
         ws->WorkPlanes = adjusted;
         state.ResumeTiming();
-        ApplyDither(*ws, mode, observer);
+        ApplyDither(*ws, mode, serpentine, observer);
         benchmark::DoNotOptimize(ws->WorkPlanes[RedPlane][PixelCount - 1]);
     }
     state.SetItemsProcessed(state.iterations() * PixelCount);
 }
 BENCHMARK(BM_ApplyDither)
     ->Unit(benchmark::kMicrosecond)
-    ->ArgName("mode")
-    ->Arg(static_cast<int>(DitherMode::None))
-    ->Arg(static_cast<int>(DitherMode::Ordered4x4))
-    ->Arg(static_cast<int>(DitherMode::Ordered8x8))
-    ->Arg(static_cast<int>(DitherMode::Custom));
+    ->ArgNames({"mode", "serpentine"})
+    ->Args({static_cast<int>(DitherMode::None), 0})
+    ->Args({static_cast<int>(DitherMode::Ordered4x4), 0})
+    ->Args({static_cast<int>(DitherMode::Ordered8x8), 0})
+    ->Args({static_cast<int>(DitherMode::Custom), 0})
+    ->Args({static_cast<int>(DitherMode::FloydSteinberg), 0})
+    ->Args({static_cast<int>(DitherMode::FloydSteinberg), 1})
+    ->Args({static_cast<int>(DitherMode::Atkinson), 0})
+    ->Args({static_cast<int>(DitherMode::JarvisJudiceNinke), 0})
+    ->Args({static_cast<int>(DitherMode::JarvisJudiceNinke), 1})
+    ->Args({static_cast<int>(DitherMode::Stucki), 0})
+    ->Args({static_cast<int>(DitherMode::Sierra), 0});
 
 // Per-pixel cost of the quantiser alone over one picture's colours.
 void BM_NearestSelectedColor(benchmark::State& state) {
@@ -80,6 +89,51 @@ void BM_NearestSelectedColor(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NearestSelectedColor)->Unit(benchmark::kMicrosecond);
+
+// The score of one dithered picture against its adjusted source, both sides
+// blurred and converted every time, as after a conversion in the window.
+void BM_ScoreConversion(benchmark::State& state) {
+    const auto ws = SampleWorkspace();
+    const ConversionSettings settings = SomeSettings();
+    ApplyAdjustments(*ws, settings);
+    testing::NullObserver observer;
+    ApplyDither(*ws, DitherMode::Custom, observer);
+    for (auto _ : state) benchmark::DoNotOptimize(ScoreConversion(*ws, settings));
+    state.SetItemsProcessed(state.iterations() * PixelCount);
+}
+BENCHMARK(BM_ScoreConversion)->Unit(benchmark::kMicrosecond);
+
+// One side of the score: a picture blurred and taken into CIELAB.
+void BM_ToBlurredLab(benchmark::State& state) {
+    const auto ws = SampleWorkspace();
+    auto picture = std::make_unique<PackedPicture>();
+    std::copy(ws->SourcePixels.begin(), ws->SourcePixels.end(), picture->begin());
+    BlurredLab lab;
+    for (auto _ : state) {
+        ToBlurredLab(*picture, lab);
+        benchmark::DoNotOptimize(lab.L[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * PixelCount);
+}
+BENCHMARK(BM_ToBlurredLab)->Unit(benchmark::kMicrosecond);
+
+// The other side of the score against a source prepared once, as the colour
+// suggestion scores each candidate.
+void BM_ScoreAgainst(benchmark::State& state) {
+    const auto ws = SampleWorkspace();
+    auto source = std::make_unique<PackedPicture>();
+    auto result = std::make_unique<PackedPicture>();
+    ApplyAdjustments(*ws, ConversionSettings{});
+    ReadWorkPixels(*ws, *source);
+    testing::NullObserver observer;
+    ApplyDither(*ws, DitherMode::Custom, observer);
+    ReadWorkPixels(*ws, *result);
+    BlurredLab lab;
+    ToBlurredLab(*source, lab);
+    for (auto _ : state) benchmark::DoNotOptimize(ScoreAgainst(lab, *result));
+    state.SetItemsProcessed(state.iterations() * PixelCount);
+}
+BENCHMARK(BM_ScoreAgainst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace morvalen

@@ -31,11 +31,19 @@ Conversion:
                         the 320x200 window (default 0,0, centred with fit
                         or fill; kept inside the picture)
       --colors A,B,C    colours 1 to 3 as numbers 0-15 or names (default 6,14,3)
-      --dither MODE     none, ordered4x4, ordered8x8 or custom (default custom)
+      --colors auto     the three colours that give the best score
+      --dither MODE     none, ordered4x4, ordered8x8 or custom (default custom),
+                        or error diffusion with a classic kernel:
+                        floyd-steinberg, atkinson, jarvis, stucki or sierra
+      --serpentine      with one of those kernels, run every other row right
+                        to left (refused with the other modes)
       --red N, --green N, --blue N, --brightness N
                         colour shifts, -255..255 (default 0)
       --contrast N      contrast, -100..100 (default 0)
       --swap            swap ink and paper
+      --score           add the picture's score to its line: the mean colour
+                        distance (CIELAB) of the result from the adjusted
+                        picture, both slightly blurred; lower is better
 
   -h, --help            show this help
       --version         show the version
@@ -45,7 +53,8 @@ Colour names (case does not matter, '-' or '_' may stand for the space):
   8 Orange, 9 Brown, 10 Pink, 11 D Grey, 12 M Grey, 13 L Green, 14 L Blue,
   15 L Grey
 
-For each picture it prints the colours chosen for sprite, ink and paper.
+For each picture it prints the colours chosen for sprite, ink and paper,
+with --score followed by ", score N.NN".
 Exit status: 0 all pictures converted, 1 some failed, 2 wrong command line.
 )";
 

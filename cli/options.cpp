@@ -1,17 +1,21 @@
 #include "cli/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
 
 #include "cli/color_name.h"
+#include "colour/kernel_diffusion.h"
 
 namespace morvalen {
 
 namespace {
 
 enum class OptionId {
-    Output, Raw, Preview, Offset, Scale, PalAspect, Colors, Dither, Red, Green, Blue, Brightness, Contrast, Swap, Help, Version
+    Output, Raw, Preview, Offset, Scale, PalAspect, Colors, Dither, Serpentine, Red, Green, Blue, Brightness, Contrast,
+    Swap, Score, Help, Version
 };
 
 struct OptionSpec {
@@ -21,7 +25,7 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 16> OptionTable = {{
+constexpr std::array<OptionSpec, 18> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
@@ -30,12 +34,14 @@ constexpr std::array<OptionSpec, 16> OptionTable = {{
     {"pal-aspect", 0, false, OptionId::PalAspect},
     {"colors", 0, true, OptionId::Colors},
     {"dither", 0, true, OptionId::Dither},
+    {"serpentine", 0, false, OptionId::Serpentine},
     {"red", 0, true, OptionId::Red},
     {"green", 0, true, OptionId::Green},
     {"blue", 0, true, OptionId::Blue},
     {"brightness", 0, true, OptionId::Brightness},
     {"contrast", 0, true, OptionId::Contrast},
     {"swap", 0, false, OptionId::Swap},
+    {"score", 0, false, OptionId::Score},
     {"help", 'h', false, OptionId::Help},
     {"version", 0, false, OptionId::Version},
 }};
@@ -45,12 +51,20 @@ struct DitherName {
     DitherMode mode;
 };
 
-constexpr std::array<DitherName, 4> DitherNames = {{
+constexpr std::array<DitherName, 9> DitherNames = {{
     {"none", DitherMode::None},
     {"ordered4x4", DitherMode::Ordered4x4},
     {"ordered8x8", DitherMode::Ordered8x8},
     {"custom", DitherMode::Custom},
+    {"floyd-steinberg", DitherMode::FloydSteinberg},
+    {"atkinson", DitherMode::Atkinson},
+    {"jarvis", DitherMode::JarvisJudiceNinke},
+    {"stucki", DitherMode::Stucki},
+    {"sierra", DitherMode::Sierra},
 }};
+
+// --colors takes this instead of three colours to have the set suggested.
+constexpr std::string_view AutoColors = "auto";
 
 // The slider ranges of the desktop program.
 constexpr int ChannelLimit = 255;   // red, green, blue, brightness
@@ -130,7 +144,18 @@ Problem SetScale(CliOptions& options, std::string_view value) {
     return std::nullopt;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 Problem SetColors(CliOptions& options, std::string_view value) {
+    if (EqualsIgnoringCase(Trimmed(value), AutoColors)) {
+        options.autoColors = true;
+        return std::nullopt;
+    }
+    options.autoColors = false;
     const auto parts = SplitAtCommas(value);
     if (parts.size() != options.colors.size())
         return Fail("--colors: " + Quoted(value) + " is not three colours A,B,C");
@@ -149,7 +174,9 @@ Problem SetDither(CliOptions& options, std::string_view value) {
             return std::nullopt;
         }
     }
-    return Fail("--dither: " + Quoted(value) + " is not one of none, ordered4x4, ordered8x8, custom");
+    std::string names;
+    for (const auto& [name, mode] : DitherNames) names.append(names.empty() ? "" : ", ").append(name);
+    return Fail("--dither: " + Quoted(value) + " is not one of " + names);
 }
 
 Problem SetFileName(std::string& target, std::string_view name, std::string_view value) {
@@ -175,7 +202,9 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Blue: return SetSlider(s.blue, name, value, ChannelLimit);
         case OptionId::Brightness: return SetSlider(s.brightness, name, value, ChannelLimit);
         case OptionId::Contrast: return SetSlider(s.contrast, name, value, ContrastLimit);
+        case OptionId::Serpentine: s.serpentine = true; return std::nullopt;
         case OptionId::Swap: s.swapInkPaper = true; return std::nullopt;
+        case OptionId::Score: options.score = true; return std::nullopt;
         case OptionId::Help: options.help = true; return std::nullopt;
         case OptionId::Version: options.version = true; return std::nullopt;
     }
@@ -192,6 +221,13 @@ const OptionSpec* FindShort(char name) {
     for (const auto& spec : OptionTable)
         if (spec.shortName != 0 && spec.shortName == name) return &spec;
     return nullptr;
+}
+
+// Serpentine order changes only the error-diffusion kernels; asked for with
+// another mode it would silently do nothing.
+Problem CheckSerpentine(const CliOptions& options) {
+    if (!options.settings.serpentine || IsKernelMode(options.settings.dither)) return std::nullopt;
+    return Fail("--serpentine works only with --dither floyd-steinberg, atkinson, jarvis, stucki or sierra");
 }
 
 // The checks that need the whole command line.
@@ -271,6 +307,7 @@ std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_vi
         if (auto problem = Apply(options, *spec, value)) return *problem;
     }
     if (options.help || options.version) return options;
+    if (auto problem = CheckSerpentine(options)) return *problem;
     if (auto problem = CheckInputs(options)) return *problem;
     return options;
 }

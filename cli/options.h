@@ -25,6 +25,8 @@ struct CliOptions {
     bool offsetGiven = false;  // without --offset, Fit and Fill centre the window
     Framing framing;
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;
+    bool autoColors = false;  // --colors auto: the suggested set instead of colors
+    bool score = false;       // --score: report each picture's score
     ConversionSettings settings;
     bool help = false;
     bool version = false;

@@ -34,4 +34,16 @@ void ApplyAdjustments(ConversionWorkspace& ws, const ConversionSettings& s) {
     }
 }
 
+void AdjustedPixels(const ConversionWorkspace& ws, const ConversionSettings& s, PackedPicture& adjusted) {
+    const auto redTable = ChannelTable(s.red, s);
+    const auto greenTable = ChannelTable(s.green, s);
+    const auto blueTable = ChannelTable(s.blue, s);
+    for (int i = 0; i < PixelCount; ++i) {
+        const std::uint32_t p = ws.SourcePixels[i];
+        adjusted[i] = (static_cast<std::uint32_t>(redTable[(p >> 16) & 0xFF]) << 16) |
+                      (static_cast<std::uint32_t>(greenTable[(p >> 8) & 0xFF]) << 8) |
+                      static_cast<std::uint32_t>(blueTable[p & 0xFF]);
+    }
+}
+
 }  // namespace morvalen

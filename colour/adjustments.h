@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "colour/packed_picture.h"
 #include "core/conversion_settings.h"
 #include "core/workspace.h"
 
@@ -18,5 +19,9 @@ constexpr int AdjustChannel(int c, int offset, int brightness, int contrast) {
 
 // Rewrites all 64,000 pixels of WorkPlanes; the spill area is left alone.
 void ApplyAdjustments(ConversionWorkspace& ws, const ConversionSettings& settings);
+
+// SourcePixels adjusted as ApplyAdjustments adjusts them, as packed RGB, without
+// touching WorkPlanes: the adjusted source window a finished conversion is scored against.
+void AdjustedPixels(const ConversionWorkspace& ws, const ConversionSettings& settings, PackedPicture& adjusted);
 
 }  // namespace morvalen

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "colour/kernel_diffusion.h"
+
 namespace morvalen {
 
 namespace {
@@ -87,7 +89,8 @@ void DiffuseError(ConversionWorkspace& ws, int x, int y, std::uint32_t quantised
 
 // Flattened: the per-pixel steps are inlined into the row loops, where the
 // colours stay in registers instead of being packed for a call and unpacked.
-[[gnu::flatten]] void ApplyDither(ConversionWorkspace& ws, DitherMode mode, ConversionObserver& observer) {
+[[gnu::flatten]] void ApplyDither(ConversionWorkspace& ws, DitherMode mode, bool serpentine,
+                                  ConversionObserver& observer) {
     const SelectedSlots slots = PrepareSlots(ws.SelectedColors);
     switch (mode) {
         case DitherMode::None:
@@ -108,7 +111,16 @@ void DiffuseError(ConversionWorkspace& ws, int x, int y, std::uint32_t quantised
                 ws.PutWorkPixel(x, y, NearestSelectedColor(slots, o));
             });
             break;
+        case DitherMode::FloydSteinberg:
+        case DitherMode::Atkinson:
+        case DitherMode::JarvisJudiceNinke:
+        case DitherMode::Stucki:
+        case DitherMode::Sierra: ApplyKernelDither(ws, mode, serpentine, slots, observer); break;
     }
+}
+
+void ApplyDither(ConversionWorkspace& ws, DitherMode mode, ConversionObserver& observer) {
+    ApplyDither(ws, mode, false, observer);
 }
 
 }  // namespace morvalen

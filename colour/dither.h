@@ -11,6 +11,11 @@
 namespace morvalen {
 
 // Announces the mode, then quantises row by row with the progress protocol.
+// With serpentine the kernel modes run odd rows right to left; the first four
+// modes do not look at it.
+void ApplyDither(ConversionWorkspace& ws, DitherMode mode, bool serpentine, ConversionObserver& observer);
+
+// The same, every row left to right.
 void ApplyDither(ConversionWorkspace& ws, DitherMode mode, ConversionObserver& observer);
 
 // The colour darkened by the ordered-dither threshold at (x, y): the matrix

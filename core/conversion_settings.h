@@ -6,7 +6,8 @@
 
 namespace morvalen {
 
-enum class DitherMode { None, Ordered4x4, Ordered8x8, Custom };
+// The first four keep their numbers; the rest diffuse with a classic kernel.
+enum class DitherMode { None, Ordered4x4, Ordered8x8, Custom, FloydSteinberg, Atkinson, JarvisJudiceNinke, Stucki, Sierra };
 
 // Slots 1..3 as the desktop program starts: Blue, L Blue, Cyan.
 inline constexpr std::array<std::int32_t, 3> DefaultSelectedColors = {6, 14, 3};
@@ -19,6 +20,7 @@ struct ConversionSettings {
     int contrast = 0;    // -100..100
     DitherMode dither = DitherMode::Custom;
     bool swapInkPaper = false;
+    bool serpentine = false;  // kernel modes only: odd rows run right to left
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;  // palette indices of slots 1..3
 };
 

@@ -31,7 +31,7 @@ void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurfa
     ws.SelectedColors = settings.colors;
     CaptureSource(source, ws);
     ApplyAdjustments(ws, settings);
-    ApplyDither(ws, settings.dither, observer);
+    ApplyDither(ws, settings.dither, settings.serpentine, observer);
     EncodeImage(ws, settings.swapInkPaper, observer);
     ShowResult(ws, result, observer);
     ws.Converted = 1;

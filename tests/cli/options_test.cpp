@@ -17,10 +17,11 @@ std::string Describe(const CliOptions& o) {
     s << "inputs:";
     for (const auto& input : o.inputs) s << " [" << input << "]";
     s << " o=" << o.programFile << " raw=" << o.rawFile << " preview=" << o.previewFile << " offset=" << o.offsetX << ","
-      << o.offsetY << " colors=" << o.colors[0] << "," << o.colors[1] << "," << o.colors[2]
+      << o.offsetY << " colors=" << o.colors[0] << "," << o.colors[1] << "," << o.colors[2] << " auto=" << o.autoColors
       << " rgb=" << o.settings.red << "," << o.settings.green << "," << o.settings.blue
       << " brightness=" << o.settings.brightness << " contrast=" << o.settings.contrast
-      << " dither=" << static_cast<int>(o.settings.dither) << " swap=" << o.settings.swapInkPaper << " help=" << o.help
+      << " dither=" << static_cast<int>(o.settings.dither) << " serpentine=" << o.settings.serpentine
+      << " swap=" << o.settings.swapInkPaper << " score=" << o.score << " help=" << o.help
       << " version=" << o.version << " offsetGiven=" << o.offsetGiven
       << " scale=" << static_cast<int>(o.framing.preset) << "/" << o.framing.percent << " pal=" << o.framing.palAspect;
     return s.str();
@@ -112,6 +113,52 @@ TEST(ParseOptions, GoodCommandLines) {
              o.inputs = {"a.jpg"};
              o.settings.dither = DitherMode::Ordered8x8;
          }},
+        {"the error-diffusion kernels by name",
+         {"--dither", "floyd-steinberg", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.dither = DitherMode::FloydSteinberg;
+         }},
+        {"atkinson", {"--dither=atkinson", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.dither = DitherMode::Atkinson;
+         }},
+        {"jarvis", {"--dither", "jarvis", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.dither = DitherMode::JarvisJudiceNinke;
+         }},
+        {"stucki", {"--dither", "stucki", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.dither = DitherMode::Stucki;
+         }},
+        {"sierra, serpentine given before the mode", {"--serpentine", "--dither", "sierra", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.dither = DitherMode::Sierra;
+             o.settings.serpentine = true;
+         }},
+        {"colours suggested, score reported", {"--colors", "auto", "--score", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.autoColors = true;
+             o.score = true;
+         }},
+        {"auto in any case, with every other option",
+         {"--colors=AUTO", "--dither", "stucki", "--serpentine", "--swap", "--contrast", "10", "--offset", "5,5", "-o", "x.prg", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.autoColors = true;
+             o.settings.dither = DitherMode::Stucki;
+             o.settings.serpentine = true;
+             o.settings.swapInkPaper = true;
+             o.settings.contrast = 10;
+             o.offsetX = 5;
+             o.offsetY = 5;
+             o.offsetGiven = true;
+             o.programFile = "x.prg";
+         }},
+        {"colours after auto replace it", {"--colors", "auto", "--colors", "0,1,2", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.colors = {0, 1, 2};
+         }},
         {"the last of a repeated option wins", {"--red", "5", "--red", "9", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
              o.settings.red = 9;
@@ -165,6 +212,17 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         {"scale as a word", {"--scale", "half", "a.jpg"}, "--scale: 'half' is not fit"},
         {"scale not a number", {"--scale", "nan", "a.jpg"}, "--scale: 'nan' is not fit"},
         {"pal aspect with a value", {"--pal-aspect=1", "a.jpg"}, "--pal-aspect takes no value"},
+        {"unknown dither mode lists every mode", {"--dither", "floyd", "a.jpg"},
+         "--dither: 'floyd' is not one of none, ordered4x4, ordered8x8, custom, floyd-steinberg, atkinson, jarvis, "
+         "stucki, sierra"},
+        {"serpentine with the default mode", {"--serpentine", "a.jpg"},
+         "--serpentine works only with --dither floyd-steinberg, atkinson, jarvis, stucki or sierra"},
+        {"serpentine with an ordered mode", {"--dither", "ordered4x4", "--serpentine", "a.jpg"},
+         "--serpentine works only with"},
+        {"serpentine after a kernel was replaced", {"--dither", "atkinson", "--serpentine", "--dither", "none", "a.jpg"},
+         "--serpentine works only with"},
+        {"score takes no value", {"--score=2", "a.jpg"}, "--score takes no value"},
+        {"auto among colours", {"--colors", "auto,1,2", "a.jpg"}, "--colors: 'auto' is neither a colour number"},
         {"offset with one number", {"--offset", "10", "a.jpg"}, "--offset: '10' is not X,Y"},
         {"offset with a word", {"--offset", "10,top", "a.jpg"}, "--offset: '10,top' is not X,Y"},
         {"offset beyond int", {"--offset", "3000000000,0", "a.jpg"}, "--offset: '3000000000,0' is not X,Y"},

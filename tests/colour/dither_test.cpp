@@ -18,8 +18,10 @@ namespace {
 using testing::NullObserver;
 using testing::RecordingObserver;
 
-constexpr std::array<DitherMode, 4> AllModes = {DitherMode::None, DitherMode::Ordered4x4, DitherMode::Ordered8x8,
-                                                DitherMode::Custom};
+constexpr std::array<DitherMode, 9> AllModes = {
+    DitherMode::None,           DitherMode::Ordered4x4, DitherMode::Ordered8x8,        DitherMode::Custom,
+    DitherMode::FloydSteinberg, DitherMode::Atkinson,   DitherMode::JarvisJudiceNinke, DitherMode::Stucki,
+    DitherMode::Sierra};
 
 struct DitherFixture : ::testing::Test {
     std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
@@ -46,6 +48,11 @@ TEST_F(DitherFixture, EachModeAnnouncesItselfAndReportsEveryRow) {
         {DitherMode::Custom, "custom dither using selected colors"},
         {DitherMode::Ordered4x4, "Ordered dither using selected colors"},
         {DitherMode::Ordered8x8, "Ordered dither using selected colors"},
+        {DitherMode::FloydSteinberg, "Floyd-Steinberg dither using selected colors"},
+        {DitherMode::Atkinson, "Atkinson dither using selected colors"},
+        {DitherMode::JarvisJudiceNinke, "Jarvis-Judice-Ninke dither using selected colors"},
+        {DitherMode::Stucki, "Stucki dither using selected colors"},
+        {DitherMode::Sierra, "Sierra dither using selected colors"},
     };
     for (const auto& [mode, status] : cases) {
         RecordingObserver observer;

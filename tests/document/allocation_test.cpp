@@ -31,7 +31,9 @@ TEST(Allocation, ConvertAllocatesNothingInAnyDitherMode) {
     auto result = std::make_unique<PreviewSurface>();
     for (int i = 0; i < PixelCount; ++i) source->pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
     testing::NullObserver observer;
-    for (DitherMode mode : {DitherMode::None, DitherMode::Ordered4x4, DitherMode::Ordered8x8, DitherMode::Custom}) {
+    for (DitherMode mode : {DitherMode::None, DitherMode::Ordered4x4, DitherMode::Ordered8x8, DitherMode::Custom,
+                            DitherMode::FloydSteinberg, DitherMode::Atkinson, DitherMode::JarvisJudiceNinke,
+                            DitherMode::Stucki, DitherMode::Sierra}) {
         ConversionSettings settings;
         settings.dither = mode;
         const long before = allocationCount.load();

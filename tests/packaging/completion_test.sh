@@ -67,7 +67,9 @@ known_modes=$("$program" --dither '?' --version 2>&1 | sed -nE "s/.*is not one o
 missing=$(comm -23 <(lines "$known_modes") <(complete_line --dither ''))
 if [ -n "$missing" ]; then fail "dither modes not offered:" $missing; else pass; fi
 
-offered_colors=$(complete_line --colors '')
+# "auto" stands alone for all three colours; the names come three at a time.
+offered_colors=$(complete_line --colors '' | grep -vx auto)
+if complete_line --colors '' | grep -qx auto && accepts --colors auto; then pass; else fail "--colors auto not offered or refused"; fi
 for name in $offered_colors; do
     if accepts --colors "$name,$name,$name"; then pass; else fail "offered colour $name is refused"; fi
 done

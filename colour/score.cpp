@@ -1,0 +1,243 @@
+#include "colour/score.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+
+#include "colour/adjustments.h"
+#include "colour/vector_clones.h"
+
+namespace morvalen {
+
+namespace {
+
+constexpr int ChannelValues = 256;
+constexpr int BlurRadius = 3;
+constexpr int BlurTaps = 2 * BlurRadius + 1;
+constexpr double BlurSigma = 1.0;
+
+// The sRGB transfer function, 8-bit value -> linear light 0..1.
+constexpr double SrgbThreshold = 0.04045;
+constexpr double SrgbLinearSlope = 12.92;
+constexpr double SrgbOffset = 0.055;
+constexpr double SrgbGamma = 2.4;
+
+// Linear sRGB -> XYZ under D65, rows X, Y, Z. The rows sum to the white point
+// below (the Y row to within 1e-7), so that white is L 100, a 0, b 0.
+constexpr std::array<std::array<double, 3>, 3> SrgbToXyz = {{
+    {0.4124564, 0.3575761, 0.1804375},
+    {0.2126729, 0.7151522, 0.0721750},
+    {0.0193339, 0.1191920, 0.9503041},
+}};
+constexpr std::array<double, 3> WhitePoint = {0.95047, 1.0, 1.08883};
+
+// CIELAB's f(t): a cube root above (6/29)^3, a straight line below it.
+constexpr double LabDelta = 6.0 / 29.0;
+constexpr double LabEpsilon = LabDelta * LabDelta * LabDelta;
+constexpr double LabSlope = 1.0 / (3.0 * LabDelta * LabDelta);
+constexpr double LabOffset = 4.0 / 29.0;
+constexpr double LightnessScale = 116;
+constexpr double LightnessOffset = 16;
+constexpr double AScale = 500;
+constexpr double BScale = 200;
+
+double SrgbToLinear(int value) {
+    const double c = value / 255.0;
+    return c <= SrgbThreshold ? c / SrgbLinearSlope : std::pow((c + SrgbOffset) / (1.0 + SrgbOffset), SrgbGamma);
+}
+
+// Each 8-bit value in linear light, computed once: the score converts 192,000
+// channel values per picture and only 256 are different.
+const std::array<double, ChannelValues>& LinearTable() {
+    static const std::array<double, ChannelValues> table = [] {
+        std::array<double, ChannelValues> t{};
+        for (int v = 0; v < ChannelValues; ++v) t[v] = SrgbToLinear(v);
+        return t;
+    }();
+    return table;
+}
+
+// exp(-x^2 / 2 sigma^2) for x = -3..3, normalised to sum 1.
+const std::array<double, BlurTaps>& BlurWeights() {
+    static const std::array<double, BlurTaps> weights = [] {
+        std::array<double, BlurTaps> w{};
+        double sum = 0;
+        for (int k = 0; k < BlurTaps; ++k) {
+            const double x = k - BlurRadius;
+            w[k] = std::exp(-x * x / (2 * BlurSigma * BlurSigma));
+            sum += w[k];
+        }
+        for (double& v : w) v /= sum;
+        return w;
+    }();
+    return weights;
+}
+
+// The cube root of t > 0 to full double precision (within one unit in the last
+// place of std::cbrt), about five times faster and open to vectorising: the
+// score takes 192,000 cube roots per picture. A first guess from the exponent
+// bits (within 6 %), two Halley steps (each triples the correct bits), one
+// Newton step.
+constexpr std::uint32_t CubeRootBias = 715094163;  // (1023 - 1023 / 3 - 0.03306235651) * 2^20
+
+constexpr double HalleyStep(double y, double t) {
+    const double y3 = y * y * y;
+    return y * (y3 + 2 * t) / (2 * y3 + t);
+}
+
+double CubeRoot(double t) {
+    const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(t) >> 32);
+    const double guess = std::bit_cast<double>(static_cast<std::uint64_t>(high / 3 + CubeRootBias) << 32);
+    const double y = HalleyStep(HalleyStep(guess, t), t);
+    return y - (y * y * y - t) / (3 * y * y);
+}
+
+// Both sides are computed and one is chosen, so that the loop has no branch.
+double LabF(double t) {
+    const double root = CubeRoot(t > LabEpsilon ? t : LabEpsilon);
+    return t > LabEpsilon ? root : t * LabSlope + LabOffset;
+}
+
+// One row of linear-light sRGB to CIELAB. Written as plain loops over arrays,
+// each free of branches, so that they run in vector registers.
+MORVALEN_VECTOR_CLONES void LinearRowToLab(const std::array<std::array<double, PictureWidth>, 3>& linear, LabRow& row) {
+    const auto& m = SrgbToXyz;
+    std::array<std::array<double, PictureWidth>, 3> f{};  // f(X / Xn), f(Y / Yn), f(Z / Zn)
+    for (int axis = 0; axis < 3; ++axis) {
+        auto& out = f[axis];
+        for (int x = 0; x < PictureWidth; ++x)
+            out[x] = (m[axis][0] * linear[RedPlane][x] + m[axis][1] * linear[GreenPlane][x] +
+                      m[axis][2] * linear[BluePlane][x]) /
+                     WhitePoint[axis];
+        for (int x = 0; x < PictureWidth; ++x) out[x] = LabF(out[x]);
+    }
+    for (int x = 0; x < PictureWidth; ++x) {
+        row.L[x] = LightnessScale * f[1][x] - LightnessOffset;
+        row.a[x] = AScale * (f[0][x] - f[1][x]);
+        row.b[x] = BScale * (f[1][x] - f[2][x]);
+    }
+}
+
+MORVALEN_VECTOR_CLONES double RowDeltaE(const double* L1, const double* a1, const double* b1, const LabRow& row) {
+    double sum = 0;
+    for (int x = 0; x < PictureWidth; ++x) {
+        const double dL = L1[x] - row.L[x];
+        const double da = a1[x] - row.a[x];
+        const double db = b1[x] - row.b[x];
+        sum += std::sqrt(dL * dL + da * da + db * db);
+    }
+    return sum;
+}
+
+}  // namespace
+
+double ChannelToLinear(int value) { return LinearTable()[value & 0xFF]; }
+
+LabColor LinearToLab(double red, double green, double blue) {
+    const auto& m = SrgbToXyz;
+    const double fx = LabF((m[0][0] * red + m[0][1] * green + m[0][2] * blue) / WhitePoint[0]);
+    const double fy = LabF((m[1][0] * red + m[1][1] * green + m[1][2] * blue) / WhitePoint[1]);
+    const double fz = LabF((m[2][0] * red + m[2][1] * green + m[2][2] * blue) / WhitePoint[2]);
+    return {LightnessScale * fy - LightnessOffset, AScale * (fx - fy), BScale * (fy - fz)};
+}
+
+MORVALEN_VECTOR_CLONES void BlurredLabRows::BlurAlongRow(int y) {
+    const auto& toLinear = LinearTable();
+    const auto& w = BlurWeights();
+    // The row in linear light with the end pixels repeated beyond both ends.
+    std::array<std::array<double, PictureWidth + 2 * BlurRadius>, 3> padded{};
+    constexpr std::array<int, 3> ChannelShift = {16, 8, 0};  // red, green, blue
+    for (int c = 0; c < 3; ++c) {
+        auto& line = padded[c];
+        for (int x = 0; x < PictureWidth; ++x)
+            line[x + BlurRadius] = toLinear[(picture_[PixelIndex(x, y)] >> ChannelShift[c]) & 0xFF];
+        for (int k = 0; k < BlurRadius; ++k) {
+            line[k] = line[BlurRadius];
+            line[PictureWidth + BlurRadius + k] = line[PictureWidth + BlurRadius - 1];
+        }
+        auto& out = ring_[c][y % RingRows];
+        for (int x = 0; x < PictureWidth; ++x) {
+            double sum = 0;
+            for (int k = 0; k < BlurTaps; ++k) sum += w[k] * line[x + k];
+            out[x] = sum;
+        }
+    }
+}
+
+MORVALEN_VECTOR_CLONES void BlurredLabRows::Next(LabRow& row) {
+    const int y = nextRow_++;
+    const int lastNeeded = std::min(y + BlurRadius, PictureHeight - 1);
+    while (rowsBlurred_ <= lastNeeded) BlurAlongRow(rowsBlurred_++);
+
+    const auto& w = BlurWeights();
+    std::array<std::array<double, PictureWidth>, 3> linear{};
+    for (int c = 0; c < 3; ++c) {
+        std::array<const double*, BlurTaps> taps{};
+        for (int k = 0; k < BlurTaps; ++k)
+            taps[k] = ring_[c][std::clamp(y + k - BlurRadius, 0, PictureHeight - 1) % RingRows].data();
+        for (int x = 0; x < PictureWidth; ++x) {
+            double sum = 0;
+            for (int k = 0; k < BlurTaps; ++k) sum += w[k] * taps[k][x];
+            linear[c][x] = sum;
+        }
+    }
+    LinearRowToLab(linear, row);
+}
+
+BlurredLab::BlurredLab() : L(PixelCount), a(PixelCount), b(PixelCount) {}
+
+void ToBlurredLab(const PackedPicture& picture, BlurredLab& lab) {
+    BlurredLabRows rows(picture);
+    LabRow row;
+    for (int y = 0; y < PictureHeight; ++y) {
+        rows.Next(row);
+        const auto at = PixelIndex(0, y);
+        std::copy(row.L.begin(), row.L.end(), lab.L.begin() + at);
+        std::copy(row.a.begin(), row.a.end(), lab.a.begin() + at);
+        std::copy(row.b.begin(), row.b.end(), lab.b.begin() + at);
+    }
+}
+
+double ScoreAgainst(const BlurredLab& source, const PackedPicture& result) {
+    BlurredLabRows rows(result);
+    LabRow row;
+    double sum = 0;
+    for (int y = 0; y < PictureHeight; ++y) {
+        rows.Next(row);
+        const auto at = PixelIndex(0, y);
+        sum += RowDeltaE(source.L.data() + at, source.a.data() + at, source.b.data() + at, row);
+    }
+    return sum / PixelCount;
+}
+
+double PictureScore(const PackedPicture& adjustedSource, const PackedPicture& result) {
+    BlurredLabRows sourceRows(adjustedSource);
+    BlurredLabRows resultRows(result);
+    LabRow sourceRow;
+    LabRow resultRow;
+    double sum = 0;
+    for (int y = 0; y < PictureHeight; ++y) {
+        sourceRows.Next(sourceRow);
+        resultRows.Next(resultRow);
+        sum += RowDeltaE(sourceRow.L.data(), sourceRow.a.data(), sourceRow.b.data(), resultRow);
+    }
+    return sum / PixelCount;
+}
+
+void ReadWorkPixels(const ConversionWorkspace& ws, PackedPicture& picture) {
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) picture[PixelIndex(x, y)] = ws.GetWorkPixel(x, y);
+}
+
+double ScoreConversion(const ConversionWorkspace& converted, const ConversionSettings& settings) {
+    auto source = std::make_unique<PackedPicture>();
+    auto result = std::make_unique<PackedPicture>();
+    AdjustedPixels(converted, settings, *source);
+    ReadWorkPixels(converted, *result);
+    return PictureScore(*source, *result);
+}
+
+}  // namespace morvalen
