@@ -1,5 +1,8 @@
 #include "cli/batch.h"
 
+#include <cstdio>
+#include <string>
+
 #include "cli/batch_observer.h"
 #include "cli/convert_picture.h"
 #include "core/user_error.h"
@@ -11,6 +14,13 @@ namespace {
 
 // Scripts rely on the exit code, so a picture cut short converts as in the
 // desktop program, but the command line says so.
+// Two decimals, as "12.34".
+std::string FormatScore(double score) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", score);
+    return text;
+}
+
 constexpr std::string_view DataEndsEarlyWarning = "the picture data ends early; the rest is grey";
 
 }  // namespace
@@ -34,8 +44,9 @@ int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bo
             observer.Clear();
             if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << input << ": " << DataEndsEarlyWarning << '\n';
             out << input << ": sprite " << observer.Sprite() << ", ink " << observer.Ink() << ", paper "
-                << observer.Paper() << '\n'
-                << std::flush;
+                << observer.Paper();
+            if (options.score) out << ", score " << FormatScore(document.Score());
+            out << '\n' << std::flush;
         } catch (const UserError& e) {
             observer.Clear();
             err << ProgramName << ": " << input << ": " << e.what() << '\n';

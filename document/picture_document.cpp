@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "core/user_error.h"
+#include "colour/score.h"
 #include "document/convert_sequence.h"
+#include "document/suggest_colors.h"
 #include "intake/file_bytes.h"
 #include "intake/framed_load.h"
 #include "intake/open_image.h"
@@ -126,6 +128,12 @@ void PictureDocument::Redraw() {
 
 void PictureDocument::Convert(ConversionObserver& observer) {
     morvalen::Convert(*workspace_, *source_, *result_, settings_, observer);
+    score_ = ScoreConversion(*workspace_, settings_);
+}
+
+void PictureDocument::SuggestColors() {
+    CaptureSource(*source_, *workspace_);
+    settings_.colors = morvalen::SuggestColors(*workspace_, settings_).colors;
 }
 
 void PictureDocument::SaveRaw(const std::string& path) const { morvalen::SaveRaw(*workspace_, path); }

@@ -85,6 +85,13 @@ public:
     // Captures the source preview and converts it with the current settings.
     void Convert(ConversionObserver& observer);
     bool Converted() const { return workspace_->Converted != 0; }
+    // How far the last conversion is from the adjusted window (mean CIELAB
+    // distance of both slightly blurred; lower is better).
+    double Score() const { return score_; }
+
+    // Puts into the slots the three colours that convert the current window
+    // best under the other settings, ascending by colour number.
+    void SuggestColors();
 
     const ConversionWorkspace& Workspace() const { return *workspace_; }
     const PreviewSurface& SourcePreview() const { return *source_; }
@@ -109,6 +116,7 @@ private:
     Framing framing_;
     PictureOffset offset_;
     ConversionSettings settings_;
+    double score_ = 0;
 };
 
 }  // namespace morvalen

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -234,6 +235,30 @@ TEST(RunCli, FramingAndPictureFormatsMatchTheDocument) {
             EXPECT_EQ(ReadBytes(folder.path / "cli.prg"), ReadBytes(folder.path / "document.prg")) << input;
         }
     }
+}
+
+// --colors auto converts with the document's suggestion; --score appends the
+// document's score with two decimals.
+TEST(RunCli, SuggestedColoursAndScoreMatchTheDocument) {
+    TempFolder folder;
+    const fs::path picture = Samples / "coffee.jpg";
+    PictureDocument document;
+    testing::NullObserver observer;
+    document.Open(picture.string(), observer);
+    ConversionSettings settings;
+    settings.dither = DitherMode::Atkinson;
+    document.SetSettings(settings);
+    document.SuggestColors();
+    document.Convert(observer);
+    document.SaveProgram((folder.path / "document.prg").string());
+    char score[32];
+    std::snprintf(score, sizeof score, "%.2f", document.Score());
+
+    const auto run = RunCli(folder.path, {"--colors", "auto", "--dither", "atkinson", "--score", "-o", "cli.prg", picture.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(folder.path / "cli.prg"), ReadBytes(folder.path / "document.prg"));
+    EXPECT_TRUE(run.out.ends_with(", score " + std::string(score) + "\n")) << run.out;
+    EXPECT_NE(document.Settings().colors, DefaultSelectedColors);
 }
 
 TEST(RunCli, WithoutOutputOptionsWritesStemDotPrgInTheCurrentFolder) {
