@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
 #include <QFile>
@@ -71,6 +72,30 @@ constexpr QRect RadioButton4Place(8, 32, 81, 17);
 constexpr QRect RadioButton5Place(8, 48, 81, 17);
 constexpr QRect RadioButton6Place(8, 64, 73, 17);
 constexpr QRect BitBtn2Place(168, 464, 113, 25);
+// In the free space beside "Swap Ink/Paper" and below "Defaults".
+constexpr QRect SuggestPlace(112, 70, 46, 21);
+constexpr QRect KernelPlace(168, 496, 113, 22);
+
+// The error diffusion kernels beyond the four buttons, each also serpentine.
+struct KernelChoice {
+    const char* name;
+    DitherMode mode;
+    bool serpentine;
+};
+constexpr std::array<KernelChoice, 10> KernelChoices = {{
+    {"Floyd-Steinberg", DitherMode::FloydSteinberg, false},
+    {"Floyd-Steinberg, serpentine", DitherMode::FloydSteinberg, true},
+    {"Atkinson", DitherMode::Atkinson, false},
+    {"Atkinson, serpentine", DitherMode::Atkinson, true},
+    {"Jarvis-Judice-Ninke", DitherMode::JarvisJudiceNinke, false},
+    {"Jarvis-Judice-Ninke, serpentine", DitherMode::JarvisJudiceNinke, true},
+    {"Stucki", DitherMode::Stucki, false},
+    {"Stucki, serpentine", DitherMode::Stucki, true},
+    {"Sierra", DitherMode::Sierra, false},
+    {"Sierra, serpentine", DitherMode::Sierra, true},
+}};
+// Decimals of the score shown in the status bar.
+constexpr int ScoreDecimals = 2;
 
 constexpr QRect GroupBox4Place(288, 328, 417, 97);
 constexpr QRect GroupBox5Place(288, 424, 417, 73);
@@ -246,6 +271,10 @@ void TForm1::CreateColorSlots(QWidget* client) {
     }
     SlotButtons[0]->setChecked(true);
     CheckBox1 = Named(new QCheckBox(tr("Swap Ink/Paper"), GroupBox2), QStringLiteral("CheckBox1"), CheckBox1Place);
+    SuggestButton = Named(new QPushButton(tr("Suggest"), GroupBox2), QStringLiteral("SuggestButton"), SuggestPlace);
+    SuggestButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    SuggestButton->setToolTip(tr("Put the three colours that convert this window best into the slots, and convert (Ctrl+G)"));
+    SuggestButton->setEnabled(false);
     Label3 = RoleLabel(GroupBox2, 3, tr("Color used as Ink"), RoleCaptionLeft, InkRow);
     Label4 = RoleLabel(GroupBox2, 4, tr(NoRole), RoleNameLeft, InkRow);
     Label5 = RoleLabel(GroupBox2, 5, tr("Color used as Paper"), RoleCaptionLeft, PaperRow);
@@ -264,6 +293,12 @@ void TForm1::CreateDithering(QWidget* client) {
     RadioButton6->setChecked(true);
 
     BitBtn2 = Named(new QPushButton(tr("Defaults"), client), QStringLiteral("BitBtn2"), BitBtn2Place);
+
+    // Other kernels: choosing one sets the four buttons aside until "Buttons" is chosen again.
+    DitherKernel = Named(new QComboBox(client), QStringLiteral("DitherKernel"), KernelPlace);
+    DitherKernel->addItem(tr("More: off (buttons)"));
+    for (const KernelChoice& choice : KernelChoices) DitherKernel->addItem(tr(choice.name));
+    DitherKernel->setToolTip(tr("Error diffusion with a classic kernel instead of the buttons above"));
 }
 
 // The five sliders with their edit boxes, in the RGB and the brightness/contrast groups.
@@ -305,6 +340,10 @@ void TForm1::CreateStatusBar() {
     ScaleLabel = new QLabel(StatusBar1);
     ScaleLabel->setObjectName(QStringLiteral("ScaleLabel"));
     StatusBar1->addPermanentWidget(ScaleLabel);
+    ScoreLabel = new QLabel(StatusBar1);
+    ScoreLabel->setObjectName(QStringLiteral("ScoreLabel"));
+    ScoreLabel->setToolTip(tr("How far the result is from the adjusted picture: lower is better"));
+    StatusBar1->insertPermanentWidget(0, ScoreLabel);
     setStatusBar(StatusBar1);
 }
 
@@ -417,6 +456,11 @@ void TForm1::ConnectHandlers() {
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(SuggestButton, &QPushButton::clicked, this, &TForm1::SuggestClick);
+    connect(DitherKernel, &QComboBox::currentIndexChanged, this, [this](int index) {
+        for (QRadioButton* button : {RadioButton7, RadioButton4, RadioButton5, RadioButton6}) button->setEnabled(index == 0);
+        RequestConversion();
+    });
 
     // Changes that the slider, pan and colour handlers do not see.
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::RequestConversion);
@@ -458,10 +502,11 @@ void TForm1::ApplyPreviewScale() {
     ScrollBar2->setGeometry(layout.scrollBar2);
     ProgressBar1->setGeometry(layout.progressBar1);
     Image3->move(Image3Place.topLeft() + layout.bannerShift);
-    const std::array<std::pair<QWidget*, QRect>, 7> lower = {{{GroupBox1, GroupBox1Place},
+    const std::array<std::pair<QWidget*, QRect>, 8> lower = {{{GroupBox1, GroupBox1Place},
                                                               {GroupBox2, GroupBox2Place},
                                                               {GroupBox3, GroupBox3Place},
                                                               {BitBtn2, BitBtn2Place},
+                                                              {DitherKernel, KernelPlace},
                                                               {GroupBox4, GroupBox4Place},
                                                               {GroupBox5, GroupBox5Place},
                                                               {BitBtn1, BitBtn1Place}}};
@@ -478,6 +523,7 @@ void TForm1::FormCreate() {
 
 void TForm1::SetDefaults() {
     RadioButton6->setChecked(true);
+    DitherKernel->setCurrentIndex(0);
     SlotButtons[0]->setChecked(true);
     CheckBox1->setChecked(false);
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -557,6 +603,7 @@ void TForm1::OpenImageFile(const QString& path) {
     FollowFraming();
     ProgressBar1->setValue(0);
     BitBtn1->setEnabled(true);
+    SuggestButton->setEnabled(true);
     Image1->update();
     LastFile = QFileInfo(path).absoluteFilePath();
     RequestConversion();
@@ -656,6 +703,10 @@ ConversionSettings TForm1::ReadSettings() const {
     if (RadioButton4->isChecked()) settings.dither = DitherMode::Ordered4x4;
     if (RadioButton5->isChecked()) settings.dither = DitherMode::Ordered8x8;
     if (RadioButton6->isChecked()) settings.dither = DitherMode::Custom;
+    if (const int kernel = DitherKernel->currentIndex(); kernel > 0) {
+        settings.dither = KernelChoices[static_cast<std::size_t>(kernel - 1)].mode;
+        settings.serpentine = KernelChoices[static_cast<std::size_t>(kernel - 1)].serpentine;
+    }
     settings.swapInkPaper = CheckBox1->isChecked();
     settings.colors = Document_->Settings().colors;
     return settings;
@@ -669,11 +720,21 @@ bool TForm1::ConvertAndShow() {
         Document_->SetSettings(ReadSettings());
         Document_->Convert(*this);
     }
+    ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
     Image2->update();
     return Image2->isVisible();
 }
 
 void TForm1::BitBtn2Click() { SetDefaults(); }
+
+void TForm1::SuggestClick() {
+    if (!Document_->HasPicture()) return;
+    Document_->SetSettings(ReadSettings());
+    Document_->SuggestColors();
+    for (int slot = 0; slot < SlotCount; ++slot)
+        SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)]);
+    Scheduler->ConvertNow();
+}
 
 // Saves what the controls show: a change still waiting for its live
 // conversion is converted first. The file dialog asks before returning an

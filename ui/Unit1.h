@@ -17,6 +17,8 @@
 //   GroupBox5, TrackBar4..5, Edit4..5        brightness, contrast
 //   BitBtn1                Convert           BitBtn2                 Defaults
 //   StatusBar1             status bar        Form2                   About window
+// Controls added since have names that say what they are (SuggestButton,
+// DitherKernel, ScaleLabel, ScoreLabel, the menu actions).
 // Controls added since carry descriptive names (ViewMenu, ConvertAsYouChange,
 // Zoom1x .. Zoom3x, ExportPreview).
 #pragma once
@@ -33,6 +35,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -86,6 +89,8 @@ public:
     void About1Click();
     void BitBtn1Click();
     void BitBtn2Click();
+    // Fills the slots with the suggested colours and converts.
+    void SuggestClick();
     // Panel3Click .. Panel18Click: palette swatch k, k = 0..15.
     void PanelClick(int k);
     void TrackBar1Change();
@@ -197,6 +202,9 @@ private:
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel = nullptr;
     QLabel* ScaleLabel = nullptr;
+    QLabel* ScoreLabel = nullptr;
+    QPushButton* SuggestButton = nullptr;
+    QComboBox* DitherKernel = nullptr;
     QAction* PalAspectAction = nullptr;
     QAction* ConvertAsYouChange = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
