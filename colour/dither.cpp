@@ -36,7 +36,8 @@ constexpr std::string_view OrderedStatus = "Ordered dither using selected colors
 
 // Offsets of the neighbours that receive error, by linear index: the right one
 // of the last column is the next row's first, the below-left one of column 0
-// is the same row's last.
+// is the same row's last. Kept on purpose: this wrap at a row's end is part of
+// how every existing Custom conversion looks; the kernel modes do not wrap.
 constexpr int RightNeighbour = 1;
 constexpr int BelowNeighbour = PictureWidth;
 constexpr int BelowLeftNeighbour = PictureWidth - 1;
@@ -57,6 +58,8 @@ void RunPass(std::string_view status, ConversionObserver& observer, PixelStep st
 }  // namespace
 
 std::uint32_t OrderedOffset(int x, int y, std::uint32_t color, DitherMode mode) {
+    // Kept on purpose: the matrices are indexed [x][y], transposed from the
+    // usual [row][column]; every existing ordered conversion depends on it.
     const int t = mode == DitherMode::Ordered4x4 ? 2 * Dither4x4[x % 4][y % 4] : Dither8x8[x % 8][y % 8];
     const int r = std::max(static_cast<int>((color >> 16) & 0xFF) - t, 0);
     const int g = std::max(static_cast<int>((color >> 8) & 0xFF) - t, 0);

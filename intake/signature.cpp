@@ -25,6 +25,8 @@ Signature SignatureOf(std::span<const std::uint8_t> fileStart) {
 }
 
 PictureKind Classify(const Signature& signature) {
+    // Kept on purpose: 'J' at byte 6 still makes a JPEG and is asked first, so
+    // every file recognised before keeps its kind and its decode.
     if (signature[JfifMarkerOffset] == JfifMarker) return PictureKind::Jpeg;
     if (signature[0] == BitmapMarker) return PictureKind::Bitmap;
     if (StartsWith(signature, JpegStartOfImage)) return PictureKind::Jpeg;
