@@ -294,9 +294,9 @@ void TForm1::CreateDithering(QWidget* client) {
 
     BitBtn2 = Named(new QPushButton(tr("Defaults"), client), QStringLiteral("BitBtn2"), BitBtn2Place);
 
-    // Other kernels: choosing one sets the four buttons aside until "Buttons" is chosen again.
+    // Other kernels: choosing one sets the four buttons aside until "Kernel: none" is chosen again.
     DitherKernel = Named(new QComboBox(client), QStringLiteral("DitherKernel"), KernelPlace);
-    DitherKernel->addItem(tr("More: off (buttons)"));
+    DitherKernel->addItem(tr("Kernel: none"));
     for (const KernelChoice& choice : KernelChoices) DitherKernel->addItem(tr(choice.name));
     DitherKernel->setToolTip(tr("Error diffusion with a classic kernel instead of the buttons above"));
 }
@@ -337,13 +337,13 @@ void TForm1::CreateStatusBar() {
     StatusPanel = new QLabel(StatusBar1);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     StatusBar1->addWidget(StatusPanel, 1);
-    ScaleLabel = new QLabel(StatusBar1);
-    ScaleLabel->setObjectName(QStringLiteral("ScaleLabel"));
-    StatusBar1->addPermanentWidget(ScaleLabel);
     ScoreLabel = new QLabel(StatusBar1);
     ScoreLabel->setObjectName(QStringLiteral("ScoreLabel"));
     ScoreLabel->setToolTip(tr("How far the result is from the adjusted picture: lower is better"));
-    StatusBar1->insertPermanentWidget(0, ScoreLabel);
+    StatusBar1->addPermanentWidget(ScoreLabel);
+    ScaleLabel = new QLabel(StatusBar1);
+    ScaleLabel->setObjectName(QStringLiteral("ScaleLabel"));
+    StatusBar1->addPermanentWidget(ScaleLabel);
     setStatusBar(StatusBar1);
 }
 
