@@ -1,28 +1,41 @@
-// End-to-end time of morvalen-convert for a sample photo and for a
-// 12-megapixel JPEG, split into decoding (Open Image) and the rest: the
-// conversion with its file writes, which must stay under 5 ms.
+// morvalen-convert end to end. The targets:
+//  - one photo, the whole process with a new output file, in at most 1.5 times
+//    what djpeg takes to decode the same file (djpeg -dct float -outfile
+//    /dev/null), for a 640 x 427 and for a 12-megapixel photo;
+//  - a batch of 40 photos with -j2 in at most 0.56 of its time with -j1, and
+//    byte for byte the same files;
+//  - everything after decoding (the conversion with its file writes) under 5 ms.
+// The whole-process benchmarks run their two programs alternately, so that both
+// see the same load on the machine: each repetition is one pair of runs, and
+// the medians over the repetitions are the figures to read:
+//   cli_bench --benchmark_filter='Whole|Batch'
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
+#include <array>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "output/viewer/viewer_program.h"
 #include "cli/batch.h"
-#include "output/preview_png.h"
 #include "document/convert_sequence.h"
+#include "intake/jpeg_decoder.h"
 #include "intake/open_image.h"
 #include "large_photo.h"
+#include "output/preview_png.h"
 #include "output/save_files.h"
+#include "output/viewer/viewer_program.h"
 
 extern char** environ;
 
@@ -31,72 +44,168 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int PairRepetitions = 21;
+constexpr int BatchRepetitions = 7;
+constexpr int BatchSize = 40;
+constexpr int SmallPhotoWidth = 640;
+constexpr int SmallPhotoHeight = 427;
+constexpr double Milliseconds = 1e3;
+
 struct SilentObserver final : ConversionObserver {
     void Progress(int) override {}
     void Status(std::string_view) override {}
     void Roles(std::string_view, std::string_view, std::string_view) override {}
 };
 
-Picture Decode(const std::string& path) {
-    Picture picture;
-    auto source = std::make_unique<PreviewSurface>();
-    auto ws = NewWorkspace();
-    SilentObserver observer;
-    if (!OpenImage(path, picture, *source, *ws, observer)) throw std::runtime_error(path + ": not a picture");
-    return picture;
+std::vector<std::uint8_t> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Writes bytes to a new file.
-void WriteFile(const std::vector<std::uint8_t>& bytes, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        throw std::runtime_error("cannot write " + path);
-    std::fclose(file);
+void WriteFile(const std::vector<std::uint8_t>& bytes, const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 struct Fixture {
     fs::path folder;
-    std::string sample;
-    std::string large;
+    std::string sample;      // samples/coffee.jpg, 600 x 400
+    std::string smallPhoto;  // 640 x 427
+    std::string largePhoto;  // 4000 x 3000
+    std::vector<std::string> batch;  // 40 photos of 640 x 427, from the three samples
 };
 
 const Fixture& Files() {
     static const Fixture fixture = [] {
         Fixture f;
         f.folder = fs::temp_directory_path() / ("morvalen-cli-bench-" + std::to_string(::getpid()));
-        fs::create_directories(f.folder);
+        fs::create_directories(f.folder / "batch");
         f.sample = std::string(MORVALEN_SAMPLES_DIR) + "/coffee.jpg";
-        f.large = (f.folder / "large-12mp.jpg").string();
-        WriteFile(bench::TwelveMegapixelJfif(Decode(f.sample)), f.large);
+        const Picture coffee = DecodeJpeg(ReadFile(f.sample));
+        f.smallPhoto = (f.folder / "photo-640x427.jpg").string();
+        f.largePhoto = (f.folder / "photo-12mp.jpg").string();
+        WriteFile(bench::PhotoJfif(coffee, SmallPhotoWidth, SmallPhotoHeight), f.smallPhoto);
+        WriteFile(bench::TwelveMegapixelJfif(coffee), f.largePhoto);
+
+        const std::array<std::string, 3> samples = {"coffee", "chelsea", "astronaut"};
+        std::vector<std::vector<std::uint8_t>> photos;
+        for (const auto& name : samples) {
+            const Picture sample = DecodeJpeg(ReadFile(std::string(MORVALEN_SAMPLES_DIR) + "/" + name + ".jpg"));
+            photos.push_back(bench::PhotoJfif(sample, SmallPhotoWidth, SmallPhotoHeight));
+        }
+        for (int i = 0; i < BatchSize; ++i) {
+            const fs::path path = f.folder / "batch" / ("photo" + std::to_string(i) + ".jpg");
+            WriteFile(photos[static_cast<std::size_t>(i) % photos.size()], path);
+            f.batch.push_back(path.string());
+        }
         return f;
     }();
     return fixture;
 }
 
-// The whole command in one process: what a script waits for per picture.
-void BM_CliProcess(benchmark::State& state, const std::string& input) {
-    const std::string output = (Files().folder / "process.prg").string();
-    std::vector<std::string> argv = {MORVALEN_CONVERT, "-o", output, input};
+struct ProcessRun {
+    double seconds = 0;
+    double cpuMilliseconds = 0;  // user and system time of the process
+    long pageFaults = 0;
+};
+
+// Runs a program (looked up in PATH) in folder with stdout going nowhere;
+// throws unless it exits with 0.
+ProcessRun Run(const std::vector<std::string>& command, const fs::path& folder) {
+    std::vector<std::string> argv = command;
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + command[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    ProcessRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(command[0] + " failed");
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * Milliseconds + static_cast<double>(t.tv_usec) / Milliseconds;
+    };
+    run.cpuMilliseconds = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.pageFaults = usage.ru_minflt;
+    return run;
+}
+
+// One repetition: djpeg decodes the photo, then morvalen-convert converts it
+// into a file that does not exist yet. The iteration time is the converter's.
+void BM_WholeProcess(benchmark::State& state, const std::string& photo) {
+    const fs::path work = Files().folder / "whole";
+    fs::create_directories(work);
+    const std::string output = (work / "photo.prg").string();
     for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-            state.SkipWithError("cannot start morvalen-convert");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != ExitSuccess) {
-            state.SkipWithError("morvalen-convert failed");
+        try {
+            fs::remove(output);
+            const ProcessRun djpeg = Run({"djpeg", "-dct", "float", "-outfile", "/dev/null", photo}, work);
+            const ProcessRun ours = Run({MORVALEN_CONVERT, "-o", output, photo}, work);
+            state.SetIterationTime(ours.seconds);
+            state.counters["djpeg_ms"] = djpeg.seconds * Milliseconds;
+            state.counters["ratio"] = ours.seconds / djpeg.seconds;
+            state.counters["cpu_ms"] = ours.cpuMilliseconds;
+            state.counters["djpeg_cpu_ms"] = djpeg.cpuMilliseconds;
+            state.counters["faults"] = static_cast<double>(ours.pageFaults);
+            state.counters["djpeg_faults"] = static_cast<double>(djpeg.pageFaults);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
             break;
         }
     }
-    posix_spawn_file_actions_destroy(&actions);
+}
+
+std::map<std::string, std::vector<std::uint8_t>> FilesIn(const fs::path& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+// One repetition: the batch of 40 photos with -j1, then with -j2, each into
+// an empty folder. The iteration time is that of -j2; both leave the same files.
+void BM_Batch(benchmark::State& state) {
+    const fs::path one = Files().folder / "batch-j1";
+    const fs::path two = Files().folder / "batch-j2";
+    std::vector<std::string> command = {MORVALEN_CONVERT, "-j1"};
+    command.insert(command.end(), Files().batch.begin(), Files().batch.end());
+    for (auto _ : state) {
+        try {
+            for (const auto& folder : {one, two}) {
+                fs::remove_all(folder);
+                fs::create_directories(folder);
+            }
+            command[1] = "-j1";
+            const ProcessRun serial = Run(command, one);
+            command[1] = "-j2";
+            const ProcessRun parallel = Run(command, two);
+            state.SetIterationTime(parallel.seconds);
+            state.counters["j1_ms"] = serial.seconds * Milliseconds;
+            state.counters["ratio"] = parallel.seconds / serial.seconds;
+            // Processor time of all threads: with other work on the machine
+            // the threads may not get a core each, and these show what they did.
+            state.counters["j1_cpu_ms"] = serial.cpuMilliseconds;
+            state.counters["j2_cpu_ms"] = parallel.cpuMilliseconds;
+            const auto files = FilesIn(one);
+            if (files.size() != BatchSize || files != FilesIn(two)) {
+                state.SkipWithError("-j1 and -j2 wrote different files");
+                break;
+            }
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
 }
 
 // The batch runner in this process: decoding, conversion and the .prg write.
@@ -161,10 +270,20 @@ void BM_ConvertAndWrite(benchmark::State& state, const std::string& input) {
 
 void Register() {
     const Fixture& f = Files();
-    for (const auto& [name, path] : {std::pair{"sample", f.sample}, std::pair{"12mp", f.large}}) {
-        benchmark::RegisterBenchmark((std::string("BM_CliProcess/") + name).c_str(), BM_CliProcess, path)
+    for (const auto& [name, path] : {std::pair{"640x427", f.smallPhoto}, std::pair{"12mp", f.largePhoto}})
+        benchmark::RegisterBenchmark((std::string("BM_WholeProcess/") + name).c_str(), BM_WholeProcess, path)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(PairRepetitions)
+            ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_Batch/40photos", BM_Batch)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(BatchRepetitions)
+        ->ReportAggregatesOnly(true);
+    for (const auto& [name, path] : {std::pair{"sample", f.sample}, std::pair{"12mp", f.largePhoto}}) {
         benchmark::RegisterBenchmark((std::string("BM_CliInProcess/") + name).c_str(), BM_CliInProcess, path)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_Decode/") + name).c_str(), BM_Decode, path)

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int LargeQuality = 90;
 
-// The sample photo scaled up bilinearly, so the big picture still has a
+// The sample photo scaled bilinearly, so the big picture still has a
 // photo's smooth gradients and detail rather than flat blocks.
-Picture ScaledUp(const Picture& small, int width, int height) {
+Picture Scaled(const Picture& small, int width, int height) {
     Picture big{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
     for (int y = 0; y < height; ++y) {
         const double sy = (y + 0.5) * small.height / height - 0.5;
@@ -67,8 +67,10 @@ std::vector<std::uint8_t> EncodeJfif(const Picture& picture) {
 
 }  // namespace
 
-std::vector<std::uint8_t> TwelveMegapixelJfif(const Picture& sample) {
-    return EncodeJfif(ScaledUp(sample, LargeWidth, LargeHeight));
+std::vector<std::uint8_t> TwelveMegapixelJfif(const Picture& sample) { return PhotoJfif(sample, LargeWidth, LargeHeight); }
+
+std::vector<std::uint8_t> PhotoJfif(const Picture& sample, int width, int height) {
+    return EncodeJfif(Scaled(sample, width, height));
 }
 
 }  // namespace morvalen::bench

@@ -1,10 +1,14 @@
 #include "cli/batch.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "cli/batch_observer.h"
 #include "cli/convert_picture.h"
+#include "cli/parallel_batch.h"
+#include "cli/picture_messages.h"
+#include "core/palette.h"
 #include "core/user_error.h"
 #include "document/output_guard.h"
 
@@ -14,6 +18,8 @@ namespace {
 
 // Scripts rely on the exit code, so a picture cut short converts as in the
 // desktop program, but the command line says so.
+constexpr std::string_view DataEndsEarlyWarning = "the picture data ends early; the rest is grey";
+
 // Two decimals, as "12.34".
 std::string FormatScore(double score) {
     char text[32];
@@ -21,37 +27,71 @@ std::string FormatScore(double score) {
     return text;
 }
 
-constexpr std::string_view DataEndsEarlyWarning = "the picture data ends early; the rest is grey";
+// The run's outputs, checked and recorded one picture at a time also when
+// several pictures convert at once.
+class SharedGuard {
+public:
+    explicit SharedGuard(const std::vector<std::string>& inputs) : guard_(inputs) {}
+    void Check(const std::vector<std::string>& outputs) {
+        const std::lock_guard lock(mutex_);
+        guard_.Check(outputs);
+    }
+    void Written(const std::vector<std::string>& outputs) {
+        const std::lock_guard lock(mutex_);
+        guard_.Written(outputs);
+    }
+
+private:
+    std::mutex mutex_;
+    OutputGuard guard_;
+};
+
+bool ConvertInput(const std::string& input, const CliOptions& options, SharedGuard& guard, ConversionObserver& observer,
+                  std::ostream& out, std::ostream& err) {
+    try {
+        const std::vector<std::string> outputs = OutputFiles(input, options);
+        guard.Check(outputs);
+        // Every picture starts from the state right after start-up.
+        PictureDocument document;
+        ConvertPicture(input, options, document, observer);
+        SaveResults(input, options, document);
+        guard.Written(outputs);
+        if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << input << ": " << DataEndsEarlyWarning << '\n';
+        const ConversionWorkspace& ws = document.Workspace();
+        out << input << ": sprite " << ColorNames[ws.SpriteColor.index] << ", ink " << ColorNames[ws.InkColor.index]
+            << ", paper " << ColorNames[ws.PaperColor.index];
+        if (options.score) out << ", score " << FormatScore(document.Score());
+        out << '\n';
+        return true;
+    } catch (const UserError& e) {
+        err << ProgramName << ": " << input << ": " << e.what() << '\n';
+        return false;
+    }
+}
 
 }  // namespace
 
 int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     BatchObserver observer(err, showProgress);
-    OutputGuard guard(options.inputs);
+    SharedGuard guard(options.inputs);
+    const auto convert = [&options, &guard](const std::string& input, ConversionObserver& reports,
+                                            std::ostream& pictureOut, std::ostream& pictureErr) {
+        return ConvertInput(input, options, guard, reports, pictureOut, pictureErr);
+    };
+    const int jobs = JobCount(options);
+    if (jobs > 1) return ConvertInParallel(options.inputs, jobs, convert, observer, out, err);
+
+    // One at a time, through the same steps as in parallel, so that both print alike.
     const std::size_t count = options.inputs.size();
     int status = ExitSuccess;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& input = options.inputs[i];
-        observer.Begin("[" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " + input);
-        try {
-            const std::vector<std::string> outputs = OutputFiles(input, options);
-            guard.Check(outputs);
-            // Every picture starts from the state right after start-up.
-            PictureDocument document;
-            ConvertPicture(input, options, document, observer);
-            SaveResults(input, options, document);
-            guard.Written(outputs);
-            observer.Clear();
-            if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << input << ": " << DataEndsEarlyWarning << '\n';
-            out << input << ": sprite " << observer.Sprite() << ", ink " << observer.Ink() << ", paper "
-                << observer.Paper();
-            if (options.score) out << ", score " << FormatScore(document.Score());
-            out << '\n' << std::flush;
-        } catch (const UserError& e) {
-            observer.Clear();
-            err << ProgramName << ": " << input << ": " << e.what() << '\n';
-            status = ExitSomeFailed;
-        }
+        observer.Begin(ProgressLabel(i, count, input));
+        PictureMessages messages;
+        const bool converted = convert(input, observer, messages.Out(), messages.Err());
+        observer.Clear();
+        messages.WriteTo(out, err);
+        if (!converted) status = ExitSomeFailed;
     }
     return status;
 }

@@ -11,12 +11,13 @@ constexpr std::string_view EraseLine = "\r\x1b[K";
 
 }  // namespace
 
+std::string ProgressLabel(std::size_t index, std::size_t count, const std::string& input) {
+    return "[" + std::to_string(index + 1) + "/" + std::to_string(count) + "] " + input;
+}
+
 void BatchObserver::Begin(std::string label) {
     label_ = std::move(label);
     status_.clear();
-    ink_.clear();
-    paper_.clear();
-    sprite_.clear();
     Redraw(0);
 }
 
@@ -35,11 +36,8 @@ void BatchObserver::Status(std::string_view text) {
     Redraw(0);
 }
 
-void BatchObserver::Roles(std::string_view ink, std::string_view paper, std::string_view sprite) {
-    ink_ = ink;
-    paper_ = paper;
-    sprite_ = sprite;
-}
+// The summary line takes the roles from the finished document.
+void BatchObserver::Roles(std::string_view, std::string_view, std::string_view) {}
 
 void BatchObserver::Redraw(int row) {
     if (!showProgress_) return;

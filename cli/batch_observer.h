@@ -1,14 +1,17 @@
 // Shows what the core reports while one picture of a batch converts: a
-// progress line that rewrites itself on a terminal, and the role names that
-// the summary line prints afterwards.
+// progress line that rewrites itself on a terminal.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
 #include "core/conversion_observer.h"
 
 namespace morvalen {
+
+// What leads the progress line of input `index` (from 0) of `count`: "[2/5] cat.jpg".
+std::string ProgressLabel(std::size_t index, std::size_t count, const std::string& input);
 
 class BatchObserver final : public ConversionObserver {
 public:
@@ -19,10 +22,7 @@ public:
     void Begin(std::string label);
     // Erases the progress line so that other output starts on a clean line.
     void Clear();
-
-    const std::string& Ink() const { return ink_; }
-    const std::string& Paper() const { return paper_; }
-    const std::string& Sprite() const { return sprite_; }
+    bool ShowsProgress() const { return showProgress_; }
 
     void Progress(int row) override;
     void Status(std::string_view text) override;
@@ -36,9 +36,6 @@ private:
     bool lineShown_ = false;
     std::string label_;
     std::string status_;
-    std::string ink_;
-    std::string paper_;
-    std::string sprite_;
 };
 
 }  // namespace morvalen

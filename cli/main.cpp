@@ -1,5 +1,6 @@
 // morvalen-convert: converts JPEG, PNG and BMP pictures into C64 program files
 // without a window, through the same core as the desktop program.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,6 +46,10 @@ Conversion:
                         distance (CIELAB) of the result from the adjusted
                         picture, both slightly blurred; lower is better
 
+Batch:
+  -j, --jobs N          pictures converted at once, 1..256 (default: one per
+                        processor core); files and messages stay the same
+
   -h, --help            show this help
       --version         show the version
 
@@ -58,10 +63,23 @@ with --score followed by ", score N.NN".
 Exit status: 0 all pictures converted, 1 some failed, 2 wrong command line.
 )";
 
+// Every picture of a batch allocates and frees blocks of the same sizes (its
+// file, its picture). Left to its defaults, the allocator maps those from the
+// system and unmaps them again, so that each picture pays a page fault per
+// 4 KB anew; kept, the next picture reuses pages already mapped.
+void KeepFreedMemory() {
+    constexpr int MapFromMegabytes = 64;
+    constexpr int KeepUpToMegabytes = 256;
+    constexpr int Megabyte = 1 << 20;
+    ::mallopt(M_MMAP_THRESHOLD, MapFromMegabytes * Megabyte);
+    ::mallopt(M_TRIM_THRESHOLD, KeepUpToMegabytes * Megabyte);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace morvalen;
+    KeepFreedMemory();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const auto parsed = ParseOptions(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {

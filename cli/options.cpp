@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "cli/color_name.h"
 #include "colour/kernel_diffusion.h"
@@ -15,7 +16,7 @@ namespace {
 
 enum class OptionId {
     Output, Raw, Preview, Offset, Scale, PalAspect, Colors, Dither, Serpentine, Red, Green, Blue, Brightness, Contrast,
-    Swap, Score, Help, Version
+    Swap, Score, Jobs, Help, Version
 };
 
 struct OptionSpec {
@@ -25,7 +26,7 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 18> OptionTable = {{
+constexpr std::array<OptionSpec, 19> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
@@ -42,6 +43,7 @@ constexpr std::array<OptionSpec, 18> OptionTable = {{
     {"contrast", 0, true, OptionId::Contrast},
     {"swap", 0, false, OptionId::Swap},
     {"score", 0, false, OptionId::Score},
+    {"jobs", 'j', true, OptionId::Jobs},
     {"help", 'h', false, OptionId::Help},
     {"version", 0, false, OptionId::Version},
 }};
@@ -104,15 +106,19 @@ std::optional<T> ParseWholeNumber(std::string_view text) {
     return value;
 }
 
-Problem SetSlider(int& target, std::string_view name, std::string_view value, int limit) {
+Problem SetWholeNumber(int& target, std::string_view name, std::string_view value, int lowest, int highest) {
     // Read wide, so that a huge number is reported as out of range too.
     const auto number = ParseWholeNumber<long long>(value);
     if (!number) return Fail(std::string(name) + ": " + Quoted(value) + " is not a whole number");
-    if (*number < -limit || *number > limit)
-        return Fail(std::string(name) + ": " + Quoted(value) + " is out of range -" + std::to_string(limit) + ".." +
-                    std::to_string(limit));
+    if (*number < lowest || *number > highest)
+        return Fail(std::string(name) + ": " + Quoted(value) + " is out of range " + std::to_string(lowest) + ".." +
+                    std::to_string(highest));
     target = static_cast<int>(*number);
     return std::nullopt;
+}
+
+Problem SetSlider(int& target, std::string_view name, std::string_view value, int limit) {
+    return SetWholeNumber(target, name, value, -limit, limit);
 }
 
 Problem SetOffset(CliOptions& options, std::string_view value) {
@@ -205,6 +211,7 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Serpentine: s.serpentine = true; return std::nullopt;
         case OptionId::Swap: s.swapInkPaper = true; return std::nullopt;
         case OptionId::Score: options.score = true; return std::nullopt;
+        case OptionId::Jobs: return SetWholeNumber(options.jobs, name, value, 1, MaxJobs);
         case OptionId::Help: options.help = true; return std::nullopt;
         case OptionId::Version: options.version = true; return std::nullopt;
     }
@@ -263,6 +270,12 @@ std::vector<std::string> OutputFiles(const std::string& input, const CliOptions&
     for (const std::string* file : {&options.programFile, &options.rawFile, &options.previewFile})
         if (!file->empty()) files.push_back(*file);
     return files;
+}
+
+int JobCount(const CliOptions& options) {
+    const int wanted = options.jobs != 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    const auto inputs = static_cast<long long>(options.inputs.size());
+    return static_cast<int>(std::max(1LL, std::min<long long>(wanted, inputs)));
 }
 
 std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_view> args) {

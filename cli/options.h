@@ -28,6 +28,7 @@ struct CliOptions {
     bool autoColors = false;  // --colors auto: the suggested set instead of colors
     bool score = false;       // --score: report each picture's score
     ConversionSettings settings;
+    int jobs = 0;  // -j; 0: one per processor core
     bool help = false;
     bool version = false;
 };
@@ -39,6 +40,13 @@ struct UsageError {
 
 // Reads the arguments after the program name. --help and --version need no input.
 std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_view> args);
+
+// The most pictures -j converts at once.
+inline constexpr int MaxJobs = 256;
+
+// How many pictures are converted at once: -j, or one per processor core,
+// never more than there are inputs.
+int JobCount(const CliOptions& options);
 
 // Whether -o, --raw or --preview was given; without them each input gets its own program file.
 bool NamesOutputFiles(const CliOptions& options);

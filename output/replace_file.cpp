@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -46,25 +47,39 @@ int WriteAll(int fd, std::span<const std::uint8_t> data) {
     return 0;
 }
 
+// The process's file-creation mask. Reading it means setting it for a moment,
+// so one thread at a time does: pictures saved on several threads must not
+// take each other's passing value for the mask, nor leave it behind. (The
+// passing 0 does not change the temporary files: mkstemp makes them 0600.)
+mode_t CreationMask() {
+    static std::mutex reading;
+    const std::lock_guard lock(reading);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 // The permission bits the new file should get: those of the file it replaces,
-// or what a plain create would give under the current umask.
+// or what a plain create would give under the umask.
 mode_t TargetMode(const std::string& path) {
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = CreationMask();
     return 0666 & ~mask;
 }
 
 // Fills the open temporary file and closes it; returns 0 or the first errno.
-int FillAndClose(int fd, mode_t mode, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+// Only a file that replaces another is flushed to the disk before the rename:
+// a crash must not leave the old name on an empty file. A new name has no old
+// content to lose, and the flush costs more than the rest of a save.
+int FillAndClose(int fd, mode_t mode, bool replacing, std::initializer_list<std::span<const std::uint8_t>> pieces) {
     int error = 0;
     for (const auto piece : pieces) {
         error = WriteAll(fd, piece);
         if (error != 0) break;
     }
     if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0 && replacing && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
 }
@@ -80,7 +95,8 @@ void ReplaceFile(const std::string& path, std::initializer_list<std::span<const 
     const std::string target = WriteTarget(path);
     // A file the user may not write stays as it is, as an in-place write would
     // leave it, even where the folder would let a rename replace it.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) FailSave(path, errno);
+    const bool replacing = ::access(target.c_str(), F_OK) == 0;
+    if (replacing && ::access(target.c_str(), W_OK) != 0) FailSave(path, errno);
     const mode_t mode = TargetMode(target);
 
     std::string temporaryName = TemporaryPattern(target);
@@ -90,7 +106,7 @@ void ReplaceFile(const std::string& path, std::initializer_list<std::span<const 
     if (fd < 0) FailSave(path, errno);
     temporaryName.assign(pattern.data());
 
-    int error = FillAndClose(fd, mode, pieces);
+    int error = FillAndClose(fd, mode, replacing, pieces);
     if (error == 0 && ::rename(temporaryName.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporaryName.c_str());

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <thread>
+#include <algorithm>
 
 #include "cli/color_name.h"
 #include "cli/options.h"
@@ -21,7 +23,7 @@ std::string Describe(const CliOptions& o) {
       << " rgb=" << o.settings.red << "," << o.settings.green << "," << o.settings.blue
       << " brightness=" << o.settings.brightness << " contrast=" << o.settings.contrast
       << " dither=" << static_cast<int>(o.settings.dither) << " serpentine=" << o.settings.serpentine
-      << " swap=" << o.settings.swapInkPaper << " score=" << o.score << " help=" << o.help
+      << " swap=" << o.settings.swapInkPaper << " jobs=" << o.jobs << " score=" << o.score << " help=" << o.help
       << " version=" << o.version << " offsetGiven=" << o.offsetGiven
       << " scale=" << static_cast<int>(o.framing.preset) << "/" << o.framing.percent << " pal=" << o.framing.palAspect;
     return s.str();
@@ -164,6 +166,15 @@ TEST(ParseOptions, GoodCommandLines) {
              o.settings.red = 9;
          }},
         {"-- ends the options", {"--", "-odd.jpg", "--swap"}, [](CliOptions& o) { o.inputs = {"-odd.jpg", "--swap"}; }},
+        {"jobs in every spelling, the last one wins", {"-j", "3", "a.jpg", "-j7", "--jobs", "2", "--jobs=5"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.jobs = 5;
+         }},
+        {"jobs at their limits", {"-j1", "--jobs", "+256", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.jobs = 256;
+         }},
         {"--help needs no input", {"--help"}, [](CliOptions& o) { o.help = true; }},
         {"-h wins over a bad remainder", {"-h", "a.jpg", "b.jpg", "-o", "x"}, [](CliOptions& o) {
              o.help = true;
@@ -223,6 +234,14 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
          "--serpentine works only with"},
         {"score takes no value", {"--score=2", "a.jpg"}, "--score takes no value"},
         {"auto among colours", {"--colors", "auto,1,2", "a.jpg"}, "--colors: 'auto' is neither a colour number"},
+        {"no jobs", {"-j", "0", "a.jpg"}, "--jobs: '0' is out of range 1..256"},
+        {"negative jobs", {"--jobs=-2", "a.jpg"}, "--jobs: '-2' is out of range 1..256"},
+        {"more jobs than allowed", {"-j257", "a.jpg"}, "--jobs: '257' is out of range 1..256"},
+        {"jobs beyond any int", {"-j", "99999999999", "a.jpg"}, "--jobs: '99999999999' is out of range 1..256"},
+        {"jobs not a number", {"--jobs", "many", "a.jpg"}, "--jobs: 'many' is not a whole number"},
+        {"jobs as a fraction", {"-j", "1.5", "a.jpg"}, "--jobs: '1.5' is not a whole number"},
+        {"jobs empty", {"--jobs=", "a.jpg"}, "--jobs: '' is not a whole number"},
+        {"jobs without a value", {"a.jpg", "-j"}, "--jobs needs a value"},
         {"offset with one number", {"--offset", "10", "a.jpg"}, "--offset: '10' is not X,Y"},
         {"offset with a word", {"--offset", "10,top", "a.jpg"}, "--offset: '10,top' is not X,Y"},
         {"offset beyond int", {"--offset", "3000000000,0", "a.jpg"}, "--offset: '3000000000,0' is not X,Y"},
@@ -238,6 +257,24 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << Describe(std::get<CliOptions>(parsed));
         EXPECT_NE(std::get<UsageError>(parsed).message.find(c.message), std::string::npos)
             << std::get<UsageError>(parsed).message;
+    }
+}
+
+TEST(JobCount, IsTheRequestOrOnePerCoreButNoMoreThanTheInputs) {
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    struct Case {
+        int jobs;
+        std::size_t inputs;
+        int expected;
+    };
+    const Case cases[] = {
+        {4, 10, 4}, {4, 2, 2}, {1, 10, 1}, {0, 1000, cores}, {0, 1, 1}, {256, 300, 256},
+    };
+    for (const auto& c : cases) {
+        CliOptions options;
+        options.jobs = c.jobs;
+        options.inputs.assign(c.inputs, "a.jpg");
+        EXPECT_EQ(JobCount(options), c.expected) << c.jobs << " jobs, " << c.inputs << " inputs";
     }
 }
 

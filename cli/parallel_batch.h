@@ -1,0 +1,30 @@
+// Converting the inputs of a batch on several threads while the calling thread
+// shows them in input order, exactly as converting them in turn would: the
+// same progress line, the same messages in the same order, the same files.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/batch_observer.h"
+#include "core/conversion_observer.h"
+
+namespace morvalen {
+
+// Converts one input in a document of its own, reporting through the observer
+// and writing what the user reads about it to out and err. Returns whether
+// the picture was converted.
+using InputConversion = std::function<bool(const std::string& input, ConversionObserver& observer, std::ostream& out,
+                                           std::ostream& err)>;
+
+// Runs convert for every input on `jobs` worker threads, each taking the next
+// input as it finishes one. Meanwhile this thread replays the reports of the
+// lowest unfinished input to observer and, once it is done, writes its
+// messages to out and err. Returns ExitSuccess or ExitSomeFailed; an
+// exception that escapes convert is rethrown in its input's turn.
+int ConvertInParallel(const std::vector<std::string>& inputs, int jobs, const InputConversion& convert,
+                      BatchObserver& observer, std::ostream& out, std::ostream& err);
+
+}  // namespace morvalen
