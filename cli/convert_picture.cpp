@@ -6,16 +6,18 @@ namespace morvalen {
 
 void ConvertPicture(const std::string& path, const CliOptions& options, PictureDocument& document,
                     ConversionObserver& observer) {
-    // One framing for the whole run: a photo scaled down is decoded reduced.
-    // The desktop program ignores a file it cannot open; a batch says why.
-    const OpenResult opened = IsActualSize(options.framing) ? document.Open(path, observer)
-                                                            : document.OpenFramed(path, options.framing, observer);
+    // One framing for the whole run, nothing panned afterwards: at actual size
+    // only the window's part is decoded, a photo scaled down is decoded
+    // reduced. The desktop program ignores a file it cannot open; a batch says why.
+    const bool actualSize = IsActualSize(options.framing);
+    const OpenResult opened = actualSize ? document.OpenWindow(path, {options.offsetX, options.offsetY}, observer)
+                                         : document.OpenFramed(path, options.framing, observer);
     if (opened.outcome == OpenOutcome::CannotOpen) throw UserError(opened.problem);
     if (opened.outcome == OpenOutcome::NotAPicture) throw UserError("not a JPEG, PNG or BMP picture");
     // Fit and Fill start centred; a given offset, or a scale in percent, puts
     // the window there. Negative offsets land at 0, as a scroll bar keeps its
     // position in range.
-    if (options.offsetGiven || options.framing.preset == ScalePreset::Percent)
+    if (!actualSize && (options.offsetGiven || options.framing.preset == ScalePreset::Percent))
         document.SetOffset({options.offsetX, options.offsetY});
 
     ConversionSettings settings = options.settings;

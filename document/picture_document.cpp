@@ -11,6 +11,7 @@
 #include "document/suggest_colors.h"
 #include "intake/file_bytes.h"
 #include "intake/framed_load.h"
+#include "intake/window_decode.h"
 #include "intake/open_image.h"
 #include "intake/picture_pyramid.h"
 #include "output/preview_png.h"
@@ -67,16 +68,39 @@ OpenResult PictureDocument::OpenFramed(const std::string& path, const Framing& f
         throw UserError("Not enough memory to open " + path);
     }
     if (load.kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
+    Show(std::move(load.picture), load.fullWidth, load.fullHeight, framing, path, observer);
+    return {};
+}
 
-    picture_ = std::move(load.picture);
-    fullWidth_ = load.fullWidth;
-    fullHeight_ = load.fullHeight;
+OpenResult PictureDocument::OpenWindow(const std::string& path, PictureOffset offset, ConversionObserver& observer) {
+    auto opened = PictureFile::Open(path);
+    if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
+    const PictureFile& file = std::get<PictureFile>(opened);
+    const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
+    if (kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
+    observer.Progress(0);
+    Picture part;
+    try {
+        part = DecodeWindow(kind, file.ReadWhole(), {offset.x, offset.y});
+    } catch (const std::bad_alloc&) {
+        throw UserError("Not enough memory to open " + path);
+    }
+    const int width = part.width;
+    const int height = part.height;
+    Show(std::move(part), width, height, Framing{}, path, observer);
+    return {};
+}
+
+void PictureDocument::Show(Picture picture, int fullWidth, int fullHeight, const Framing& framing,
+                           const std::string& path, ConversionObserver& observer) {
+    picture_ = std::move(picture);
+    fullWidth_ = fullWidth;
+    fullHeight_ = fullHeight;
     pyramid_.reset();
     offset_ = {};
     SetFraming(framing);
     CaptureSource(*source_, *workspace_);
     observer.Status("Loaded " + path);
-    return {};
 }
 
 ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(fullWidth_, fullHeight_, framing_); }

@@ -55,6 +55,10 @@ public:
     // conversion: a JPEG that the framing shrinks is decoded reduced, which is
     // far cheaper, so a later, larger framing shows less detail.
     OpenResult OpenFramed(const std::string& path, const Framing& framing, ConversionObserver& observer);
+    // Opens the file as Open does at actual size, for a one-shot conversion of
+    // the window at this offset: only the window's part of the picture is kept
+    // (a JPEG is decoded row by row into it), so it cannot pan afterwards.
+    OpenResult OpenWindow(const std::string& path, PictureOffset offset, ConversionObserver& observer);
 
     bool HasPicture() const { return !picture_.rgb.empty(); }
     const Picture& LoadedPicture() const { return picture_; }
@@ -104,6 +108,9 @@ public:
 
 private:
     void Redraw();
+    // Holds a freshly decoded picture (or part of it) and shows it framed.
+    void Show(Picture picture, int fullWidth, int fullHeight, const Framing& framing, const std::string& path,
+              ConversionObserver& observer);
 
     std::unique_ptr<ConversionWorkspace> workspace_;
     std::unique_ptr<PreviewSurface> source_;

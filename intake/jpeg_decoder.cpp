@@ -5,7 +5,9 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,7 +149,7 @@ void ExpandGreyRow(const jpeg_decompress_struct& cinfo, std::uint8_t* row) {
 // into it. The picture is allocated only after jpeg_start_decompress, which
 // reads every scan of a progressive file and checks libjpeg's memory limit.
 bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths,
-               Picture& out) {
+               std::optional<WindowOrigin> window, Picture& out) {
     jpeg_decompress_struct& cinfo = d.cinfo;
     if (setjmp(d.error.jump) != 0) return false;
 
@@ -163,33 +165,47 @@ bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_
     CheckPictureSize(cinfo.image_width, cinfo.image_height, maxPixels);
 
     jpeg_start_decompress(&cinfo);
-    out.width = static_cast<int>(cinfo.output_width);
-    out.height = static_cast<int>(cinfo.output_height);
-    out.rgb.resize(static_cast<std::size_t>(cinfo.output_width) * cinfo.output_height * RgbChannels);
-    if (cinfo.out_color_space == JCS_CMYK) d.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * CmykChannels);
-    const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * RgbChannels;
+    const int width = static_cast<int>(cinfo.output_width);
+    const int height = static_cast<int>(cinfo.output_height);
+    const PictureRegion region = window ? WindowRegion(width, height, *window) : PictureRegion{0, 0, width, height};
+    out.width = region.width;
+    out.height = region.height;
+    out.rgb.resize(static_cast<std::size_t>(region.width) * region.height * RgbChannels);
+    if (cinfo.out_color_space == JCS_CMYK) d.cmykRow.resize(static_cast<std::size_t>(width) * CmykChannels);
+    // Every row is decoded, so a file fails or succeeds alike with or without
+    // a window. Rows kept whole are decoded in place; any other row goes
+    // through one scratch row from libjpeg's pool, released with the decoder.
+    const bool wholeRows = region.width == width;
+    const std::size_t stride = static_cast<std::size_t>(region.width) * RgbChannels;
+    JSAMPROW scratch = nullptr;
+    if (!wholeRows || region.height != height)
+        scratch = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                             cinfo.output_width * RgbChannels, 1)[0];
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.rgb.data() + cinfo.output_scanline * stride;
+        const int y = static_cast<int>(cinfo.output_scanline) - region.top;
+        std::uint8_t* kept = y >= 0 && y < region.height ? out.rgb.data() + static_cast<std::size_t>(y) * stride : nullptr;
+        JSAMPROW row = kept != nullptr && wholeRows ? kept : scratch;
         if (cinfo.out_color_space == JCS_CMYK) {
             JSAMPROW cmyk = d.cmykRow.data();
             jpeg_read_scanlines(&cinfo, &cmyk, 1);
             CmykRowToRgb(cmyk, row, cinfo.output_width, cinfo.saw_Adobe_marker);
-            continue;
+        } else {
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            if (cinfo.out_color_space == JCS_GRAYSCALE) ExpandGreyRow(cinfo, row);
         }
-        jpeg_read_scanlines(&cinfo, &row, 1);
-        if (cinfo.out_color_space == JCS_GRAYSCALE) ExpandGreyRow(cinfo, row);
+        if (kept != nullptr && row != kept)
+            std::memcpy(kept, row + static_cast<std::size_t>(region.left) * RgbChannels, stride);
     }
     jpeg_finish_decompress(&cinfo);
     out.dataEndsEarly = d.error.dataEndsEarly;
     return true;
 }
 
-}  // namespace
-
-Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths) {
+Picture Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths,
+               std::optional<WindowOrigin> window) {
     Decompressor decompressor;
     Picture picture;
-    if (RunDecode(decompressor, bytes, maxPixels, scaleEighths, picture)) return picture;
+    if (RunDecode(decompressor, bytes, maxPixels, scaleEighths, window, picture)) return picture;
 
     const ErrorManager& error = decompressor.error;
     if (error.tooManyScans) throw UserError(TooManyScansMessage);
@@ -200,6 +216,16 @@ Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, 
         case JERR_OUT_OF_MEMORY: throw std::bad_alloc();
         default: throw UserError("JPEG error #" + std::to_string(error.pub.msg_code) + ": " + error.text.data());
     }
+}
+
+}  // namespace
+
+Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths) {
+    return Decode(bytes, maxPixels, scaleEighths, std::nullopt);
+}
+
+Picture DecodeJpegWindow(std::span<const std::uint8_t> bytes, WindowOrigin origin, std::int64_t maxPixels) {
+    return Decode(bytes, maxPixels, FullScaleEighths, origin);
 }
 
 }  // namespace morvalen

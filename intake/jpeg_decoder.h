@@ -18,6 +18,7 @@
 
 #include "intake/picture.h"
 #include "intake/picture_limits.h"
+#include "intake/picture_window.h"
 
 namespace morvalen {
 
@@ -38,5 +39,11 @@ inline constexpr const char* TooManyScansMessage = "JPEG data has too many scans
 // its size (rounded up), far quicker than a full decode; 8 is today's path.
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = MaxPicturePixels,
                    int scaleEighths = FullScaleEighths);
+
+// Decodes the same way at full scale but keeps only WindowRegion(width,
+// height, origin): the pixels of that region as DecodeJpeg gives them, the
+// same errors, and never more than one row of the rest in memory.
+Picture DecodeJpegWindow(std::span<const std::uint8_t> bytes, WindowOrigin origin,
+                         std::int64_t maxPixels = MaxPicturePixels);
 
 }  // namespace morvalen

@@ -216,5 +216,34 @@ TEST(PictureDocument, OpenFramedDecodesReducedAndFramesAsOpenDoes) {
     }
 }
 
+// A one-shot conversion at actual size keeps only the window's part; the
+// window shows exactly what a whole picture panned there shows.
+TEST(PictureDocument, OpenWindowShowsWhatOpenAndPanShow) {
+    const struct {
+        const char* picture;
+        PictureOffset offset;
+    } cases[] = {
+        {"jpeg/jfif_colour_420.jpg", {130, 77}},      // rows and columns cut from a JPEG
+        {"jpeg/jfif_grey.jpg", {500, 500}},          // clamped; libjpeg's grey dither runs over every row
+        {"orientation/jfif_orientation_6.jpg", {10, 20}},  // turned upright: decoded whole, then cut
+        {"jpeg/adobe_ycck.jpg", {3, 3}},             // four components to RGB
+        {"jpeg/truncated_in_scan.jpg", {0, 40}},     // the data ends early
+        {"photos/chelsea_small_200x133.bmp", {5, 5}},  // smaller than the window
+    };
+    testing::NullObserver observer;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        PictureDocument whole;
+        ASSERT_EQ(whole.Open(testing::DataPath(c.picture), observer).outcome, OpenOutcome::Opened);
+        whole.SetOffset(c.offset);
+        PictureDocument window;
+        ASSERT_EQ(window.OpenWindow(testing::DataPath(c.picture), c.offset, observer).outcome, OpenOutcome::Opened);
+        EXPECT_EQ(window.SourcePreview().pixels, whole.SourcePreview().pixels);
+        EXPECT_EQ(window.LoadedPicture().dataEndsEarly, whole.LoadedPicture().dataEndsEarly);
+        EXPECT_LE(window.LoadedPicture().width, PictureWidth);
+        EXPECT_LE(window.LoadedPicture().height, PictureHeight);
+    }
+}
+
 }  // namespace
 }  // namespace morvalen
