@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "cli/color_name.h"
-#include "colour/kernel_diffusion.h"
 
 namespace morvalen {
 

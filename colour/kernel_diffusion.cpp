@@ -217,11 +217,6 @@ template <typename Kernel>
 
 }  // namespace
 
-bool IsKernelMode(DitherMode mode) {
-    bool kernel = false;
-    VisitKernel(mode, [&](auto) { kernel = true; });
-    return kernel;
-}
 
 void DiffuseKernelError(ConversionWorkspace& ws, DitherMode mode, int x, int y, bool rightToLeft,
                         std::uint32_t quantised, std::uint32_t before) {

@@ -14,7 +14,6 @@
 
 namespace morvalen {
 
-bool IsKernelMode(DitherMode mode);
 
 // Stores the quantised colour at (x, y) and adds to each kernel neighbour
 // inside the picture its share of each channel's error (before - quantised),

@@ -9,6 +9,9 @@ namespace morvalen {
 // The first four keep their numbers; the rest diffuse with a classic kernel.
 enum class DitherMode { None, Ordered4x4, Ordered8x8, Custom, FloydSteinberg, Atkinson, JarvisJudiceNinke, Stucki, Sierra };
 
+// Whether the mode diffuses with one of the classic kernels (the modes after Custom).
+constexpr bool IsKernelMode(DitherMode mode) { return mode > DitherMode::Custom; }
+
 // Slots 1..3 as the desktop program starts: Blue, L Blue, Cyan.
 inline constexpr std::array<std::int32_t, 3> DefaultSelectedColors = {6, 14, 3};
 
