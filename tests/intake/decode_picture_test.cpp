@@ -11,6 +11,7 @@
 
 #include "core/user_error.h"
 #include "intake/decode_picture.h"
+#include "support/jpeg_fixtures.h"
 #include "intake/exif_orientation.h"
 #include "intake/jpeg_decoder.h"
 #include "intake/jpeg_header.h"
@@ -72,33 +73,18 @@ TEST(DecodePicture, UnknownKindIsRefusedWithTheStatusText) {
 
 // A 16 x 16 four-component JPEG of one flat colour, written by libjpeg.
 std::vector<std::uint8_t> FlatCmykJpeg(std::array<std::uint8_t, 4> samples, bool adobeMarker) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 16;
-    cinfo.image_height = 16;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, JCS_CMYK);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(16 * 4);
-    for (int x = 0; x < 16; ++x) std::copy(samples.begin(), samples.end(), row.begin() + x * 4);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return bytes;
+    constexpr int Side = 16;
+    constexpr int BestQuality = 100;
+    return testing::WriteJpeg(
+        Side, Side, 4, JCS_CMYK,
+        [&](jpeg_compress_struct& cinfo) {
+            jpeg_set_colorspace(&cinfo, JCS_CMYK);
+            jpeg_set_quality(&cinfo, BestQuality, TRUE);
+            cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+        },
+        [&](unsigned, JSAMPLE* row) {
+            for (int x = 0; x < Side; ++x) std::copy(samples.begin(), samples.end(), row + x * 4);
+        });
 }
 
 void ExpectEveryPixelNear(const Picture& picture, std::array<int, 3> rgb, const char* label) {

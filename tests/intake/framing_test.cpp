@@ -15,6 +15,7 @@
 #include "intake/framing.h"
 #include "intake/picture_pyramid.h"
 #include "intake/resample.h"
+#include "support/jpeg_fixtures.h"
 #include "support/test_data.h"
 
 namespace morvalen {
@@ -272,33 +273,16 @@ TEST(PicturePyramid, ResamplesFromTheSmallestCopyStillLargeEnough) {
 // A flat-coloured JPEG of the given size with a horizontal gradient, and
 // optionally the Exif segment of a fixture spliced in after the SOI marker.
 std::vector<std::uint8_t> GradientJpeg(int width, int height, const std::vector<std::uint8_t>& app1 = {}) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<JSAMPLE>(x * 255 / width);
-            row[x * 3 + 1] = static_cast<JSAMPLE>(cinfo.next_scanline * 255 / cinfo.image_height);
-            row[x * 3 + 2] = 90;
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
+    constexpr JSAMPLE Blue = 90;
+    auto bytes = testing::WriteJpeg(
+        width, height, 3, JCS_RGB, [](jpeg_compress_struct&) {},
+        [&](unsigned y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                row[x * 3] = static_cast<JSAMPLE>(x * 255 / width);
+                row[x * 3 + 1] = static_cast<JSAMPLE>(y * 255 / static_cast<unsigned>(height));
+                row[x * 3 + 2] = Blue;
+            }
+        });
     bytes.insert(bytes.begin() + 2, app1.begin(), app1.end());
     return bytes;
 }

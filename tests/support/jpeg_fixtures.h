@@ -19,8 +19,12 @@ struct JpegSpec {
     bool flat = false;        // one colour everywhere: the smallest data a picture can have
 };
 
-// A colour picture as libjpeg's encoder writes it at quality 90.
-inline std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec) {
+// A JPEG written by libjpeg's encoder: `configure` adjusts the compressor
+// after jpeg_set_defaults (size, components and colour space already set),
+// `fillRow(y, samples)` gives row y's samples.
+template <typename Configure, typename FillRow>
+std::vector<std::uint8_t> WriteJpeg(int width, int height, int components, J_COLOR_SPACE space, Configure configure,
+                                    FillRow fillRow) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
     cinfo.err = jpeg_std_error(&jerr);
@@ -32,24 +36,16 @@ inline std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (spec.fullChroma)
-        for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    configure(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(spec.width) * 3);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const unsigned y = cinfo.next_scanline;
-        for (std::size_t x = 0; x < static_cast<std::size_t>(spec.width); ++x) {
-            row[x * 3] = static_cast<std::uint8_t>(spec.flat ? 200 : x * 4 + y);
-            row[x * 3 + 1] = static_cast<std::uint8_t>(spec.flat ? 120 : x ^ y);
-            row[x * 3 + 2] = static_cast<std::uint8_t>(spec.flat ? 40 : y * 4);
-        }
+        fillRow(cinfo.next_scanline, row.data());
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -58,6 +54,26 @@ inline std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec) {
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
     return bytes;
+}
+
+// A colour picture as libjpeg's encoder writes it at quality 90.
+inline std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec) {
+    constexpr int Quality = 90;
+    return WriteJpeg(
+        spec.width, spec.height, 3, JCS_RGB,
+        [&](jpeg_compress_struct& cinfo) {
+            jpeg_set_quality(&cinfo, Quality, TRUE);
+            if (spec.fullChroma)
+                for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+            if (spec.progressive) jpeg_simple_progression(&cinfo);
+        },
+        [&](unsigned y, JSAMPLE* row) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(spec.width); ++x) {
+                row[x * 3] = static_cast<std::uint8_t>(spec.flat ? 200 : x * 4 + y);
+                row[x * 3 + 1] = static_cast<std::uint8_t>(spec.flat ? 120 : x ^ y);
+                row[x * 3 + 2] = static_cast<std::uint8_t>(spec.flat ? 40 : y * 4);
+            }
+        });
 }
 
 // Where each marker with the given code starts (0xFF code); entropy-coded data
