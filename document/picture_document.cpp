@@ -41,6 +41,7 @@ OpenResult CannotOpen(const FileProblem& problem) {
 }  // namespace
 
 OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& observer) {
+    SettleScore();
     auto opened = PictureFile::Open(path);
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
     if (!OpenImage(path, std::get<PictureFile>(opened), picture_, *source_, *workspace_, observer))
@@ -58,6 +59,7 @@ OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& ob
 }
 
 OpenResult PictureDocument::OpenFramed(const std::string& path, const Framing& framing, ConversionObserver& observer) {
+    SettleScore();
     auto opened = PictureFile::Open(path);
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
     observer.Progress(0);
@@ -73,6 +75,7 @@ OpenResult PictureDocument::OpenFramed(const std::string& path, const Framing& f
 }
 
 OpenResult PictureDocument::OpenWindow(const std::string& path, PictureOffset offset, ConversionObserver& observer) {
+    SettleScore();
     auto opened = PictureFile::Open(path);
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
     const PictureFile& file = std::get<PictureFile>(opened);
@@ -152,10 +155,21 @@ void PictureDocument::Redraw() {
 
 void PictureDocument::Convert(ConversionObserver& observer) {
     morvalen::Convert(*workspace_, *source_, *result_, settings_, observer);
-    score_ = ScoreConversion(*workspace_, settings_);
+    convertedSettings_ = settings_;
+    score_.reset();
+}
+
+void PictureDocument::SettleScore() const {
+    if (Converted() && !score_) score_ = ScoreConversion(*workspace_, convertedSettings_);
+}
+
+double PictureDocument::Score() const {
+    SettleScore();
+    return score_.value_or(0);
 }
 
 void PictureDocument::SuggestColors() {
+    SettleScore();
     CaptureSource(*source_, *workspace_);
     settings_.colors = morvalen::SuggestColors(*workspace_, settings_).colors;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/conversion_observer.h"
@@ -90,8 +91,9 @@ public:
     void Convert(ConversionObserver& observer);
     bool Converted() const { return workspace_->Converted != 0; }
     // How far the last conversion is from the adjusted window (mean CIELAB
-    // distance of both slightly blurred; lower is better).
-    double Score() const { return score_; }
+    // distance of both slightly blurred; lower is better). Worked out when
+    // first asked for, as it costs about as much as the conversion itself.
+    double Score() const;
 
     // Puts into the slots the three colours that convert the current window
     // best under the other settings, ascending by colour number.
@@ -107,6 +109,9 @@ public:
     void SavePreviewPng(const std::string& path) const;
 
 private:
+    // Scores the last conversion if that is still to do, before anything
+    // captures a new window into the workspace that the score reads.
+    void SettleScore() const;
     void Redraw();
     // Holds a freshly decoded picture (or part of it) and shows it framed.
     void Show(Picture picture, int fullWidth, int fullHeight, const Framing& framing, const std::string& path,
@@ -123,7 +128,10 @@ private:
     Framing framing_;
     PictureOffset offset_;
     ConversionSettings settings_;
-    double score_ = 0;
+    // The settings of the last conversion, which its score measures, and the
+    // score once asked for.
+    ConversionSettings convertedSettings_;
+    mutable std::optional<double> score_;
 };
 
 }  // namespace morvalen
