@@ -144,10 +144,44 @@ void ExpandGreyRow(const jpeg_decompress_struct& cinfo, std::uint8_t* row) {
     }
 }
 
+// Narrows the decode to the window's columns and one iMCU column either side
+// of them (libjpeg starts at an iMCU boundary at or left of the one asked
+// for), so that upsampling finds every kept pixel's neighbours as in the
+// whole row. Returns the first column decoded.
+JDIMENSION CropAroundWindow(jpeg_decompress_struct& cinfo, const PictureRegion& region) {
+    const int margin = cinfo.min_DCT_scaled_size * cinfo.max_h_samp_factor;
+    const int right = std::min(region.left + region.width + margin, static_cast<int>(cinfo.output_width));
+    auto left = static_cast<JDIMENSION>(std::max(region.left - margin, 0));
+    auto width = static_cast<JDIMENSION>(right) - left;
+    jpeg_crop_scanline(&cinfo, &left, &width);
+    return left;
+}
+
+// Reads the next row into row, as RGB.
+void ReadRow(Decompressor& d, JSAMPROW row) {
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    if (cinfo.out_color_space == JCS_CMYK) {
+        JSAMPROW cmyk = d.cmykRow.data();
+        jpeg_read_scanlines(&cinfo, &cmyk, 1);
+        CmykRowToRgb(cmyk, row, cinfo.output_width, cinfo.saw_Adobe_marker);
+    } else {
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        if (cinfo.out_color_space == JCS_GRAYSCALE) ExpandGreyRow(cinfo, row);
+    }
+}
+
 // The libjpeg calls. Returns false after an error, which the error manager
 // describes. Holds no object with a destructor, as the error exit jumps back
 // into it. The picture is allocated only after jpeg_start_decompress, which
 // reads every scan of a progressive file and checks libjpeg's memory limit.
+//
+// With a window, only what its pixels depend on is decoded in full: its
+// columns (see CropAroundWindow) and its rows. Rows above it are skipped,
+// which entropy-decodes them but leaves out the inverse DCT, upsampling and
+// colour conversion, except for grey, whose dither carries from row to row
+// and across each row. Rows below it are skipped down to the last, which is
+// read, so that all the data is read and a file fails, or ends early, exactly
+// as without a window. (Skipping to the very end would stop reading.)
 bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths,
                std::optional<WindowOrigin> window, Picture& out) {
     jpeg_decompress_struct& cinfo = d.cinfo;
@@ -171,30 +205,33 @@ bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_
     out.width = region.width;
     out.height = region.height;
     out.rgb.resize(static_cast<std::size_t>(region.width) * region.height * RgbChannels);
-    if (cinfo.out_color_space == JCS_CMYK) d.cmykRow.resize(static_cast<std::size_t>(width) * CmykChannels);
-    // Every row is decoded, so a file fails or succeeds alike with or without
-    // a window. Rows kept whole are decoded in place; any other row goes
-    // through one scratch row from libjpeg's pool, released with the decoder.
-    const bool wholeRows = region.width == width;
+
+    const bool part = region.width != width || region.height != height;
+    const bool grey = cinfo.out_color_space == JCS_GRAYSCALE;
+    const JDIMENSION firstColumn = part && !grey ? CropAroundWindow(cinfo, region) : 0;
+    if (cinfo.out_color_space == JCS_CMYK) d.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * CmykChannels);
+    // Rows decoded exactly as kept go straight into the picture; any other
+    // row goes through one scratch row from libjpeg's pool, released with
+    // the decoder.
+    const bool wholeRows = static_cast<int>(cinfo.output_width) == region.width;
     const std::size_t stride = static_cast<std::size_t>(region.width) * RgbChannels;
-    JSAMPROW scratch = nullptr;
-    if (!wholeRows || region.height != height)
-        scratch = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                             cinfo.output_width * RgbChannels, 1)[0];
-    while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW scratch = part ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                         cinfo.output_width * RgbChannels, 1)[0]
+                            : nullptr;
+    if (part && !grey) jpeg_skip_scanlines(&cinfo, static_cast<JDIMENSION>(region.top));
+    const auto bottom = static_cast<JDIMENSION>(region.top + region.height);
+    while (cinfo.output_scanline < bottom) {
         const int y = static_cast<int>(cinfo.output_scanline) - region.top;
-        std::uint8_t* kept = y >= 0 && y < region.height ? out.rgb.data() + static_cast<std::size_t>(y) * stride : nullptr;
+        std::uint8_t* kept = y >= 0 ? out.rgb.data() + static_cast<std::size_t>(y) * stride : nullptr;
         JSAMPROW row = kept != nullptr && wholeRows ? kept : scratch;
-        if (cinfo.out_color_space == JCS_CMYK) {
-            JSAMPROW cmyk = d.cmykRow.data();
-            jpeg_read_scanlines(&cinfo, &cmyk, 1);
-            CmykRowToRgb(cmyk, row, cinfo.output_width, cinfo.saw_Adobe_marker);
-        } else {
-            jpeg_read_scanlines(&cinfo, &row, 1);
-            if (cinfo.out_color_space == JCS_GRAYSCALE) ExpandGreyRow(cinfo, row);
-        }
+        ReadRow(d, row);
         if (kept != nullptr && row != kept)
-            std::memcpy(kept, row + static_cast<std::size_t>(region.left) * RgbChannels, stride);
+            std::memcpy(kept, row + static_cast<std::size_t>(region.left - static_cast<int>(firstColumn)) * RgbChannels,
+                        stride);
+    }
+    if (cinfo.output_scanline < cinfo.output_height) {
+        jpeg_skip_scanlines(&cinfo, cinfo.output_height - 1 - cinfo.output_scanline);
+        ReadRow(d, scratch);
     }
     jpeg_finish_decompress(&cinfo);
     out.dataEndsEarly = d.error.dataEndsEarly;

@@ -5,6 +5,7 @@
 
 #include "core/user_error.h"
 #include "intake/jpeg_decoder.h"
+#include "intake/picture_window.h"
 #include "support/jpeg_fixtures.h"
 #include "support/libjpeg_reference.h"
 #include "support/test_data.h"
@@ -159,6 +160,69 @@ TEST(JpegDecoder, GiganticFrameIsRejected) {
     // Just over the limit given in the call, just under it: the limit is checked exactly.
     EXPECT_THROW(DecodeJpeg(HeaderAnnouncing(601, 400), 600 * 400), UserError);
     EXPECT_NO_THROW(DecodeJpeg(HeaderAnnouncing(600, 400), 600 * 400));
+}
+
+// Photo-like content with detail in every channel, so that a pixel decoded
+// without its true neighbours (in upsampling or dither) shows.
+std::vector<std::uint8_t> DetailedJpeg(int width, int height, int components, int lumaH, int lumaV, bool progressive,
+                                       int restartRows) {
+    return testing::WriteJpeg(
+        width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+        [&](jpeg_compress_struct& cinfo) {
+            constexpr int Quality = 90;
+            jpeg_set_quality(&cinfo, Quality, TRUE);
+            cinfo.comp_info[0].h_samp_factor = lumaH;
+            cinfo.comp_info[0].v_samp_factor = lumaV;
+            cinfo.restart_in_rows = restartRows;
+            if (progressive) jpeg_simple_progression(&cinfo);
+        },
+        [&](unsigned y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < components; ++c)
+                    row[x * components + c] = static_cast<JSAMPLE>((x * (3 + c) + y * (5 - c)) ^ ((x * y) >> (4 + c)));
+        });
+}
+
+// A window is decoded in full only around itself (rows above skipped,
+// columns cropped, rows below skipped to the last); what it keeps is exactly
+// the whole decode's pixels there, and the file ends early or fails alike.
+TEST(JpegDecoder, WindowIsExactlyThatPartOfTheWholeDecode) {
+    constexpr int Width = 701;
+    constexpr int Height = 451;
+    const auto photo420 = DetailedJpeg(Width, Height, 3, 2, 2, false, 0);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } files[] = {
+        {"4:4:4", DetailedJpeg(Width, Height, 3, 1, 1, false, 0)},
+        {"4:2:2", DetailedJpeg(Width, Height, 3, 2, 1, false, 0)},
+        {"4:4:0", DetailedJpeg(Width, Height, 3, 1, 2, false, 0)},
+        {"4:2:0", photo420},
+        {"4:1:1", DetailedJpeg(Width, Height, 3, 4, 1, false, 0)},
+        {"4:2:0 progressive", DetailedJpeg(Width, Height, 3, 2, 2, true, 0)},
+        {"4:2:0 with a restart marker every row of blocks", DetailedJpeg(Width, Height, 3, 2, 2, false, 1)},
+        {"grey, dithered over every row", DetailedJpeg(Width, Height, 1, 1, 1, false, 0)},
+        {"4:2:0 ending below the top window", {photo420.begin(), photo420.begin() + photo420.size() * 3 / 4}},
+        {"4:2:0 ending inside the top window", {photo420.begin(), photo420.begin() + photo420.size() / 4}},
+        {"camera file", ReadBytes(DataPath("jpeg/exif_only_camera_like.jpg"))},
+        {"four components", ReadBytes(DataPath("jpeg/adobe_ycck.jpg"))},
+        {"cut inside the scan", ReadBytes(DataPath("jpeg/truncated_in_scan.jpg"))},
+    };
+    const WindowOrigin origins[] = {{0, 0}, {1, 1}, {15, 16}, {17, 33}, {200, 120}, {381, 251}, {900, 900}};
+    for (const auto& file : files) {
+        const Picture whole = DecodeJpeg(file.bytes);
+        for (const WindowOrigin origin : origins) {
+            SCOPED_TRACE(std::string(file.name) + " at " + std::to_string(origin.x) + "," + std::to_string(origin.y));
+            const Picture expected = CropPicture(whole, WindowRegion(whole.width, whole.height, origin));
+            const Picture window = DecodeJpegWindow(file.bytes, origin);
+            EXPECT_EQ(window.width, expected.width);
+            EXPECT_EQ(window.height, expected.height);
+            EXPECT_TRUE(window.rgb == expected.rgb);
+            EXPECT_EQ(window.dataEndsEarly, expected.dataEndsEarly);
+        }
+    }
+    const auto header = ReadBytes(DataPath("jpeg/truncated_in_header.jpg"));
+    EXPECT_THROW(DecodeJpegWindow(header, {10, 10}), UserError);
 }
 
 }  // namespace
