@@ -124,6 +124,31 @@ TEST(PictureDocument, ConvertTakesTheColoursFromTheSettings) {
     EXPECT_EQ(document.Workspace().SelectedColors, (std::array<std::int32_t, 3>{6, 13, 2}));
 }
 
+// The score is worked out when first asked for; whatever happened since,
+// it is the last conversion's.
+TEST(PictureDocument, ScoreIsThatOfTheLastConversion) {
+    const std::string photo = testing::DataPath("photos/coffee.jpg");
+    const ScratchFile other("document-score.bmp", Bytes(NumberedBmp(400, 300, 3)));
+    testing::NullObserver observer;
+    PictureDocument asked;
+    EXPECT_EQ(asked.Score(), 0.0);
+    asked.Open(photo, observer);
+    asked.Convert(observer);
+    const double right = asked.Score();
+    EXPECT_GT(right, 0.0);
+
+    PictureDocument later;
+    later.Open(photo, observer);
+    later.Convert(observer);
+    ConversionSettings changed = later.Settings();
+    changed.brightness = 40;
+    later.SetSettings(changed);
+    later.SetOffset({200, 150});
+    later.SuggestColors();
+    later.Open(other.path(), observer);
+    EXPECT_EQ(later.Score(), right);
+}
+
 struct FramingCase {
     const char* name;
     int width, height;
