@@ -20,10 +20,9 @@
 
 namespace morvalen {
 
-PictureDocument::PictureDocument()
-    : workspace_(NewWorkspace()),
-      source_(std::make_unique<PreviewSurface>()),
-      result_(std::make_unique<PreviewSurface>()) {}
+PictureDocument::Buffers::Buffers() : workspace(ViewerProgramImage()) {}
+
+PictureDocument::PictureDocument() : buffers_(MakeOnLargePages<Buffers>()) {}
 
 PictureDocument::~PictureDocument() = default;
 
@@ -44,7 +43,7 @@ OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& ob
     SettleScore();
     auto opened = PictureFile::Open(path);
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
-    if (!OpenImage(path, std::get<PictureFile>(opened), picture_, *source_, *workspace_, observer))
+    if (!OpenImage(path, std::get<PictureFile>(opened), picture_, buffers_->source, buffers_->workspace, observer))
         return {OpenOutcome::NotAPicture, {}};
     fullWidth_ = picture_.width;
     fullHeight_ = picture_.height;
@@ -53,7 +52,7 @@ OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& ob
     if (!IsActualSize(framing_)) {
         // The load showed the picture pixel for pixel; show it framed instead.
         SetFraming(framing_);
-        CaptureSource(*source_, *workspace_);
+        CaptureSource(buffers_->source, buffers_->workspace);
     }
     return {};
 }
@@ -102,7 +101,7 @@ void PictureDocument::Show(Picture picture, int fullWidth, int fullHeight, const
     pyramid_.reset();
     offset_ = {};
     SetFraming(framing);
-    CaptureSource(*source_, *workspace_);
+    CaptureSource(buffers_->source, buffers_->workspace);
     observer.Status("Loaded " + path);
 }
 
@@ -150,17 +149,17 @@ void PictureDocument::Redraw() {
         if (!pyramid_) pyramid_ = std::make_unique<PicturePyramid>(picture_);
         from = &pyramid_->SourceFor(picture_, size);
     }
-    DrawFramed(*from, size, framing_, {-offset_.x, -offset_.y}, *source_);
+    DrawFramed(*from, size, framing_, {-offset_.x, -offset_.y}, buffers_->source);
 }
 
 void PictureDocument::Convert(ConversionObserver& observer) {
-    morvalen::Convert(*workspace_, *source_, *result_, settings_, observer);
+    morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer);
     convertedSettings_ = settings_;
     score_.reset();
 }
 
 void PictureDocument::SettleScore() const {
-    if (Converted() && !score_) score_ = ScoreConversion(*workspace_, convertedSettings_);
+    if (Converted() && !score_) score_ = ScoreConversion(buffers_->workspace, convertedSettings_);
 }
 
 double PictureDocument::Score() const {
@@ -170,14 +169,14 @@ double PictureDocument::Score() const {
 
 void PictureDocument::SuggestColors() {
     SettleScore();
-    CaptureSource(*source_, *workspace_);
-    settings_.colors = morvalen::SuggestColors(*workspace_, settings_).colors;
+    CaptureSource(buffers_->source, buffers_->workspace);
+    settings_.colors = morvalen::SuggestColors(buffers_->workspace, settings_).colors;
 }
 
-void PictureDocument::SaveRaw(const std::string& path) const { morvalen::SaveRaw(*workspace_, path); }
+void PictureDocument::SaveRaw(const std::string& path) const { morvalen::SaveRaw(buffers_->workspace, path); }
 
-void PictureDocument::SaveProgram(const std::string& path) const { morvalen::SaveProgram(*workspace_, path); }
+void PictureDocument::SaveProgram(const std::string& path) const { morvalen::SaveProgram(buffers_->workspace, path); }
 
-void PictureDocument::SavePreviewPng(const std::string& path) const { morvalen::SavePreviewPng(*result_, path); }
+void PictureDocument::SavePreviewPng(const std::string& path) const { morvalen::SavePreviewPng(buffers_->result, path); }
 
 }  // namespace morvalen

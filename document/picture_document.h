@@ -12,6 +12,7 @@
 #include "core/conversion_settings.h"
 #include "core/preview_surface.h"
 #include "core/workspace.h"
+#include "document/large_pages.h"
 #include "intake/framing.h"
 #include "intake/picture.h"
 #include "intake/signature.h"
@@ -89,7 +90,7 @@ public:
 
     // Captures the source preview and converts it with the current settings.
     void Convert(ConversionObserver& observer);
-    bool Converted() const { return workspace_->Converted != 0; }
+    bool Converted() const { return buffers_->workspace.Converted != 0; }
     // How far the last conversion is from the adjusted window (mean CIELAB
     // distance of both slightly blurred; lower is better). Worked out when
     // first asked for, as it costs about as much as the conversion itself.
@@ -99,9 +100,9 @@ public:
     // best under the other settings, ascending by colour number.
     void SuggestColors();
 
-    const ConversionWorkspace& Workspace() const { return *workspace_; }
-    const PreviewSurface& SourcePreview() const { return *source_; }
-    const PreviewSurface& ResultPreview() const { return *result_; }
+    const ConversionWorkspace& Workspace() const { return buffers_->workspace; }
+    const PreviewSurface& SourcePreview() const { return buffers_->source; }
+    const PreviewSurface& ResultPreview() const { return buffers_->result; }
 
     // The files of the last conversion. Each throws UserError naming the file.
     void SaveRaw(const std::string& path) const;
@@ -117,9 +118,14 @@ private:
     void Show(Picture picture, int fullWidth, int fullHeight, const Framing& framing, const std::string& path,
               ConversionObserver& observer);
 
-    std::unique_ptr<ConversionWorkspace> workspace_;
-    std::unique_ptr<PreviewSurface> source_;
-    std::unique_ptr<PreviewSurface> result_;
+    // The buffers every conversion writes in full, in one block (see LargePagesPtr).
+    struct Buffers {
+        Buffers();
+        ConversionWorkspace workspace;
+        PreviewSurface source;
+        PreviewSurface result;
+    };
+    LargePagesPtr<Buffers> buffers_;
     Picture picture_;  // the whole picture, or a reduced decode of it (OpenFramed)
     int fullWidth_ = 0;  // the whole picture's size, which framing measures
     int fullHeight_ = 0;

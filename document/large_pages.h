@@ -1,0 +1,44 @@
+// One block of memory for large buffers that are written in full soon after
+// they are made, such as a document's workspace and previews (1.6 MB). It is
+// placed on a transparent huge page where the system grants one (a single
+// page fault instead of about 400, each of which costs more than zeroing its
+// page), and is otherwise filled in with one system call rather than one
+// fault per page.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace morvalen {
+
+// Fresh, zero-filled memory of at least size bytes, aligned for any object.
+// Throws std::bad_alloc.
+void* AllocateLargePages(std::size_t size);
+// Returns memory from AllocateLargePages(size) to the system.
+void ReleaseLargePages(void* block, std::size_t size) noexcept;
+
+template <typename T>
+struct LargePagesDelete {
+    void operator()(T* object) const noexcept {
+        object->~T();
+        ReleaseLargePages(object, sizeof(T));
+    }
+};
+
+template <typename T>
+using LargePagesPtr = std::unique_ptr<T, LargePagesDelete<T>>;
+
+template <typename T, typename... Args>
+LargePagesPtr<T> MakeOnLargePages(Args&&... args) {
+    void* block = AllocateLargePages(sizeof(T));
+    try {
+        return LargePagesPtr<T>(::new (block) T(std::forward<Args>(args)...));
+    } catch (...) {
+        ReleaseLargePages(block, sizeof(T));
+        throw;
+    }
+}
+
+}  // namespace morvalen
