@@ -3,7 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <mutex>
 
 namespace morvalen {
 
@@ -15,10 +18,25 @@ constexpr std::size_t HugePage = std::size_t{2} << 20;
 
 std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
 
-}  // namespace
+// Blocks given back, for the next request of the same span: as many as a
+// batch on a large machine has documents at once, 2 MB each.
+struct KeptBlock {
+    void* block = nullptr;
+    std::size_t span = 0;
+};
+constexpr std::size_t MostKept = 16;
 
-void* AllocateLargePages(std::size_t size) {
-    const std::size_t span = RoundUp(size, HugePage);
+struct Keeper {
+    std::mutex mutex;
+    std::array<KeptBlock, MostKept> blocks;
+};
+
+Keeper& Kept() {
+    static Keeper keeper;
+    return keeper;
+}
+
+void* MapAligned(std::size_t size, std::size_t span) {
     // Mapped one huge page larger, then trimmed to a span that starts on a
     // huge page boundary, which the kernel needs to place huge pages there.
     void* mapped = ::mmap(nullptr, span + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -40,6 +58,33 @@ void* AllocateLargePages(std::size_t size) {
     return block;
 }
 
-void ReleaseLargePages(void* block, std::size_t size) noexcept { ::munmap(block, RoundUp(size, HugePage)); }
+}  // namespace
+
+void* AllocateLargePages(std::size_t size) {
+    const std::size_t span = RoundUp(size, HugePage);
+    {
+        Keeper& keeper = Kept();
+        const std::lock_guard lock(keeper.mutex);
+        const auto found = std::find_if(keeper.blocks.begin(), keeper.blocks.end(),
+                                        [span](const KeptBlock& kept) { return kept.span == span; });
+        if (found != keeper.blocks.end()) return std::exchange(*found, KeptBlock{}).block;
+    }
+    return MapAligned(size, span);
+}
+
+void ReleaseLargePages(void* block, std::size_t size) noexcept {
+    const std::size_t span = RoundUp(size, HugePage);
+    {
+        Keeper& keeper = Kept();
+        const std::lock_guard lock(keeper.mutex);
+        const auto free = std::find_if(keeper.blocks.begin(), keeper.blocks.end(),
+                                       [](const KeptBlock& kept) { return kept.block == nullptr; });
+        if (free != keeper.blocks.end()) {
+            *free = {block, span};
+            return;
+        }
+    }
+    ::munmap(block, span);
+}
 
 }  // namespace morvalen

@@ -1,9 +1,10 @@
 // One block of memory for large buffers that are written in full soon after
 // they are made, such as a document's workspace and previews (1.6 MB). It is
 // placed on a transparent huge page where the system grants one (a single
-// page fault instead of about 400, each of which costs more than zeroing its
+// page fault instead of about 400, each of which costs more than writing its
 // page), and is otherwise filled in with one system call rather than one
-// fault per page.
+// fault per page. Blocks given back are kept for reuse: a batch makes one
+// document per picture, and a kept block costs no page faults at all.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +14,10 @@
 
 namespace morvalen {
 
-// Fresh, zero-filled memory of at least size bytes, aligned for any object.
-// Throws std::bad_alloc.
+// Memory of at least size bytes, aligned for any object; its content is
+// undefined. Throws std::bad_alloc.
 void* AllocateLargePages(std::size_t size);
-// Returns memory from AllocateLargePages(size) to the system.
+// Gives back memory from AllocateLargePages(size).
 void ReleaseLargePages(void* block, std::size_t size) noexcept;
 
 template <typename T>
