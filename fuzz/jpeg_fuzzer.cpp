@@ -1,18 +1,52 @@
 // Feeds arbitrary bytes to the JPEG decoder: it must return a picture of the
 // announced size or throw UserError, and libjpeg's error exit must neither end
-// the process nor leak the decompressor.
+// the process nor leak the decompressor. The window decode, which skips and
+// crops inside libjpeg, must give exactly that part of the whole decode, and
+// fail exactly when it fails.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "core/user_error.h"
 #include "intake/jpeg_decoder.h"
+#include "intake/picture_window.h"
+
+namespace {
+
+// Some origin inside most pictures, varied with the input.
+constexpr std::size_t OriginSpreadX = 97;
+constexpr std::size_t OriginSpreadY = 53;
+
+struct Outcome {
+    std::optional<morvalen::Picture> picture;
+    std::string error;
+};
+
+template <typename Decode>
+Outcome Run(Decode decode) {
+    try {
+        return {decode(), {}};
+    } catch (const morvalen::UserError& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    try {
-        const morvalen::Picture picture = morvalen::DecodeJpeg({data, size});
-        if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) std::abort();
-    } catch (const morvalen::UserError&) {
-    }
+    const std::span<const std::uint8_t> bytes(data, size);
+    const Outcome whole = Run([&] { return morvalen::DecodeJpeg(bytes); });
+    const morvalen::WindowOrigin origin{static_cast<int>(size % OriginSpreadX), static_cast<int>(size % OriginSpreadY)};
+    const Outcome window = Run([&] { return morvalen::DecodeJpegWindow(bytes, origin); });
+    if (whole.error != window.error) std::abort();
+    if (!whole.picture) return 0;
+    const morvalen::Picture& picture = *whole.picture;
+    if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) std::abort();
+    const morvalen::Picture part =
+        morvalen::CropPicture(picture, morvalen::WindowRegion(picture.width, picture.height, origin));
+    if (part.rgb != window.picture->rgb || part.dataEndsEarly != window.picture->dataEndsEarly) std::abort();
     return 0;
 }
