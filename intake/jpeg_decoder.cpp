@@ -144,12 +144,16 @@ void ExpandGreyRow(const jpeg_decompress_struct& cinfo, std::uint8_t* row) {
     }
 }
 
-// Narrows the decode to the window's columns and one iMCU column either side
-// of them (libjpeg starts at an iMCU boundary at or left of the one asked
-// for), so that upsampling finds every kept pixel's neighbours as in the
-// whole row. Returns the first column decoded.
+// Narrows the decode to the window's columns and a margin of iMCU columns
+// either side (libjpeg starts at an iMCU boundary at or left of the one asked
+// for), so that every kept pixel is worked out from the same neighbours as in
+// the whole row: upsampling reaches one sample further, and the smoothing of
+// blocks whose later progressive scans are missing two blocks, neither more
+// than one iMCU each. Returns the first column decoded.
+constexpr int CropMarginColumns = 3;
+
 JDIMENSION CropAroundWindow(jpeg_decompress_struct& cinfo, const PictureRegion& region) {
-    const int margin = cinfo.min_DCT_scaled_size * cinfo.max_h_samp_factor;
+    const int margin = CropMarginColumns * cinfo.min_DCT_scaled_size * cinfo.max_h_samp_factor;
     const int right = std::min(region.left + region.width + margin, static_cast<int>(cinfo.output_width));
     auto left = static_cast<JDIMENSION>(std::max(region.left - margin, 0));
     auto width = static_cast<JDIMENSION>(right) - left;

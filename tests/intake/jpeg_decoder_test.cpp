@@ -190,6 +190,7 @@ TEST(JpegDecoder, WindowIsExactlyThatPartOfTheWholeDecode) {
     constexpr int Width = 701;
     constexpr int Height = 451;
     const auto photo420 = DetailedJpeg(Width, Height, 3, 2, 2, false, 0);
+    const auto progressive = DetailedJpeg(Width, Height, 3, 2, 2, true, 0);
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -199,7 +200,10 @@ TEST(JpegDecoder, WindowIsExactlyThatPartOfTheWholeDecode) {
         {"4:4:0", DetailedJpeg(Width, Height, 3, 1, 2, false, 0)},
         {"4:2:0", photo420},
         {"4:1:1", DetailedJpeg(Width, Height, 3, 4, 1, false, 0)},
-        {"4:2:0 progressive", DetailedJpeg(Width, Height, 3, 2, 2, true, 0)},
+        {"4:2:0 progressive", progressive},
+        // libjpeg smooths blocks whose later scans are missing from their neighbours' DC.
+        {"4:2:0 progressive with its last scans missing",
+         {progressive.begin(), progressive.begin() + progressive.size() / 3}},
         {"4:2:0 with a restart marker every row of blocks", DetailedJpeg(Width, Height, 3, 2, 2, false, 1)},
         {"grey, dithered over every row", DetailedJpeg(Width, Height, 1, 1, 1, false, 0)},
         {"4:2:0 ending below the top window", {photo420.begin(), photo420.begin() + photo420.size() * 3 / 4}},
