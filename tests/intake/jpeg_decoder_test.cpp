@@ -191,6 +191,7 @@ TEST(JpegDecoder, WindowIsExactlyThatPartOfTheWholeDecode) {
     constexpr int Height = 451;
     const auto photo420 = DetailedJpeg(Width, Height, 3, 2, 2, false, 0);
     const auto progressive = DetailedJpeg(Width, Height, 3, 2, 2, true, 0);
+    const auto progressive411 = DetailedJpeg(Width, Height, 3, 4, 1, true, 0);
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -204,6 +205,8 @@ TEST(JpegDecoder, WindowIsExactlyThatPartOfTheWholeDecode) {
         // libjpeg smooths blocks whose later scans are missing from their neighbours' DC.
         {"4:2:0 progressive with its last scans missing",
          {progressive.begin(), progressive.begin() + progressive.size() / 3}},
+        {"4:1:1 progressive with its last scans missing",
+         {progressive411.begin(), progressive411.begin() + progressive411.size() / 3}},
         {"4:2:0 with a restart marker every row of blocks", DetailedJpeg(Width, Height, 3, 2, 2, false, 1)},
         {"grey, dithered over every row", DetailedJpeg(Width, Height, 1, 1, 1, false, 0)},
         {"4:2:0 ending below the top window", {photo420.begin(), photo420.begin() + photo420.size() * 3 / 4}},
