@@ -8,7 +8,7 @@
 // The whole-process benchmarks run their two programs alternately, so that both
 // see the same load on the machine: each repetition is one pair of runs, and
 // the medians over the repetitions are the figures to read:
-//   cli_bench --benchmark_filter='Whole|Batch'
+//   cli_bench --benchmark_filter='Whole|StartUp|Batch'
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -166,6 +166,25 @@ void BM_WholeProcess(benchmark::State& state, const std::string& photo) {
     }
 }
 
+// The floor under a small photo's whole process: each program started only
+// to print its version, alternately. The iteration time is the converter's.
+void BM_StartUp(benchmark::State& state) {
+    const fs::path work = Files().folder;
+    for (auto _ : state) {
+        try {
+            const ProcessRun djpeg = Run({"djpeg", "-version"}, work);
+            const ProcessRun ours = Run({MORVALEN_CONVERT, "--version"}, work);
+            state.SetIterationTime(ours.seconds);
+            state.counters["djpeg_ms"] = djpeg.seconds * Milliseconds;
+            state.counters["faults"] = static_cast<double>(ours.pageFaults);
+            state.counters["djpeg_faults"] = static_cast<double>(djpeg.pageFaults);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
 std::map<std::string, std::vector<std::uint8_t>> FilesIn(const fs::path& folder) {
     std::map<std::string, std::vector<std::uint8_t>> files;
     for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadFile(entry.path());
@@ -277,6 +296,12 @@ void Register() {
             ->Iterations(1)
             ->Repetitions(PairRepetitions)
             ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(PairRepetitions)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_Batch/40photos", BM_Batch)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
