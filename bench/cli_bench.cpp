@@ -287,27 +287,24 @@ void BM_ConvertAndWrite(benchmark::State& state, const std::string& input) {
     }
 }
 
+// Runs of whole processes: each repetition is one iteration timed by the
+// benchmark itself, and only the aggregates over the repetitions are shown.
+void AsProcessRuns(benchmark::internal::Benchmark* benchmark, int repetitions) {
+    benchmark->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
+}
+
 void Register() {
     const Fixture& f = Files();
     for (const auto& [name, path] : {std::pair{"640x427", f.smallPhoto}, std::pair{"12mp", f.largePhoto}})
-        benchmark::RegisterBenchmark((std::string("BM_WholeProcess/") + name).c_str(), BM_WholeProcess, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(PairRepetitions)
-            ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(PairRepetitions)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_Batch/40photos", BM_Batch)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(BatchRepetitions)
-        ->ReportAggregatesOnly(true);
+        AsProcessRuns(
+            benchmark::RegisterBenchmark((std::string("BM_WholeProcess/") + name).c_str(), BM_WholeProcess, path),
+            PairRepetitions);
+    AsProcessRuns(benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp), PairRepetitions);
+    AsProcessRuns(benchmark::RegisterBenchmark("BM_Batch/40photos", BM_Batch), BatchRepetitions);
     for (const auto& [name, path] : {std::pair{"sample", f.sample}, std::pair{"12mp", f.largePhoto}}) {
         benchmark::RegisterBenchmark((std::string("BM_CliInProcess/") + name).c_str(), BM_CliInProcess, path)
             ->Unit(benchmark::kMillisecond);
