@@ -29,7 +29,7 @@ void Refuse(benchmark::State& state, Decode decode, const std::vector<std::uint8
 void ProgressiveJpegAnnouncing11585Squared(benchmark::State& state) {
     Refuse(state, [](auto bytes) { return DecodeJpeg(bytes); },
            testing::WithFrameSize(
-               testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .fullChroma = true}), 11585, 11585));
+               testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .lumaH = 1, .lumaV = 1}), 11585, 11585));
 }
 
 // 1,500 scans over a flat 2048 x 2048 picture: every repeated scan passes over

@@ -90,7 +90,7 @@ TEST(IntakeAllocation, FilesTooShortForTheirPictureAreRefusedBeforeAllocating) {
     const HostileCase cases[] = {
         {"progressive JPEG of a few hundred bytes announcing 11585 x 11585",
          testing::WithFrameSize(
-             testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .fullChroma = true}), 11585, 11585),
+             testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .lumaH = 1, .lumaV = 1}), 11585, 11585),
          [](auto bytes) { return DecodeJpeg(bytes); }, PictureDataTooShortMessage},
         {"uncompressed BMP announcing 11000 x 11000 with 154 bytes of data",
          testing::BitmapFile(11000, 11000, 24, testing::BitmapRgb, std::vector<std::uint8_t>(154, 0x80)),

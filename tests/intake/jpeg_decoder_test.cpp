@@ -113,13 +113,13 @@ struct BoundCase {
 // make over the picture by MaxJpegPasses. Files just inside those bounds
 // decode unchanged.
 TEST(JpegDecoder, WorkIsBoundedByWhatTheFileHolds) {
-    const auto tinyProgressive = testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .fullChroma = true});
+    const auto tinyProgressive = testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .lumaH = 1, .lumaV = 1});
     const auto small = testing::EncodeJpeg({.width = 48, .height = 32, .progressive = true});
     const BoundCase cases[] = {
         {"tiny progressive file announcing 11585 x 11585", testing::WithFrameSize(tinyProgressive, 11585, 11585),
          PictureDataTooShortMessage},
         {"flat 3072 x 3072 4:4:4 progressive photo, the least data per block",
-         testing::EncodeJpeg({.width = 3072, .height = 3072, .progressive = true, .fullChroma = true, .flat = true}),
+         testing::EncodeJpeg({.width = 3072, .height = 3072, .progressive = true, .lumaH = 1, .lumaV = 1, .flat = true}),
          "no error"},
         // libjpeg's progression of a 4:2:0 picture: 10 scans, 5 1/3 passes over
         // its blocks. Each repeat of its last scan (luma only) adds 2/3 pass.
@@ -162,53 +162,34 @@ TEST(JpegDecoder, GiganticFrameIsRejected) {
     EXPECT_NO_THROW(DecodeJpeg(HeaderAnnouncing(600, 400), 600 * 400));
 }
 
-// Photo-like content with detail in every channel, so that a pixel decoded
-// without its true neighbours (in upsampling or dither) shows.
-std::vector<std::uint8_t> DetailedJpeg(int width, int height, int components, int lumaH, int lumaV, bool progressive,
-                                       int restartRows) {
-    return testing::WriteJpeg(
-        width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB,
-        [&](jpeg_compress_struct& cinfo) {
-            constexpr int Quality = 90;
-            jpeg_set_quality(&cinfo, Quality, TRUE);
-            cinfo.comp_info[0].h_samp_factor = lumaH;
-            cinfo.comp_info[0].v_samp_factor = lumaV;
-            cinfo.restart_in_rows = restartRows;
-            if (progressive) jpeg_simple_progression(&cinfo);
-        },
-        [&](unsigned y, JSAMPLE* row) {
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < components; ++c)
-                    row[x * components + c] = static_cast<JSAMPLE>((x * (3 + c) + y * (5 - c)) ^ ((x * y) >> (4 + c)));
-        });
-}
-
 // A window is decoded in full only around itself (rows above skipped,
 // columns cropped, rows below skipped to the last); what it keeps is exactly
 // the whole decode's pixels there, and the file ends early or fails alike.
 TEST(JpegDecoder, WindowIsExactlyThatPartOfTheWholeDecode) {
     constexpr int Width = 701;
     constexpr int Height = 451;
-    const auto photo420 = DetailedJpeg(Width, Height, 3, 2, 2, false, 0);
-    const auto progressive = DetailedJpeg(Width, Height, 3, 2, 2, true, 0);
-    const auto progressive411 = DetailedJpeg(Width, Height, 3, 4, 1, true, 0);
+    const auto photo420 = testing::EncodeJpeg({.width = Width, .height = Height});
+    const auto progressive = testing::EncodeJpeg({.width = Width, .height = Height, .progressive = true});
+    const auto progressive411 =
+        testing::EncodeJpeg({.width = Width, .height = Height, .progressive = true, .lumaH = 4, .lumaV = 1});
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
     } files[] = {
-        {"4:4:4", DetailedJpeg(Width, Height, 3, 1, 1, false, 0)},
-        {"4:2:2", DetailedJpeg(Width, Height, 3, 2, 1, false, 0)},
-        {"4:4:0", DetailedJpeg(Width, Height, 3, 1, 2, false, 0)},
+        {"4:4:4", testing::EncodeJpeg({.width = Width, .height = Height, .lumaH = 1, .lumaV = 1})},
+        {"4:2:2", testing::EncodeJpeg({.width = Width, .height = Height, .lumaH = 2, .lumaV = 1})},
+        {"4:4:0", testing::EncodeJpeg({.width = Width, .height = Height, .lumaH = 1, .lumaV = 2})},
         {"4:2:0", photo420},
-        {"4:1:1", DetailedJpeg(Width, Height, 3, 4, 1, false, 0)},
+        {"4:1:1", testing::EncodeJpeg({.width = Width, .height = Height, .lumaH = 4, .lumaV = 1})},
         {"4:2:0 progressive", progressive},
         // libjpeg smooths blocks whose later scans are missing from their neighbours' DC.
         {"4:2:0 progressive with its last scans missing",
          {progressive.begin(), progressive.begin() + progressive.size() / 3}},
         {"4:1:1 progressive with its last scans missing",
          {progressive411.begin(), progressive411.begin() + progressive411.size() / 3}},
-        {"4:2:0 with a restart marker every row of blocks", DetailedJpeg(Width, Height, 3, 2, 2, false, 1)},
-        {"grey, dithered over every row", DetailedJpeg(Width, Height, 1, 1, 1, false, 0)},
+        {"4:2:0 with a restart marker every row of blocks",
+         testing::EncodeJpeg({.width = Width, .height = Height, .restartRows = 1})},
+        {"grey, dithered over every row", testing::EncodeJpeg({.width = Width, .height = Height, .grey = true})},
         {"4:2:0 ending below the top window", {photo420.begin(), photo420.begin() + photo420.size() * 3 / 4}},
         {"4:2:0 ending inside the top window", {photo420.begin(), photo420.begin() + photo420.size() / 4}},
         {"camera file", ReadBytes(DataPath("jpeg/exif_only_camera_like.jpg"))},

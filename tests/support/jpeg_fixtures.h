@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -15,8 +16,13 @@ struct JpegSpec {
     int width = 64;
     int height = 64;
     bool progressive = false;
-    bool fullChroma = false;  // 4:4:4 instead of libjpeg's default 4:2:0
-    bool flat = false;        // one colour everywhere: the smallest data a picture can have
+    // The luma's sampling factors against the chroma's 1 x 1: libjpeg's
+    // default 2 x 2 is 4:2:0, 1 x 1 is 4:4:4, 2 x 1 is 4:2:2 and so on.
+    int lumaH = 2;
+    int lumaV = 2;
+    bool flat = false;    // one colour everywhere: the smallest data a picture can have
+    int restartRows = 0;  // a restart marker every this many rows of blocks
+    bool grey = false;    // one component
 };
 
 // A JPEG written by libjpeg's encoder: `configure` adjusts the compressor
@@ -56,22 +62,31 @@ std::vector<std::uint8_t> WriteJpeg(int width, int height, int components, J_COL
     return bytes;
 }
 
-// A colour picture as libjpeg's encoder writes it at quality 90.
+// A picture as libjpeg's encoder writes it at quality 90. Unless flat, every
+// channel varies from pixel to pixel, so that a pixel worked out from other
+// neighbours than in a whole decode shows.
 inline std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec) {
     constexpr int Quality = 90;
+    const int components = spec.grey ? 1 : 3;
     return WriteJpeg(
-        spec.width, spec.height, 3, JCS_RGB,
+        spec.width, spec.height, components, spec.grey ? JCS_GRAYSCALE : JCS_RGB,
         [&](jpeg_compress_struct& cinfo) {
             jpeg_set_quality(&cinfo, Quality, TRUE);
-            if (spec.fullChroma)
-                for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+            if (!spec.grey) {
+                cinfo.comp_info[0].h_samp_factor = spec.lumaH;
+                cinfo.comp_info[0].v_samp_factor = spec.lumaV;
+            }
+            cinfo.restart_in_rows = spec.restartRows;
             if (spec.progressive) jpeg_simple_progression(&cinfo);
         },
         [&](unsigned y, JSAMPLE* row) {
             for (std::size_t x = 0; x < static_cast<std::size_t>(spec.width); ++x) {
-                row[x * 3] = static_cast<std::uint8_t>(spec.flat ? 200 : x * 4 + y);
-                row[x * 3 + 1] = static_cast<std::uint8_t>(spec.flat ? 120 : x ^ y);
-                row[x * 3 + 2] = static_cast<std::uint8_t>(spec.flat ? 40 : y * 4);
+                const std::array<std::uint8_t, 3> channels =
+                    spec.flat ? std::array<std::uint8_t, 3>{200, 120, 40}
+                              : std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x * 4 + y),
+                                                            static_cast<std::uint8_t>(x ^ y),
+                                                            static_cast<std::uint8_t>(y * 4)};
+                for (int c = 0; c < components; ++c) row[x * components + c] = channels[c];
             }
         });
 }
