@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/palette.h"
 #include "encoder/assign_roles.h"
 #include "encoder/encode_pixel_pair.h"
 #include "encoder/memory_image.h"
@@ -14,56 +15,103 @@ namespace {
 
 constexpr int RoleCount = 3;
 constexpr int NoRole = -1;
+constexpr int ScreenMatrixSize = ScreenAreaSize / 2;
 
-int RoleOf(std::uint32_t color, const std::array<std::uint32_t, RoleCount>& roleColors) {
-    for (int k = 0; k < RoleCount; ++k)
-        if (color == roleColors[k]) return k;
-    return NoRole;
-}
+constexpr std::string_view EncodingStatus = "Converting to Morvalen Hires";
+constexpr std::string_view DoneStatus = "Done";
 
-// Encodes every pair, row by row. A dithered picture holds only the three role
-// colours, so the encodings of the nine pairs of them are worked out once; a
-// pair with any other colour goes through the full comparison.
-void EncodeAllPairs(ConversionWorkspace& ws, ConversionObserver& observer) {
-    const std::array<std::uint32_t, RoleCount> roleColors = {ws.InkColor.rgb, ws.PaperColor.rgb, ws.SpriteColor.rgb};
-    std::array<std::array<PairEncoding, RoleCount>, RoleCount> known{};
-    for (int a = 0; a < RoleCount; ++a)
-        for (int b = 0; b < RoleCount; ++b) known[a][b] = ChoosePairEncoding(ws, roleColors[a], roleColors[b]);
+// The encodings of the nine pairs of a cell's three role colours, worked out
+// once per distinct ink and paper: a dithered picture holds only those colours,
+// and a pair with any other colour goes through the full comparison.
+class KnownPairs {
+public:
+    const RoleColors& Roles() const { return roles_; }
 
+    // Makes the table that of this cell's colours.
+    void For(const ColorPlan& plan, int x, int y) {
+        const CellColors& cell = plan.CellAt(x, y);
+        if (valid_ && cell == cell_) return;
+        cell_ = cell;
+        valid_ = true;
+        roles_ = RoleColorsAt(plan, x, y);
+        colors_ = {roles_.ink, roles_.paper, roles_.sprite};
+        for (int a = 0; a < RoleCount; ++a)
+            for (int b = 0; b < RoleCount; ++b) known_[a][b] = ChoosePairEncoding(roles_, colors_[a], colors_[b]);
+    }
+
+    int RoleOf(std::uint32_t color) const {
+        for (int k = 0; k < RoleCount; ++k)
+            if (color == colors_[k]) return k;
+        return NoRole;
+    }
+
+    const PairEncoding& Encoding(int left, int right) const { return known_[left][right]; }
+
+private:
+    bool valid_ = false;
+    CellColors cell_;
+    RoleColors roles_{};
+    std::array<std::uint32_t, RoleCount> colors_{};
+    std::array<std::array<PairEncoding, RoleCount>, RoleCount> known_{};
+};
+
+// Encodes every pair, row by row.
+void EncodeAllPairs(const ColorPlan& plan, ConversionWorkspace& ws, ConversionObserver& observer) {
+    KnownPairs known;
     for (int y = 0; y < PictureHeight; ++y) {
         observer.Progress(y);
         for (int x = 0; x < PictureWidth; x += 2) {
-            const int left = RoleOf(ws.GetWorkPixel(x, y), roleColors);
-            const int right = RoleOf(ws.GetWorkPixel(x + 1, y), roleColors);
+            if (x % CellSize == 0) known.For(plan, x, y);
+            const int left = known.RoleOf(ws.GetWorkPixel(x, y));
+            const int right = known.RoleOf(ws.GetWorkPixel(x + 1, y));
             if (left == NoRole || right == NoRole) {
-                EncodePixelPair(ws, x, y);
+                EncodePixelPair(ws, known.Roles(), x, y);
                 continue;
             }
-            PlotRole(ws, known[left][right].left, x, y);
-            PlotRole(ws, known[left][right].right, x + 1, y);
+            const PairEncoding& encoding = known.Encoding(left, right);
+            PlotRole(ws, known.Roles(), encoding.left, x, y);
+            PlotRole(ws, known.Roles(), encoding.right, x + 1, y);
         }
     }
     observer.Progress(0);
 }
 
-}  // namespace
-
-void EncodeImage(ConversionWorkspace& ws, bool swapInkPaper, ConversionObserver& observer) {
-    observer.Status("Converting to Morvalen Hires");
-    ws.SpritePairMap.fill(0);
-    ws.MemoryImage.fill(0);
-    AssignRoles(ws, swapInkPaper, observer);
-
-    EncodeAllPairs(ws, observer);
+void EncodePlan(const ColorPlan& plan, ConversionWorkspace& ws, ConversionObserver& observer) {
+    EncodeAllPairs(plan, ws, observer);
 
     // Set bits show ink (high nibble), clear bits paper; both matrices alike,
     // sprite pointer places included, since the viewer shows either.
-    const auto colorByte = static_cast<std::uint8_t>((ws.InkColor.index << 4) | ws.PaperColor.index);
-    std::fill_n(ws.MemoryImage.begin() + ScreenAreaOffset, ScreenAreaSize, colorByte);
+    for (int matrix = 0; matrix < 2; ++matrix) {
+        const auto start = ws.MemoryImage.begin() + ScreenAreaOffset + matrix * ScreenMatrixSize;
+        std::fill_n(start, ScreenMatrixSize, plan.ScreenByte(0));
+        for (int cell = 0; cell < CellCount; ++cell) start[cell] = plan.ScreenByte(cell);
+    }
 
     BuildSpriteLayer(ws);
-    ws.ViewerProgram[ViewerSpriteColorOffset] = static_cast<std::uint8_t>(ws.SpriteColor.index & 0xFF);
-    observer.Status("Done");
+    ws.ViewerProgram[ViewerSpriteColorOffset] = static_cast<std::uint8_t>(plan.sprite & 0xFF);
+}
+
+}  // namespace
+
+void EncodeImage(ConversionWorkspace& ws, bool swapInkPaper, ConversionObserver& observer) {
+    observer.Status(EncodingStatus);
+    ws.SpritePairMap.fill(0);
+    ws.MemoryImage.fill(0);
+    AssignRoles(ws, swapInkPaper, observer);
+    EncodePlan(ColorPlan::Uniform(ws.SpriteColor.index, {ws.InkColor.index, ws.PaperColor.index}), ws, observer);
+    observer.Status(DoneStatus);
+}
+
+void EncodeImage(const ColorPlan& plan, ConversionWorkspace& ws, ConversionObserver& observer) {
+    observer.Status(EncodingStatus);
+    ws.SpritePairMap.fill(0);
+    ws.MemoryImage.fill(0);
+    const auto role = [](std::int32_t index) { return ColorRole{PaletteRGB[index], index}; };
+    ws.SpriteColor = role(plan.sprite);
+    ws.InkColor = role(plan.cells[0].ink);
+    ws.PaperColor = role(plan.cells[0].paper);
+    EncodePlan(plan, ws, observer);
+    observer.Status(DoneStatus);
 }
 
 }  // namespace morvalen

@@ -6,24 +6,10 @@
 
 namespace morvalen {
 
-void PlotInk(ConversionWorkspace& ws, int x, int y) {
-    ws.PutWorkPixel(x, y, ws.InkColor.rgb);
-    SetBitmapBit(ws, x, y);
-}
-
-void PlotPaper(ConversionWorkspace& ws, int x, int y) { ws.PutWorkPixel(x, y, ws.PaperColor.rgb); }
-
-void PlotSprite(ConversionWorkspace& ws, int x, int y) {
-    ws.PutWorkPixel(x, y, ws.SpriteColor.rgb);
-    MarkSpritePixel(ws, x, y);
-}
-
-void MarkSpritePixel(ConversionWorkspace& ws, int x, int y) { ws.SpritePairMap[PixelIndex(x, y)] = 1; }
-
-PairEncoding ChoosePairEncoding(const ConversionWorkspace& ws, std::uint32_t left, std::uint32_t right) {
-    const Channels ink = SplitChannels(ws.InkColor.rgb);
-    const Channels paper = SplitChannels(ws.PaperColor.rgb);
-    const Channels sprite = SplitChannels(ws.SpriteColor.rgb);
+PairEncoding ChoosePairEncoding(const RoleColors& roles, std::uint32_t left, std::uint32_t right) {
+    const Channels ink = SplitChannels(roles.ink);
+    const Channels paper = SplitChannels(roles.paper);
+    const Channels sprite = SplitChannels(roles.sprite);
     const Channels p0 = SplitChannels(left);
     const Channels p1 = SplitChannels(right);
     const int dI0 = ChannelDistance(p0, ink);
@@ -41,19 +27,25 @@ PairEncoding ChoosePairEncoding(const ConversionWorkspace& ws, std::uint32_t lef
     return {dP0 < dI0 ? PixelRole::Paper : PixelRole::Ink, dP1 < dI1 ? PixelRole::Paper : PixelRole::Ink};
 }
 
-void PlotRole(ConversionWorkspace& ws, PixelRole role, int x, int y) {
+void PlotRole(ConversionWorkspace& ws, const RoleColors& roles, PixelRole role, int x, int y) {
     switch (role) {
-        case PixelRole::Ink: PlotInk(ws, x, y); break;
-        case PixelRole::Paper: PlotPaper(ws, x, y); break;
-        case PixelRole::Sprite: PlotSprite(ws, x, y); break;
+        case PixelRole::Ink:
+            ws.PutWorkPixel(x, y, roles.ink);
+            SetBitmapBit(ws, x, y);
+            break;
+        case PixelRole::Paper: ws.PutWorkPixel(x, y, roles.paper); break;
+        case PixelRole::Sprite:
+            ws.PutWorkPixel(x, y, roles.sprite);
+            ws.SpritePairMap[PixelIndex(x, y)] = 1;
+            break;
     }
 }
 
-void EncodePixelPair(ConversionWorkspace& ws, int x, int y) {
+void EncodePixelPair(ConversionWorkspace& ws, const RoleColors& roles, int x, int y) {
     // Both pixels are read before either is written.
-    const PairEncoding encoding = ChoosePairEncoding(ws, ws.GetWorkPixel(x, y), ws.GetWorkPixel(x + 1, y));
-    PlotRole(ws, encoding.left, x, y);
-    PlotRole(ws, encoding.right, x + 1, y);
+    const PairEncoding encoding = ChoosePairEncoding(roles, ws.GetWorkPixel(x, y), ws.GetWorkPixel(x + 1, y));
+    PlotRole(ws, roles, encoding.left, x, y);
+    PlotRole(ws, roles, encoding.right, x + 1, y);
 }
 
 }  // namespace morvalen

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/color_plan.h"
+#include "core/palette.h"
 #include "core/workspace.h"
 
 namespace morvalen {
@@ -22,13 +24,22 @@ constexpr Channels SplitChannels(std::uint32_t c) {
 
 constexpr int AbsoluteDifference(int a, int b) { return a > b ? a - b : b - a; }
 
+// Sum of absolute channel differences, 0..765.
 constexpr int ChannelDistance(Channels p, Channels q) {
     return AbsoluteDifference(p.r, q.r) + AbsoluteDifference(p.g, q.g) + AbsoluteDifference(p.b, q.b);
 }
 
-// Sum of absolute channel differences, 0..765.
-constexpr int ColorDistance(std::uint32_t p, std::uint32_t q) {
-    return ChannelDistance(SplitChannels(p), SplitChannels(q));
+// The packed colours a pair of one cell can show.
+struct RoleColors {
+    std::uint32_t ink;
+    std::uint32_t paper;
+    std::uint32_t sprite;
+};
+
+// The roles of the cell holding pixel (x, y).
+inline RoleColors RoleColorsAt(const ColorPlan& plan, int x, int y) {
+    const CellColors& cell = plan.CellAt(x, y);
+    return {PaletteRGB[cell.ink], PaletteRGB[cell.paper], PaletteRGB[plan.sprite]};
 }
 
 // The colour a pixel of a pair takes.
@@ -39,19 +50,14 @@ struct PairEncoding {
     PixelRole right;
 };
 
-// How a pair of colours is shown under the workspace's roles: paper/ink unless
+// How a pair of colours is shown under these roles: paper/ink unless
 // sprite/ink stays strictly closer; ink wins every single-pixel tie.
-PairEncoding ChoosePairEncoding(const ConversionWorkspace& ws, std::uint32_t left, std::uint32_t right);
+PairEncoding ChoosePairEncoding(const RoleColors& roles, std::uint32_t left, std::uint32_t right);
 
 // Writes pixel (x, y) in its role's colour and records it as a bitmap bit or a sprite mark.
-void PlotRole(ConversionWorkspace& ws, PixelRole role, int x, int y);
+void PlotRole(ConversionWorkspace& ws, const RoleColors& roles, PixelRole role, int x, int y);
 
 // Decides pixels (x, y) and (x + 1, y), x even, and writes each in its final colour.
-void EncodePixelPair(ConversionWorkspace& ws, int x, int y);
-
-void PlotInk(ConversionWorkspace& ws, int x, int y);
-void PlotPaper(ConversionWorkspace& ws, int x, int y);
-void PlotSprite(ConversionWorkspace& ws, int x, int y);
-void MarkSpritePixel(ConversionWorkspace& ws, int x, int y);
+void EncodePixelPair(ConversionWorkspace& ws, const RoleColors& roles, int x, int y);
 
 }  // namespace morvalen

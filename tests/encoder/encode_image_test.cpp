@@ -132,7 +132,9 @@ TEST_F(EncodeFixture, PicturesWithOtherColoursAreEncodedPairByPair) {
     EncodeImage(*ws, false, observer);
     AssignRoles(*reference, false, observer);
     for (int y = 0; y < PictureHeight; ++y)
-        for (int x = 0; x < PictureWidth; x += 2) EncodePixelPair(*reference, x, y);
+        for (int x = 0; x < PictureWidth; x += 2)
+            EncodePixelPair(*reference, {reference->InkColor.rgb, reference->PaperColor.rgb, reference->SpriteColor.rgb},
+                            x, y);
 
     for (int plane = RedPlane; plane <= BluePlane; ++plane)
         ASSERT_TRUE(std::equal(ws->WorkPlanes[plane].begin(), ws->WorkPlanes[plane].begin() + PixelCount,

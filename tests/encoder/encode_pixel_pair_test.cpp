@@ -31,7 +31,7 @@ struct PairFixture : ::testing::Test {
         ws->SpritePairMap.fill(0);
         ws->PutWorkPixel(x, y, left);
         ws->PutWorkPixel(x + 1, y, right);
-        EncodePixelPair(*ws, x, y);
+        EncodePixelPair(*ws, {ws->InkColor.rgb, ws->PaperColor.rgb, ws->SpriteColor.rgb}, x, y);
         std::array<Shown, 2> shown{};
         for (int i = 0; i < 2; ++i) {
             const std::uint32_t c = ws->GetWorkPixel(x + i, y);
