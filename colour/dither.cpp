@@ -4,31 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "colour/diffusion_kernels.h"
 #include "colour/kernel_diffusion.h"
+#include "colour/ordered_matrices.h"
 
 namespace morvalen {
 
 namespace {
-
-// Bayer index matrix plus one, 1..16; doubled when used.
-constexpr std::array<std::array<int, 4>, 4> Dither4x4 = {{
-    {1, 9, 3, 11},
-    {13, 5, 15, 7},
-    {4, 12, 2, 10},
-    {16, 8, 14, 6},
-}};
-
-// Bayer index matrix, 0..63.
-constexpr std::array<std::array<int, 8>, 8> Dither8x8 = {{
-    {0, 32, 8, 40, 2, 34, 10, 42},
-    {48, 16, 56, 24, 50, 18, 58, 26},
-    {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22},
-    {3, 35, 11, 43, 1, 33, 9, 41},
-    {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37},
-    {63, 31, 55, 23, 61, 29, 53, 21},
-}};
 
 constexpr std::string_view NoneStatus = "quantizing using selected colors";
 constexpr std::string_view CustomStatus = "custom dither using selected colors";
@@ -118,8 +100,25 @@ void DiffuseError(ConversionWorkspace& ws, int x, int y, std::uint32_t quantised
         case DitherMode::Atkinson:
         case DitherMode::JarvisJudiceNinke:
         case DitherMode::Stucki:
-        case DitherMode::Sierra: ApplyKernelDither(ws, mode, serpentine, slots, observer); break;
+        case DitherMode::Sierra: ApplyKernelDither(ws, mode, serpentine, observer); break;
     }
+}
+
+std::string_view DitherStatus(DitherMode mode) {
+    switch (mode) {
+        case DitherMode::None: return NoneStatus;
+        case DitherMode::Custom: return CustomStatus;
+        case DitherMode::Ordered4x4:
+        case DitherMode::Ordered8x8: return OrderedStatus;
+        case DitherMode::FloydSteinberg:
+        case DitherMode::Atkinson:
+        case DitherMode::JarvisJudiceNinke:
+        case DitherMode::Stucki:
+        case DitherMode::Sierra: break;
+    }
+    std::string_view status;
+    VisitKernel(mode, [&](auto kernel) { status = decltype(kernel)::Status; });
+    return status;
 }
 
 void ApplyDither(ConversionWorkspace& ws, DitherMode mode, ConversionObserver& observer) {

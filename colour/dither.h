@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "colour/nearest_color.h"
 #include "core/conversion_observer.h"
@@ -17,6 +18,9 @@ void ApplyDither(ConversionWorkspace& ws, DitherMode mode, bool serpentine, Conv
 
 // The same, every row left to right.
 void ApplyDither(ConversionWorkspace& ws, DitherMode mode, ConversionObserver& observer);
+
+// What the status line says while the mode runs.
+std::string_view DitherStatus(DitherMode mode);
 
 // The colour darkened by the ordered-dither threshold at (x, y): the matrix
 // row comes from the column x, the entry from the row y. Never below 0.

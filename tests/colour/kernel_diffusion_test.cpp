@@ -10,6 +10,7 @@
 #include "output/viewer/viewer_program.h"
 #include "colour/dither.h"
 #include "colour/kernel_diffusion.h"
+#include "colour/linear_diffusion.h"
 #include "core/palette.h"
 #include "support/recording_observer.h"
 
@@ -49,7 +50,6 @@ const std::vector<KernelCase>& Kernels() {
     return kernels;
 }
 
-constexpr int Base = 128;
 constexpr int Sentinel = 0x5A5A5A;
 
 struct KernelFixture : ::testing::Test {
@@ -65,96 +65,98 @@ struct KernelFixture : ::testing::Test {
             for (int x = 0; x < PictureWidth; ++x)
                 ws->PutWorkPixel(x, y, (static_cast<std::uint32_t>(PixelIndex(x, y)) * 2654435761u) >> 8);
     }
-    // What every entry of the planes must hold after DiffuseKernelError at
-    // (x, y) with Quantised and Before on planes filled with Base.
-    static std::array<std::vector<int>, 3> Expected(const KernelCase& k, int x, int y, bool rightToLeft) {
-        std::array<std::vector<int>, 3> planes;
-        for (int c = 0; c < 3; ++c) {
-            planes[c].assign(PlaneSize, Base);
-            planes[c][PixelIndex(x, y)] = QuantisedChannels[c];
+};
+
+// The diffusion written plainly, on the whole picture with bounds checks: each
+// pixel in scan order, its value kept to 0..1, the nearest selected colour in
+// linear light (lower slot on ties), every share inside the picture added.
+void PlainLinearDiffusion(ConversionWorkspace& ws, const KernelCase& k, bool serpentine) {
+    const auto& palette = PaletteLinear();
+    std::vector<LinearRgb> light(PixelCount);
+    for (int i = 0; i < PixelCount; ++i) light[i] = ToLinear(ws.GetWorkPixel(i % PictureWidth, i / PictureWidth));
+    for (int y = 0; y < PictureHeight; ++y) {
+        const bool rightToLeft = serpentine && y % 2 == 1;
+        for (int n = 0; n < PictureWidth; ++n) {
+            const int x = rightToLeft ? PictureWidth - 1 - n : n;
+            const LinearRgb value = Clamped(light[PixelIndex(x, y)]);
+            int best = ws.SelectedColors[0];
+            for (int slot = 1; slot < 3; ++slot)
+                if (WeightedDistance2(value, palette[ws.SelectedColors[slot]]) < WeightedDistance2(value, palette[best]))
+                    best = ws.SelectedColors[slot];
+            ws.PutWorkPixel(x, y, PaletteRGB[best]);
+            const LinearRgb error = value - palette[best];
             for (const Share& s : k.shares) {
                 const int nx = x + (rightToLeft ? -s.dx : s.dx);
                 const int ny = y + s.dy;
                 if (nx < 0 || nx >= PictureWidth || ny >= PictureHeight) continue;
-                planes[c][PixelIndex(nx, ny)] = Base + Errors[c] * s.weight / k.divisor;  // toward zero
+                LinearRgb& target = light[PixelIndex(nx, ny)];
+                target = target + error * (static_cast<float>(s.weight) / static_cast<float>(k.divisor));
             }
         }
-        return planes;
     }
-    void ExpectPlanes(const std::array<std::vector<int>, 3>& expected) const {
-        for (int c = 0; c < 3; ++c)
-            for (int i = 0; i < PlaneSize; ++i)
-                ASSERT_EQ(ws->WorkPlanes[c][i], expected[c][i])
-                    << "plane " << c << " at " << i % PictureWidth << "," << i / PictureWidth;
-    }
+}
 
-    // Errors (before - quantised) of red, green, blue: +100, -100, +37.
-    static constexpr std::array<int, 3> QuantisedChannels = {60, 200, 60};
-    static constexpr std::array<int, 3> Errors = {100, -100, 37};
-    static constexpr std::uint32_t Quantised = 0x3CC83C;
-    static constexpr std::uint32_t Before = 0xA06461;
-};
-
-// One pixel's error going either way, away from the edges and at each of
-// them: every share lands where the kernel (mirrored right to left) puts it,
-// truncated toward zero; shares beyond the row's ends or the last row are
-// dropped rather than wrapped or spilled; nothing else changes.
+// One pixel's error spread either way, away from the edges and at each of
+// them: every share lands where the published kernel (mirrored right to left)
+// puts it; shares beyond the row's ends fall into the margins rather than
+// wrapping to the other end; nothing else inside the picture changes.
 TEST_F(KernelFixture, EachKernelPassesItsSharesToTheNeighboursInsideThePicture) {
-    struct Position {
-        const char* name;
-        int x, y;
-    };
-    const Position positions[] = {
-        {"inside", 100, 50}, {"first column", 0, 50},   {"second column", 1, 50}, {"last column", 319, 50},
-        {"next to last column", 318, 50}, {"next to last row", 150, 198}, {"last row", 150, 199},
-        {"bottom right corner", 319, 199},
-    };
+    constexpr LinearRgb Error = {0.5F, -0.25F, 0.125F};
     for (const auto& k : Kernels()) {
-        for (const auto& at : positions) {
-            for (bool rightToLeft : {false, true}) {
-                SCOPED_TRACE(std::string(k.status) + ", " + at.name + (rightToLeft ? ", right to left" : ""));
-                FillPlanes(Base);
-                DiffuseKernelError(*ws, k.mode, at.x, at.y, rightToLeft, Quantised, Before);
-                ExpectPlanes(Expected(k, at.x, at.y, rightToLeft));
+        for (const int x : {0, 1, 100, 318, 319}) {
+            for (const int direction : {1, -1}) {
+                SCOPED_TRACE(std::string(k.status) + ", x " + std::to_string(x) + (direction < 0 ? ", right to left" : ""));
+                FillPlanes(0);
+                DiffusionRows rows(*ws);
+                VisitKernel(k.mode, [&](auto kernel) { rows.Spread<decltype(kernel)>(x, direction, Error); });
+                for (int dy = 0; dy < 3; ++dy) {
+                    for (int nx = 0; nx < PictureWidth; ++nx) {
+                        float weight = 0;
+                        for (const Share& s : k.shares)
+                            if (s.dy == dy && x + direction * s.dx == nx) weight = static_cast<float>(s.weight) / static_cast<float>(k.divisor);
+                        const LinearRgb got = rows.At(dy, nx);
+                        ASSERT_FLOAT_EQ(got.r, Error.r * weight) << dy << "," << nx;
+                        ASSERT_FLOAT_EQ(got.g, Error.g * weight) << dy << "," << nx;
+                        ASSERT_FLOAT_EQ(got.b, Error.b * weight) << dy << "," << nx;
+                    }
+                }
             }
         }
     }
 }
 
-TEST_F(KernelFixture, EachShareIsClampedAsItArrives) {
-    // Floyd-Steinberg, red: (10, 10) passes +100 * 7 / 16 = +43 to (11, 10) at 250.
-    FillPlanes(Base);
-    ws->WorkPlanes[RedPlane][PixelIndex(11, 10)] = 250;
-    DiffuseKernelError(*ws, DitherMode::FloydSteinberg, 10, 10, false, 0x000000, 0x640000);  // +100 red
-    EXPECT_EQ(ws->WorkPlanes[RedPlane][PixelIndex(11, 10)], 255);
-    // (11, 9) passes -64 * 5 / 16 = -20 straight down to (11, 10): 255 - 20, not 293 - 20.
-    DiffuseKernelError(*ws, DitherMode::FloydSteinberg, 11, 9, false, 0xC00000, 0x800000);
-    EXPECT_EQ(ws->WorkPlanes[RedPlane][PixelIndex(11, 10)], 235);
-    // And at the bottom: -128 * 7 / 16 = -56 to a neighbour at 20 gives 0.
-    ws->WorkPlanes[GreenPlane][PixelIndex(41, 40)] = 20;
-    DiffuseKernelError(*ws, DitherMode::FloydSteinberg, 40, 40, false, 0x00FF00, 0x007F00);
-    EXPECT_EQ(ws->WorkPlanes[GreenPlane][PixelIndex(41, 40)], 0);
+// The point of diffusing in linear light: a flat mid-grey (sRGB 188, half the
+// light of white) dithered to black and white comes out half white. Diffusing
+// the 8-bit values would make 188 / 255 of it white, a visibly lighter grey.
+TEST_F(KernelFixture, AFlatAreaKeepsItsLight) {
+    for (const auto& k : Kernels()) {
+        SCOPED_TRACE(k.status);
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x) ws->PutWorkPixel(x, y, 0xBCBCBC);
+        ws->SelectedColors = {0, 1, 0};
+        NullObserver observer;
+        ApplyDither(*ws, k.mode, false, observer);
+        int white = 0;
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x) white += ws->GetWorkPixel(x, y) == PaletteRGB[1] ? 1 : 0;
+        const double lightOf188 = 0.5029;  // (188 / 255) in linear light
+        // Atkinson passes on three quarters of the error only, which loses some light.
+        EXPECT_NEAR(white / static_cast<double>(PixelCount), lightOf188, k.mode == DitherMode::Atkinson ? 0.05 : 0.01);
+    }
 }
 
-// A whole pass is the per-pixel step in scan order, odd rows right to left when
-// serpentine: compared with that order written out, on noise, where any other
-// order or direction changes the result.
-TEST_F(KernelFixture, PassesVisitRowsInOrderAndOddRowsBackwardsWhenSerpentine) {
+// A whole pass is the plain per-pixel definition in scan order, odd rows right
+// to left when serpentine: compared on noise, where any other order, direction
+// or share changes the result.
+TEST_F(KernelFixture, PassesAreThePlainDiffusionInScanOrder) {
     for (const auto& k : Kernels()) {
         for (bool serpentine : {false, true}) {
             SCOPED_TRACE(std::string(k.status) + (serpentine ? ", serpentine" : ""));
             FillNoise();
             auto reference = NewWorkspace();
             reference->WorkPlanes = ws->WorkPlanes;
-            const SelectedSlots slots = PrepareSlots(ws->SelectedColors);
-            for (int y = 0; y < PictureHeight; ++y) {
-                const bool rightToLeft = serpentine && y % 2 == 1;
-                for (int n = 0; n < PictureWidth; ++n) {
-                    const int x = rightToLeft ? PictureWidth - 1 - n : n;
-                    const std::uint32_t p = reference->GetWorkPixel(x, y);
-                    DiffuseKernelError(*reference, k.mode, x, y, rightToLeft, NearestSelectedColor(slots, p), p);
-                }
-            }
+            reference->SelectedColors = ws->SelectedColors;
+            PlainLinearDiffusion(*reference, k, serpentine);
             NullObserver observer;
             ApplyDither(*ws, k.mode, serpentine, observer);
             ASSERT_EQ(ws->WorkPlanes, reference->WorkPlanes);

@@ -1,0 +1,190 @@
+#include "colour/cell_colors.h"
+
+#include "colour/mix_cost.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
+namespace morvalen {
+
+namespace {
+
+constexpr int PairsPerCell = CellSize * CellSize / 2;
+constexpr int PixelsPerCell = CellSize * CellSize;
+// Unordered pairs of palette colours, equal ones included.
+constexpr int ColorPairCount = PaletteSize * (PaletteSize + 1) / 2;
+
+// The place of the unordered pair {a, b} among ColorPairCount.
+constexpr std::array<std::array<int, PaletteSize>, PaletteSize> ColorPairIndex = [] {
+    std::array<std::array<int, PaletteSize>, PaletteSize> index{};
+    int n = 0;
+    for (int a = 0; a < PaletteSize; ++a)
+        for (int b = a; b < PaletteSize; ++b) index[a][b] = index[b][a] = n++;
+    return index;
+}();
+
+// One cell's pixels on the opponent axes, axis by axis, so that the loops over
+// them run in vector registers.
+struct CellPixels {
+    std::array<float, PixelsPerCell> l;
+    std::array<float, PixelsPerCell> a;
+    std::array<float, PixelsPerCell> b;
+    std::array<float, PixelsPerCell> visibility;  // VisibilityAt the pixel's luminance
+};
+
+CellPixels PixelsOfCell(const LinearPicture& picture, int cell) {
+    CellPixels pixels{};
+    const int left = (cell % CellsAcross) * CellSize;
+    const int top = (cell / CellsAcross) * CellSize;
+    for (int dy = 0; dy < CellSize; ++dy) {
+        for (int dx = 0; dx < CellSize; ++dx) {
+            const LinearRgb& p = picture[PixelIndex(left + dx, top + dy)];
+            const int k = dy * CellSize + dx;
+            const Opponent o = ToOpponent(p);
+            pixels.l[k] = o.l;
+            pixels.a[k] = o.a;
+            pixels.b[k] = o.b;
+            pixels.visibility[k] = VisibilityAt(Luminance(p));
+        }
+    }
+    return pixels;
+}
+
+// [colour pair][pixel pair]: how far both pixels of a pair lie from the segment of two colours.
+using PairCosts = std::array<std::array<float, PairsPerCell>, ColorPairCount>;
+
+void CostsOfCell(const CellPixels& pixels, PairCosts& costs) {
+    const auto& palette = PaletteLinear();
+    for (int a = 0; a < PaletteSize; ++a) {
+        for (int b = a; b < PaletteSize; ++b) {
+            // Mix::Cost for every pixel, written out on the opponent axes so
+            // that the loop runs in vector registers.
+            const Mix mix(palette[a], palette[b]);
+            const Opponent from = ToOpponent(mix.from);
+            const Opponent span = ToOpponent(mix.span);
+            const float inverse = mix.inverse;
+            const float grain = GrainShare * mix.length2;
+            std::array<float, PixelsPerCell> distance{};
+            for (int k = 0; k < PixelsPerCell; ++k) {
+                const float dl = pixels.l[k] - from.l;
+                const float da = pixels.a[k] - from.a;
+                const float db = pixels.b[k] - from.b;
+                float t = (dl * span.l + da * span.a + db * span.b) * inverse;
+                t = t < 0 ? 0 : (t > 1 ? 1 : t);
+                const float el = dl - t * span.l;
+                const float ea = da - t * span.a;
+                const float eb = db - t * span.b;
+                distance[k] = pixels.visibility[k] * (el * el + ea * ea + eb * eb + grain * t * (1 - t));
+            }
+            auto& pairCosts = costs[ColorPairIndex[a][b]];
+            for (int k = 0; k < PairsPerCell; ++k) pairCosts[k] = distance[2 * k] + distance[2 * k + 1];
+        }
+    }
+}
+
+// Each pixel pair takes whichever of its two encodings costs less.
+float PlanCost(const std::array<float, PairsPerCell>& withPaper, const std::array<float, PairsPerCell>& withSprite) {
+    float sum = 0;
+    for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
+    return sum;
+}
+
+void EstimateCells(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+                   std::vector<CellPlanEstimate>& estimates, std::vector<std::vector<float>>& cellCosts, int first,
+                   int last) {
+    PairCosts costs;
+    for (int cell = first; cell < last; ++cell) {
+        CostsOfCell(PixelsOfCell(picture, cell), costs);
+        for (std::size_t s = 0; s < sprites.size(); ++s) {
+            const int sprite = sprites[s];
+            float best = 0;
+            CellColors chosen;
+            bool any = false;
+            for (int ink = 0; ink < PaletteSize; ++ink) {
+                const auto& withSprite = costs[ColorPairIndex[ink][sprite]];
+                for (int paper = 0; paper < PaletteSize; ++paper) {
+                    const float cost = PlanCost(costs[ColorPairIndex[ink][paper]], withSprite);
+                    if (!any || cost < best) {
+                        best = cost;
+                        chosen = {ink, paper};
+                        any = true;
+                    }
+                }
+            }
+            estimates[s].plan.cells[cell] = chosen;
+            cellCosts[s][cell] = best;
+        }
+    }
+}
+
+// The blur of BlurredAsSeen: a Gaussian of sigma 1 pixel, taps -3..3.
+constexpr int SeenBlurReach = 3;
+
+const std::array<float, 2 * SeenBlurReach + 1>& SeenBlurWeights() {
+    static const std::array<float, 2 * SeenBlurReach + 1> weights = [] {
+        std::array<float, 2 * SeenBlurReach + 1> w{};
+        float sum = 0;
+        for (int k = -SeenBlurReach; k <= SeenBlurReach; ++k)
+            sum += w[k + SeenBlurReach] = std::exp(-0.5F * static_cast<float>(k * k));
+        for (float& v : w) v /= sum;
+        return w;
+    }();
+    return weights;
+}
+
+}  // namespace
+
+LinearPicture ToLinearPicture(const ConversionWorkspace& ws) {
+    LinearPicture picture(PixelCount);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) picture[PixelIndex(x, y)] = ToLinear(ws.GetWorkPixel(x, y));
+    return picture;
+}
+
+LinearPicture BlurredAsSeen(const LinearPicture& picture) {
+    const auto& weights = SeenBlurWeights();
+    const auto blurred = [&](const LinearPicture& from, int x, int y, int stepX, int stepY) {
+        LinearRgb sum;
+        for (int k = -SeenBlurReach; k <= SeenBlurReach; ++k) {
+            const int nx = std::clamp(x + k * stepX, 0, PictureWidth - 1);
+            const int ny = std::clamp(y + k * stepY, 0, PictureHeight - 1);
+            sum = sum + from[PixelIndex(nx, ny)] * weights[k + SeenBlurReach];
+        }
+        return sum;
+    };
+    LinearPicture across(PixelCount);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) across[PixelIndex(x, y)] = blurred(picture, x, y, 1, 0);
+    LinearPicture result(PixelCount);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) result[PixelIndex(x, y)] = blurred(across, x, y, 0, 1);
+    return result;
+}
+
+std::vector<CellPlanEstimate> EstimateCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites) {
+    std::vector<CellPlanEstimate> estimates(sprites.size());
+    std::vector<std::vector<float>> cellCosts(sprites.size(), std::vector<float>(CellCount));
+    for (std::size_t s = 0; s < sprites.size(); ++s) estimates[s].plan.sprite = sprites[s];
+
+    // The top half of the cells on a second thread, the rest here.
+    constexpr int Half = CellCount / 2;
+    {
+        std::jthread helper;
+        int mine = 0;
+        try {
+            helper = std::jthread([&] { EstimateCells(picture, sprites, estimates, cellCosts, 0, Half); });
+            mine = Half;
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does all the cells, only slower.
+        }
+        EstimateCells(picture, sprites, estimates, cellCosts, mine, CellCount);
+    }
+    for (std::size_t s = 0; s < sprites.size(); ++s)
+        for (const float cost : cellCosts[s]) estimates[s].cost += cost;
+    return estimates;
+}
+
+}  // namespace morvalen

@@ -1,0 +1,140 @@
+#include "colour/cell_dither.h"
+
+#include <array>
+#include <utility>
+
+#include "colour/dither.h"
+#include "colour/linear_diffusion.h"
+#include "colour/mix_cost.h"
+#include "colour/ordered_matrices.h"
+
+namespace morvalen {
+
+namespace {
+
+// The Custom mode's shares, without its wrap from one row's end to the next.
+struct CustomShares {
+    static constexpr std::array<KernelShare, 3> Shares = {{{1, 0, 2}, {0, 1, 1}, {-1, 1, 1}}};
+    static constexpr int Divisor = 4;
+};
+
+// No diffusion: each pixel on its own.
+struct NoShares {
+    static constexpr std::array<KernelShare, 0> Shares = {};
+    static constexpr int Divisor = 1;
+};
+
+// The two colours a pixel pair may show.
+struct PairChoice {
+    int a;  // ink
+    int b;  // paper, or the sprite colour
+};
+
+// How well a and b can show value: by mixing them when the error is diffused
+// (MixCost), else by the nearer of the two alone.
+float Reach(LinearRgb value, LinearRgb a, LinearRgb b, bool mixing) {
+    if (mixing) return VisibilityAt(Luminance(value)) * Mix(a, b).Cost(value);
+    const float da = WeightedDistance2(value, a);
+    const float db = WeightedDistance2(value, b);
+    return da < db ? da : db;
+}
+
+// Chooses each pair's colours when its first pixel (in scan order) comes up,
+// and remembers them for the second. Paper and ink win equal costs, as in the
+// encoder.
+class PairChooser {
+public:
+    PairChooser(const ColorPlan& plan, bool mixing) : plan_(plan), mixing_(mixing) {}
+
+    PairChoice For(int x, int y, LinearRgb value, LinearRgb partner) {
+        const int pair = PixelIndex(x, y) / 2;
+        if (pair == pair_) return choice_;
+        pair_ = pair;
+        const auto& palette = PaletteLinear();
+        const CellColors& cell = plan_.CellAt(x, y);
+        const LinearRgb ink = palette[cell.ink];
+        const LinearRgb paper = palette[cell.paper];
+        const LinearRgb sprite = palette[plan_.sprite];
+        const float withPaper = Reach(value, ink, paper, mixing_) + Reach(partner, ink, paper, mixing_);
+        const float withSprite = Reach(value, ink, sprite, mixing_) + Reach(partner, ink, sprite, mixing_);
+        choice_ = {cell.ink, withSprite < withPaper ? plan_.sprite : cell.paper};
+        return choice_;
+    }
+
+private:
+    const ColorPlan& plan_;
+    bool mixing_;
+    int pair_ = -1;
+    PairChoice choice_{};
+};
+
+int Nearer(LinearRgb value, PairChoice choice) {
+    const auto& palette = PaletteLinear();
+    return WeightedDistance2(value, palette[choice.b]) < WeightedDistance2(value, palette[choice.a]) ? choice.b
+                                                                                                      : choice.a;
+}
+
+template <typename Kernel>
+void Diffuse(ConversionWorkspace& ws, const ColorPlan& plan, bool serpentine, bool mixing,
+             ConversionObserver& observer) {
+    PairChooser chooser(plan, mixing);
+    DiffuseInLinearLight<Kernel>(
+        ws, serpentine,
+        [&](int x, int y, LinearRgb value, LinearRgb partner) {
+            return Nearer(value, chooser.For(x, y, value, partner));
+        },
+        observer);
+}
+
+// The Bayer threshold at (x, y), strictly between 0 and 1.
+float OrderedThreshold(int x, int y, DitherMode mode) {
+    if (mode == DitherMode::Ordered4x4) return (static_cast<float>(Dither4x4[y % 4][x % 4]) - 0.5F) / 16;
+    return (static_cast<float>(Dither8x8[y % 8][x % 8]) + 0.5F) / 64;
+}
+
+// Where value lies between a (0) and b (1), measured along the segment.
+float PlaceBetween(LinearRgb value, LinearRgb a, LinearRgb b) {
+    const LinearRgb ab = b - a;
+    const float length2 = WeightedDot(ab, ab);
+    return length2 > 0 ? WeightedDot(value - a, ab) / length2 : 0;
+}
+
+void Ordered(ConversionWorkspace& ws, const ColorPlan& plan, DitherMode mode, ConversionObserver& observer) {
+    const auto& palette = PaletteLinear();
+    PairChooser chooser(plan, true);
+    for (int y = 0; y < PictureHeight; ++y) {
+        observer.Progress(y);
+        for (int x = 0; x < PictureWidth; x += 2) {
+            const LinearRgb left = ToLinear(ws.GetWorkPixel(x, y));
+            const LinearRgb right = ToLinear(ws.GetWorkPixel(x + 1, y));
+            const PairChoice choice = chooser.For(x, y, left, right);
+            for (const auto& [px, value] : {std::pair{x, left}, std::pair{x + 1, right}}) {
+                const float place = PlaceBetween(value, palette[choice.a], palette[choice.b]);
+                ws.PutWorkPixel(px, y, PaletteRGB[place > OrderedThreshold(px, y, mode) ? choice.b : choice.a]);
+            }
+        }
+    }
+    observer.Progress(0);
+}
+
+}  // namespace
+
+void ApplyCellDither(ConversionWorkspace& ws, const ColorPlan& plan, DitherMode mode, bool serpentine,
+                     ConversionObserver& observer) {
+    observer.Status(DitherStatus(mode));
+    switch (mode) {
+        case DitherMode::None: Diffuse<NoShares>(ws, plan, false, false, observer); break;
+        case DitherMode::Ordered4x4:
+        case DitherMode::Ordered8x8: Ordered(ws, plan, mode, observer); break;
+        case DitherMode::Custom: Diffuse<CustomShares>(ws, plan, false, true, observer); break;
+        case DitherMode::FloydSteinberg:
+        case DitherMode::Atkinson:
+        case DitherMode::JarvisJudiceNinke:
+        case DitherMode::Stucki:
+        case DitherMode::Sierra:
+            VisitKernel(mode, [&](auto kernel) { Diffuse<decltype(kernel)>(ws, plan, serpentine, true, observer); });
+            break;
+    }
+}
+
+}  // namespace morvalen

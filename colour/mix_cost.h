@@ -1,0 +1,49 @@
+// What it costs to show a pixel by dithering two colours: the distance from
+// the mix that comes closest (a point of the segment between them, in linear
+// light), plus the grain of that mix, which grows with the distance between
+// the two colours and is largest half-way between them. Both are weighted by
+// how visible a difference of light is at the pixel's brightness: the eye,
+// and the score, see differences in the shadows far more than in the lights.
+// Without the grain, every grey would go to black and white; without the
+// weight, dark areas would be chosen as if nobody looked at them.
+#pragma once
+
+#include <cmath>
+
+#include "colour/linear_light.h"
+
+namespace morvalen {
+
+// How much of a mix's grain stays visible after the slight blur the eye (and
+// the score) applies; found by measuring the score on photo windows.
+inline constexpr float GrainShare = 0.02F;
+
+// Keeps the weight of the darkest pixels finite.
+inline constexpr float DarkFloor = 0.01F;
+
+// How visible a difference of light is at luminance y, relative to white:
+// CIELAB lightness goes as the cube root of luminance, so a squared
+// difference counts as y^(-4/3).
+inline float VisibilityAt(float y) { return std::pow(y + DarkFloor, -4.0F / 3.0F) * std::pow(1 + DarkFloor, 4.0F / 3.0F); }
+
+// The segment's constants, worked out once for many pixels.
+struct Mix {
+    LinearRgb from;
+    LinearRgb span;      // to - from
+    float length2;       // weighted, squared
+    float inverse;       // 1 / length2, or 0 for a single colour
+
+    Mix(LinearRgb a, LinearRgb b) : from(a), span(b - a), length2(WeightedDot(span, span)) {
+        inverse = length2 > 0 ? 1 / length2 : 0;
+    }
+
+    // The cost of pixel p, without its visibility weight.
+    float Cost(LinearRgb p) const {
+        const LinearRgb d = p - from;
+        float t = WeightedDot(d, span) * inverse;
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return WeightedDistance2(d, span * t) + GrainShare * t * (1 - t) * length2;
+    }
+};
+
+}  // namespace morvalen
