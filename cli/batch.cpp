@@ -58,8 +58,11 @@ bool ConvertInput(const std::string& input, const CliOptions& options, SharedGua
         guard.Written(outputs);
         if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << input << ": " << DataEndsEarlyWarning << '\n';
         const ConversionWorkspace& ws = document.Workspace();
-        out << input << ": sprite " << ColorNames[ws.SpriteColor.index] << ", ink " << ColorNames[ws.InkColor.index]
-            << ", paper " << ColorNames[ws.PaperColor.index];
+        out << input << ": sprite " << ColorNames[ws.SpriteColor.index];
+        if (options.settings.colorMode == ColorMode::PerCell)
+            out << ", ink and paper per cell";
+        else
+            out << ", ink " << ColorNames[ws.InkColor.index] << ", paper " << ColorNames[ws.PaperColor.index];
         if (options.score) out << ", score " << FormatScore(document.Score());
         out << '\n';
         return true;

@@ -33,6 +33,10 @@ Conversion:
                         or fill; kept inside the picture)
       --colors A,B,C    colours 1 to 3 as numbers 0-15 or names (default 6,14,3)
       --colors auto     the three colours that give the best score
+      --colors cells    ink and paper chosen for every 8x8 cell, over one
+                        sprite colour for the whole picture
+      --sprite-color C  with --colors cells: the sprite colour as a number
+                        0-15 or a name, or auto to have it chosen (default auto)
       --dither MODE     none, ordered4x4, ordered8x8 or custom (default custom),
                         or error diffusion with a classic kernel:
                         floyd-steinberg, atkinson, jarvis, stucki or sierra

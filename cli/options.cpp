@@ -14,7 +14,7 @@ namespace morvalen {
 namespace {
 
 enum class OptionId {
-    Output, Raw, Preview, Offset, Scale, PalAspect, Colors, Dither, Serpentine, Red, Green, Blue, Brightness, Contrast,
+    Output, Raw, Preview, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue, Brightness, Contrast,
     Swap, Score, Jobs, Help, Version
 };
 
@@ -25,7 +25,7 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 19> OptionTable = {{
+constexpr std::array<OptionSpec, 20> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
@@ -33,6 +33,7 @@ constexpr std::array<OptionSpec, 19> OptionTable = {{
     {"scale", 0, true, OptionId::Scale},
     {"pal-aspect", 0, false, OptionId::PalAspect},
     {"colors", 0, true, OptionId::Colors},
+    {"sprite-color", 0, true, OptionId::SpriteColor},
     {"dither", 0, true, OptionId::Dither},
     {"serpentine", 0, false, OptionId::Serpentine},
     {"red", 0, true, OptionId::Red},
@@ -66,6 +67,10 @@ constexpr std::array<DitherName, 9> DitherNames = {{
 
 // --colors takes this instead of three colours to have the set suggested.
 constexpr std::string_view AutoColors = "auto";
+// --colors takes this for ink and paper chosen per cell.
+constexpr std::string_view CellColors = "cells";
+// --sprite-color takes this to have the sprite colour chosen.
+constexpr std::string_view AutoSprite = "auto";
 
 // The slider ranges of the desktop program.
 constexpr int ChannelLimit = 255;   // red, green, blue, brightness
@@ -156,11 +161,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 Problem SetColors(CliOptions& options, std::string_view value) {
+    options.settings.colorMode = ColorMode::ThreeColors;
     if (EqualsIgnoringCase(Trimmed(value), AutoColors)) {
         options.autoColors = true;
         return std::nullopt;
     }
     options.autoColors = false;
+    if (EqualsIgnoringCase(Trimmed(value), CellColors)) {
+        options.settings.colorMode = ColorMode::PerCell;
+        return std::nullopt;
+    }
     const auto parts = SplitAtCommas(value);
     if (parts.size() != options.colors.size())
         return Fail("--colors: " + Quoted(value) + " is not three colours A,B,C");
@@ -169,6 +179,18 @@ Problem SetColors(CliOptions& options, std::string_view value) {
         if (!color) return Fail("--colors: " + Quoted(parts[slot]) + " is neither a colour number 0..15 nor a colour name");
         options.colors[slot] = *color;
     }
+    return std::nullopt;
+}
+
+Problem SetSpriteColor(CliOptions& options, std::string_view value) {
+    options.spriteColorGiven = true;
+    if (EqualsIgnoringCase(Trimmed(value), AutoSprite)) {
+        options.settings.spriteColor.reset();
+        return std::nullopt;
+    }
+    const auto color = ParseColor(Trimmed(value));
+    if (!color) return Fail("--sprite-color: " + Quoted(value) + " is neither a colour number 0..15, a colour name nor auto");
+    options.settings.spriteColor = *color;
     return std::nullopt;
 }
 
@@ -201,6 +223,7 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Scale: return SetScale(options, value);
         case OptionId::PalAspect: options.framing.palAspect = true; return std::nullopt;
         case OptionId::Colors: return SetColors(options, value);
+        case OptionId::SpriteColor: return SetSpriteColor(options, value);
         case OptionId::Dither: return SetDither(options, value);
         case OptionId::Red: return SetSlider(s.red, name, value, ChannelLimit);
         case OptionId::Green: return SetSlider(s.green, name, value, ChannelLimit);
@@ -234,6 +257,13 @@ const OptionSpec* FindShort(char name) {
 Problem CheckSerpentine(const CliOptions& options) {
     if (!options.settings.serpentine || IsKernelMode(options.settings.dither)) return std::nullopt;
     return Fail("--serpentine works only with --dither floyd-steinberg, atkinson, jarvis, stucki or sierra");
+}
+
+// The sprite colour is chosen apart from ink and paper only per cell; with
+// three colours it comes from them.
+Problem CheckSpriteColor(const CliOptions& options) {
+    if (!options.spriteColorGiven || options.settings.colorMode == ColorMode::PerCell) return std::nullopt;
+    return Fail("--sprite-color works only with --colors cells");
 }
 
 // The checks that need the whole command line.
@@ -320,6 +350,7 @@ std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_vi
     }
     if (options.help || options.version) return options;
     if (auto problem = CheckSerpentine(options)) return *problem;
+    if (auto problem = CheckSpriteColor(options)) return *problem;
     if (auto problem = CheckInputs(options)) return *problem;
     return options;
 }

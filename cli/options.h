@@ -26,6 +26,7 @@ struct CliOptions {
     Framing framing;
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;
     bool autoColors = false;  // --colors auto: the suggested set instead of colors
+    bool spriteColorGiven = false;  // --sprite-color, which needs --colors cells
     bool score = false;       // --score: report each picture's score
     ConversionSettings settings;
     int jobs = 0;  // -j; 0: one per processor core

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace morvalen {
 
@@ -11,6 +12,10 @@ enum class DitherMode { None, Ordered4x4, Ordered8x8, Custom, FloydSteinberg, At
 
 // Whether the mode diffuses with one of the classic kernels (the modes after Custom).
 constexpr bool IsKernelMode(DitherMode mode) { return mode > DitherMode::Custom; }
+
+// Three colours for the whole picture, or a sprite colour for the whole picture
+// with an ink and a paper colour chosen for every 8 x 8 cell.
+enum class ColorMode { ThreeColors, PerCell };
 
 // Slots 1..3 as the desktop program starts: Blue, L Blue, Cyan.
 inline constexpr std::array<std::int32_t, 3> DefaultSelectedColors = {6, 14, 3};
@@ -25,6 +30,9 @@ struct ConversionSettings {
     bool swapInkPaper = false;
     bool serpentine = false;  // kernel modes only: odd rows run right to left
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;  // palette indices of slots 1..3
+    ColorMode colorMode = ColorMode::ThreeColors;
+    // Per cell only: the sprite colour, or none to have the conversion choose it.
+    std::optional<std::int32_t> spriteColor;
 };
 
 }  // namespace morvalen

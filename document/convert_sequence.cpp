@@ -1,8 +1,10 @@
 #include "document/convert_sequence.h"
 
 #include "colour/adjustments.h"
+#include "colour/cell_dither.h"
 #include "colour/dither.h"
 #include "core/palette.h"
+#include "document/choose_cell_colors.h"
 #include "encoder/encode_image.h"
 
 namespace morvalen {
@@ -31,8 +33,15 @@ void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurfa
     ws.SelectedColors = settings.colors;
     CaptureSource(source, ws);
     ApplyAdjustments(ws, settings);
-    ApplyDither(ws, settings.dither, settings.serpentine, observer);
-    EncodeImage(ws, settings.swapInkPaper, observer);
+    if (settings.colorMode == ColorMode::PerCell) {
+        const ColorPlan plan = ChooseCellColors(ws, settings).plan;
+        ApplyCellDither(ws, plan, settings.dither, settings.serpentine, observer);
+        observer.Roles(PerCellRole, PerCellRole, ColorNames[plan.sprite]);
+        EncodeImage(plan, ws, observer);
+    } else {
+        ApplyDither(ws, settings.dither, settings.serpentine, observer);
+        EncodeImage(ws, settings.swapInkPaper, observer);
+    }
     ShowResult(ws, result, observer);
     ws.Converted = 1;
 }

@@ -1,6 +1,8 @@
 // The Convert command: capture, adjust, dither, encode, show, in that order.
 #pragma once
 
+#include <string_view>
+
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
 #include "core/preview_surface.h"
@@ -14,8 +16,12 @@ void CaptureSource(const PreviewSurface& source, ConversionWorkspace& ws);
 // WorkPlanes -> result preview, reporting progress per row.
 void ShowResult(const ConversionWorkspace& ws, PreviewSurface& result, ConversionObserver& observer);
 
+// What the roles of ink and paper are called in per-cell mode.
+inline constexpr std::string_view PerCellRole = "per cell";
+
 // Fills SelectedColors from the settings, runs every stage on the workspace in
-// place and sets Converted. Allocates nothing.
+// place and sets Converted. Three colours allocate nothing; per cell, the
+// choice of colours works in buffers of its own.
 void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
              const ConversionSettings& settings, ConversionObserver& observer);
 

@@ -67,9 +67,13 @@ known_modes=$("$program" --dither '?' --version 2>&1 | sed -nE "s/.*is not one o
 missing=$(comm -23 <(lines "$known_modes") <(complete_line --dither ''))
 if [ -n "$missing" ]; then fail "dither modes not offered:" $missing; else pass; fi
 
-# "auto" stands alone for all three colours; the names come three at a time.
-offered_colors=$(complete_line --colors '' | grep -vx auto)
+# "auto" and "cells" stand alone for all three colours; the names come three at a time.
+offered_colors=$(complete_line --colors '' | grep -vx -e auto -e cells)
 if complete_line --colors '' | grep -qx auto && accepts --colors auto; then pass; else fail "--colors auto not offered or refused"; fi
+if complete_line --colors '' | grep -qx cells && accepts --colors cells; then pass; else fail "--colors cells not offered or refused"; fi
+for value in $(complete_line --sprite-color ''); do
+    if accepts --colors cells --sprite-color "$value"; then pass; else fail "offered sprite colour $value is refused"; fi
+done
 for name in $offered_colors; do
     if accepts --colors "$name,$name,$name"; then pass; else fail "offered colour $name is refused"; fi
 done

@@ -1,0 +1,63 @@
+#include "document/choose_cell_colors.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "colour/cell_colors.h"
+#include "colour/cell_dither.h"
+#include "colour/score.h"
+#include "encoder/encode_image.h"
+#include "output/viewer/viewer_program.h"
+
+namespace morvalen {
+
+namespace {
+
+// How many sprite colours, best estimated first, are converted and scored.
+constexpr std::size_t SpriteCandidateCount = 3;
+
+// Candidate conversions report nothing: the front end sees only the result.
+struct SilentObserver final : ConversionObserver {
+    void Progress(int) override {}
+    void Status(std::string_view) override {}
+    void Roles(std::string_view, std::string_view, std::string_view) override {}
+};
+
+}  // namespace
+
+CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings) {
+    std::vector<std::int32_t> sprites;
+    if (settings.spriteColor) {
+        sprites.push_back(*settings.spriteColor);
+    } else {
+        sprites.resize(PaletteSize);
+        std::iota(sprites.begin(), sprites.end(), 0);
+    }
+    std::vector<CellPlanEstimate> estimates = EstimateCellPlans(BlurredAsSeen(ToLinearPicture(adjusted)), sprites);
+    std::stable_sort(estimates.begin(), estimates.end(),
+                     [](const CellPlanEstimate& a, const CellPlanEstimate& b) { return a.cost < b.cost; });
+    estimates.resize(std::min(estimates.size(), SpriteCandidateCount));
+
+    const auto window = std::make_unique<PackedPicture>();
+    ReadWorkPixels(adjusted, *window);
+    const auto source = std::make_unique<BlurredLab>();
+    ToBlurredLab(*window, *source);
+
+    const auto ws = NewWorkspace();
+    const auto result = std::make_unique<PackedPicture>();
+    SilentObserver silent;
+    CellColorChoice best;
+    for (std::size_t k = 0; k < estimates.size(); ++k) {
+        ws->WorkPlanes = adjusted.WorkPlanes;
+        ApplyCellDither(*ws, estimates[k].plan, settings.dither, settings.serpentine, silent);
+        EncodeImage(estimates[k].plan, *ws, silent);
+        ReadWorkPixels(*ws, *result);
+        const double score = ScoreAgainst(*source, *result);
+        if (k == 0 || score < best.score) best = {estimates[k].plan, score};
+    }
+    return best;
+}
+
+}  // namespace morvalen
