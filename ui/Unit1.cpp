@@ -5,35 +5,27 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
-#include <optional>
 
 #include "core/palette.h"
-#include "core/user_error.h"
 #include "document/picture_document.h"
 #include "ui/artwork.h"
 #include "ui/colour_swatch.h"
 #include "ui/conversion_scheduler.h"
-#include "ui/edit_integer.h"
+#include "ui/dither_kernels.h"
 #include "ui/pan_gesture.h"
 #include "ui/preview_view.h"
 #include "ui/product_names.h"
 #include "ui/progress_display.h"
-#include "ui/save_names.h"
 #include "ui/scale_steps.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_font.h"
@@ -76,26 +68,6 @@ constexpr QRect BitBtn2Place(168, 464, 113, 25);
 constexpr QRect SuggestPlace(112, 70, 46, 21);
 constexpr QRect KernelPlace(168, 496, 113, 22);
 
-// The error diffusion kernels beyond the four buttons, each also serpentine.
-struct KernelChoice {
-    const char* name;
-    DitherMode mode;
-    bool serpentine;
-};
-constexpr std::array<KernelChoice, 10> KernelChoices = {{
-    {"Floyd-Steinberg", DitherMode::FloydSteinberg, false},
-    {"Floyd-Steinberg, serpentine", DitherMode::FloydSteinberg, true},
-    {"Atkinson", DitherMode::Atkinson, false},
-    {"Atkinson, serpentine", DitherMode::Atkinson, true},
-    {"Jarvis-Judice-Ninke", DitherMode::JarvisJudiceNinke, false},
-    {"Jarvis-Judice-Ninke, serpentine", DitherMode::JarvisJudiceNinke, true},
-    {"Stucki", DitherMode::Stucki, false},
-    {"Stucki, serpentine", DitherMode::Stucki, true},
-    {"Sierra", DitherMode::Sierra, false},
-    {"Sierra, serpentine", DitherMode::Sierra, true},
-}};
-// Decimals of the score shown in the status bar.
-constexpr int ScoreDecimals = 2;
 
 constexpr QRect GroupBox4Place(288, 328, 417, 97);
 constexpr QRect GroupBox5Place(288, 424, 417, 73);
@@ -128,11 +100,6 @@ constexpr std::array<QRgb, 3> RgbEditBackgrounds = {qRgb(255, 0, 0), qRgb(0, 128
 
 constexpr const char* NoRole = "n/a";
 
-// The point the menu's zoom commands keep in place: the window's centre.
-constexpr QPoint WindowCentre(PictureWidth / 2, PictureHeight / 2);
-// Decimals of the scale shown in the status bar.
-constexpr int ScaleDecimals = 1;
-
 template <typename Widget>
 Widget* Named(Widget* widget, const QString& name) {
     widget->setObjectName(name);
@@ -164,29 +131,6 @@ QFrame* SunkenFrame(QWidget* parent, const char* name) {
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return frame;
 }
-
-// The first local file among the dragged items, if any.
-std::optional<QString> DroppedFile(const QMimeData* data) {
-    if (data == nullptr) return std::nullopt;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return std::nullopt;
-}
-
-}  // namespace
-
-// Each save command: its file kind for the dialog, its extension, what it writes.
-struct SaveCommand {
-    const char* filter;
-    const char* extension;
-    void (PictureDocument::*save)(const std::string&) const;
-};
-
-namespace {
-
-constexpr SaveCommand RawSave{"Raw Data file (*.raw)", "raw", &PictureDocument::SaveRaw};
-constexpr SaveCommand ProgramSave{"C64 Executable (*.prg)", "prg", &PictureDocument::SaveProgram};
-constexpr SaveCommand PreviewSave{"PNG Image (*.png)", "png", &PictureDocument::SavePreviewPng};
 
 }  // namespace
 
@@ -520,252 +464,6 @@ void TForm1::FormCreate() {
     for (int k = 0; k < PaletteSize; ++k) PaletteSwatches[k]->SetPaletteColor(k);
     SetDefaults();
 }
-
-void TForm1::SetDefaults() {
-    RadioButton6->setChecked(true);
-    DitherKernel->setCurrentIndex(0);
-    SlotButtons[0]->setChecked(true);
-    CheckBox1->setChecked(false);
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        SlotSwatches[slot]->SetPaletteColor(DefaultSelectedColors[slot]);
-        Document_->SetColor(slot, DefaultSelectedColors[slot]);
-    }
-    // Each edit whose text changes moves its slider through the link.
-    for (QLineEdit* edit : Edits) edit->setText(QStringLiteral("0"));
-}
-
-void TForm1::PanelClick(int k) {
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (!SlotButtons[slot]->isChecked()) continue;
-        SlotSwatches[slot]->SetPaletteColor(k);
-        Document_->SetColor(slot, k);
-    }
-    RequestConversion();
-}
-
-void TForm1::RewriteRgbEdits() {
-    for (int i = 0; i < 3; ++i) Edits[i]->setText(QString::number(TrackBars[i]->value()));
-}
-
-void TForm1::TrackBar1Change() {
-    RewriteRgbEdits();
-    RequestConversion();
-}
-void TForm1::TrackBar2Change() {
-    RewriteRgbEdits();
-    RequestConversion();
-}
-void TForm1::TrackBar3Change() {
-    RewriteRgbEdits();
-    RequestConversion();
-}
-void TForm1::TrackBar4Change() {
-    Edits[3]->setText(QString::number(TrackBars[3]->value()));
-    RequestConversion();
-}
-void TForm1::TrackBar5Change() {
-    Edits[4]->setText(QString::number(TrackBars[4]->value()));
-    RequestConversion();
-}
-
-void TForm1::MoveSlider(int index) {
-    TrackBars[index]->setValue(ParseEditInteger(Edits[index]->text().toStdString()));
-}
-
-void TForm1::Edit1Change() { MoveSlider(0); }
-void TForm1::Edit2Change() { MoveSlider(1); }
-void TForm1::Edit3Change() { MoveSlider(2); }
-void TForm1::Edit4Change() { MoveSlider(3); }
-void TForm1::Edit5Change() { MoveSlider(4); }
-
-void TForm1::OpenImage1Click() {
-    if (const auto path = Dialogs->OpenImageFile()) OpenImageFile(*path);
-}
-
-void TForm1::OpenImageFile(const QString& path) {
-    try {
-        const ProgressDisplay::Hold hold(*Display);
-        const OpenResult opened = Document_->Open(QFile::encodeName(path).toStdString(), *this);
-        // Kept on purpose: a file that cannot be opened is ignored, as it always was.
-        if (opened.outcome == OpenOutcome::CannotOpen) return;
-        if (opened.outcome == OpenOutcome::NotAPicture) {
-            Status(NotAPictureMessage);
-            return;
-        }
-    } catch (const UserError& error) {
-        ProgressBar1->setValue(0);
-        Dialogs->ShowError(QString::fromUtf8(error.what()));
-        return;
-    }
-
-    ScrollBar1->setEnabled(true);
-    ScrollBar2->setEnabled(true);
-    FollowFraming();
-    ProgressBar1->setValue(0);
-    BitBtn1->setEnabled(true);
-    SuggestButton->setEnabled(true);
-    Image1->update();
-    LastFile = QFileInfo(path).absoluteFilePath();
-    RequestConversion();
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (DroppedFile(event->mimeData())) event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    const auto path = DroppedFile(event->mimeData());
-    if (!path) return;
-    event->acceptProposedAction();
-    OpenImageFile(*path);
-}
-
-void TForm1::ScrollBar1Change() { PanRedraw(); }
-void TForm1::ScrollBar2Change() { PanRedraw(); }
-
-// Kept on purpose: the bars run from -(picture size - window) up to 0, the
-// picture moving left (up) as a bar's position falls; the document works in
-// picture offsets, the negated positions.
-void TForm1::PanRedraw() {
-    Document_->SetOffset({-ScrollBar1->value(), -ScrollBar2->value()});
-    Image1->update();
-    RequestConversion();
-}
-
-void TForm1::FitClick() { SetFraming({ScalePreset::Fit, ActualSizePercent, PalAspectAction->isChecked()}); }
-void TForm1::FillClick() { SetFraming({ScalePreset::Fill, ActualSizePercent, PalAspectAction->isChecked()}); }
-void TForm1::ActualSizeClick() { ZoomPicture(ActualSizePercent, WindowCentre); }
-void TForm1::ZoomInClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), 1), WindowCentre); }
-void TForm1::ZoomOutClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), -1), WindowCentre); }
-
-void TForm1::SetScaleClick() {
-    if (const auto percent = Dialogs->AskScale(Document_->ScalePercent(), MinScalePercent, MaxScalePercent))
-        ZoomPicture(*percent, WindowCentre);
-}
-
-// The C64's pixels are narrower than square: the picture is widened before
-// framing and both previews are drawn narrower, so round things stay round.
-void TForm1::PalPixelAspectToggled(bool on) {
-    Framing framing = Document_->CurrentFraming();
-    framing.palAspect = on;
-    Scale.widthFactor = on ? PalPixelAspect : 1.0;
-    ApplyPreviewScale();
-    SetFraming(framing);
-}
-
-void TForm1::ZoomPicture(double percent, QPoint anchor) {
-    const Framing framing{ScalePreset::Percent, std::clamp(percent, MinScalePercent, MaxScalePercent),
-                          PalAspectAction->isChecked()};
-    Document_->SetFraming(framing, anchor.x(), anchor.y());
-    FollowFraming();
-}
-
-void TForm1::SetFraming(const Framing& framing) {
-    Document_->SetFraming(framing);
-    FollowFraming();
-}
-
-// The pan bars, the source preview and the scale shown follow the document's
-// framing; the bars are set without redrawing again.
-void TForm1::FollowFraming() {
-    const PictureOffset most = Document_->MaxOffset();
-    const PictureOffset offset = Document_->Offset();
-    {
-        const QSignalBlocker horizontal(ScrollBar1);
-        const QSignalBlocker vertical(ScrollBar2);
-        ScrollBar1->setMinimum(-most.x);
-        ScrollBar2->setMinimum(-most.y);
-        ScrollBar1->setValue(-offset.x);
-        ScrollBar2->setValue(-offset.y);
-    }
-    Image1->update();
-    ScaleLabel->setText(Document_->HasPicture() ? tr("Scale %1 %").arg(Document_->ScalePercent(), 0, 'f', ScaleDecimals)
-                                                : QString());
-    RequestConversion();
-}
-
-void TForm1::RequestConversion() {
-    if (ConvertAsYouChange->isChecked() && Document_->HasPicture()) Scheduler->Request();
-}
-
-void TForm1::ConvertAsYouChangeToggled(bool on) {
-    if (on) RequestConversion();
-}
-
-ConversionSettings TForm1::ReadSettings() const {
-    ConversionSettings settings;
-    settings.red = TrackBars[0]->value();
-    settings.green = TrackBars[1]->value();
-    settings.blue = TrackBars[2]->value();
-    settings.brightness = TrackBars[3]->value();
-    settings.contrast = TrackBars[4]->value();
-    if (RadioButton7->isChecked()) settings.dither = DitherMode::None;
-    if (RadioButton4->isChecked()) settings.dither = DitherMode::Ordered4x4;
-    if (RadioButton5->isChecked()) settings.dither = DitherMode::Ordered8x8;
-    if (RadioButton6->isChecked()) settings.dither = DitherMode::Custom;
-    if (const int kernel = DitherKernel->currentIndex(); kernel > 0) {
-        settings.dither = KernelChoices[static_cast<std::size_t>(kernel - 1)].mode;
-        settings.serpentine = KernelChoices[static_cast<std::size_t>(kernel - 1)].serpentine;
-    }
-    settings.swapInkPaper = CheckBox1->isChecked();
-    settings.colors = Document_->Settings().colors;
-    return settings;
-}
-
-void TForm1::BitBtn1Click() { Scheduler->ConvertNow(); }
-
-bool TForm1::ConvertAndShow() {
-    {
-        const ProgressDisplay::Hold hold(*Display);
-        Document_->SetSettings(ReadSettings());
-        Document_->Convert(*this);
-    }
-    ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
-    Image2->update();
-    return Image2->isVisible();
-}
-
-void TForm1::BitBtn2Click() { SetDefaults(); }
-
-void TForm1::SuggestClick() {
-    if (!Document_->HasPicture()) return;
-    Document_->SetSettings(ReadSettings());
-    Document_->SuggestColors();
-    for (int slot = 0; slot < SlotCount; ++slot)
-        SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)]);
-    Scheduler->ConvertNow();
-}
-
-// Saves what the controls show: a change still waiting for its live
-// conversion is converted first. The file dialog asks before returning an
-// existing name; a name completed with the extension afterwards is asked
-// about here.
-void TForm1::SaveWith(const SaveCommand& command) {
-    Scheduler->Flush();
-    if (!Document_->Converted()) return;
-    const QString extension = QString::fromLatin1(command.extension);
-    const auto chosen = Dialogs->SaveFile(tr(command.filter), ProposedSaveName(LastFile, extension));
-    if (!chosen) return;
-    const QString path = WithExtension(*chosen, extension);
-    if (path != *chosen && QFileInfo::exists(path) && !Dialogs->ConfirmReplace(path)) return;
-    try {
-        ((*Document_).*command.save)(QFile::encodeName(path).toStdString());
-    } catch (const UserError& error) {
-        Dialogs->ShowError(QString::fromUtf8(error.what()));
-        return;
-    }
-    LastFile = QFileInfo(path).absoluteFilePath();
-}
-
-void TForm1::SaveRaw1Click() { SaveWith(RawSave); }
-void TForm1::SaveC64Prg1Click() { SaveWith(ProgramSave); }
-void TForm1::ExportPreviewClick() { SaveWith(PreviewSave); }
-
-void TForm1::ZoomClick(int zoom) {
-    Scale.zoom = zoom;
-    ApplyPreviewScale();
-}
-
 void TForm1::About1Click() {
     if (Form2 != nullptr) Form2->exec();
 }

@@ -1,0 +1,137 @@
+// The window's colour and conversion controls: palette and slots, dithering,
+// the sliders with their edit boxes, Defaults, Suggest and Convert.
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "core/palette.h"
+#include "document/picture_document.h"
+#include "ui/colour_swatch.h"
+#include "ui/conversion_scheduler.h"
+#include "ui/dither_kernels.h"
+#include "ui/edit_integer.h"
+#include "ui/progress_display.h"
+
+namespace morvalen {
+namespace {
+
+// Decimals of the score shown in the status bar.
+constexpr int ScoreDecimals = 2;
+
+}  // namespace
+
+void TForm1::SetDefaults() {
+    RadioButton6->setChecked(true);
+    DitherKernel->setCurrentIndex(0);
+    SlotButtons[0]->setChecked(true);
+    CheckBox1->setChecked(false);
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        SlotSwatches[slot]->SetPaletteColor(DefaultSelectedColors[slot]);
+        Document_->SetColor(slot, DefaultSelectedColors[slot]);
+    }
+    // Each edit whose text changes moves its slider through the link.
+    for (QLineEdit* edit : Edits) edit->setText(QStringLiteral("0"));
+}
+
+void TForm1::PanelClick(int k) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (!SlotButtons[slot]->isChecked()) continue;
+        SlotSwatches[slot]->SetPaletteColor(k);
+        Document_->SetColor(slot, k);
+    }
+    RequestConversion();
+}
+
+void TForm1::RewriteRgbEdits() {
+    for (int i = 0; i < 3; ++i) Edits[i]->setText(QString::number(TrackBars[i]->value()));
+}
+
+void TForm1::TrackBar1Change() {
+    RewriteRgbEdits();
+    RequestConversion();
+}
+void TForm1::TrackBar2Change() {
+    RewriteRgbEdits();
+    RequestConversion();
+}
+void TForm1::TrackBar3Change() {
+    RewriteRgbEdits();
+    RequestConversion();
+}
+void TForm1::TrackBar4Change() {
+    Edits[3]->setText(QString::number(TrackBars[3]->value()));
+    RequestConversion();
+}
+void TForm1::TrackBar5Change() {
+    Edits[4]->setText(QString::number(TrackBars[4]->value()));
+    RequestConversion();
+}
+
+void TForm1::MoveSlider(int index) {
+    TrackBars[index]->setValue(ParseEditInteger(Edits[index]->text().toStdString()));
+}
+
+void TForm1::Edit1Change() { MoveSlider(0); }
+void TForm1::Edit2Change() { MoveSlider(1); }
+void TForm1::Edit3Change() { MoveSlider(2); }
+void TForm1::Edit4Change() { MoveSlider(3); }
+void TForm1::Edit5Change() { MoveSlider(4); }
+
+void TForm1::RequestConversion() {
+    if (ConvertAsYouChange->isChecked() && Document_->HasPicture()) Scheduler->Request();
+}
+
+void TForm1::ConvertAsYouChangeToggled(bool on) {
+    if (on) RequestConversion();
+}
+
+ConversionSettings TForm1::ReadSettings() const {
+    ConversionSettings settings;
+    settings.red = TrackBars[0]->value();
+    settings.green = TrackBars[1]->value();
+    settings.blue = TrackBars[2]->value();
+    settings.brightness = TrackBars[3]->value();
+    settings.contrast = TrackBars[4]->value();
+    if (RadioButton7->isChecked()) settings.dither = DitherMode::None;
+    if (RadioButton4->isChecked()) settings.dither = DitherMode::Ordered4x4;
+    if (RadioButton5->isChecked()) settings.dither = DitherMode::Ordered8x8;
+    if (RadioButton6->isChecked()) settings.dither = DitherMode::Custom;
+    if (const int kernel = DitherKernel->currentIndex(); kernel > 0) {
+        settings.dither = KernelChoices[static_cast<std::size_t>(kernel - 1)].mode;
+        settings.serpentine = KernelChoices[static_cast<std::size_t>(kernel - 1)].serpentine;
+    }
+    settings.swapInkPaper = CheckBox1->isChecked();
+    settings.colors = Document_->Settings().colors;
+    return settings;
+}
+
+void TForm1::BitBtn1Click() { Scheduler->ConvertNow(); }
+
+bool TForm1::ConvertAndShow() {
+    {
+        const ProgressDisplay::Hold hold(*Display);
+        Document_->SetSettings(ReadSettings());
+        Document_->Convert(*this);
+    }
+    ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
+    Image2->update();
+    return Image2->isVisible();
+}
+
+void TForm1::BitBtn2Click() { SetDefaults(); }
+
+void TForm1::SuggestClick() {
+    if (!Document_->HasPicture()) return;
+    Document_->SetSettings(ReadSettings());
+    Document_->SuggestColors();
+    for (int slot = 0; slot < SlotCount; ++slot)
+        SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)]);
+    Scheduler->ConvertNow();
+}
+}  // namespace morvalen

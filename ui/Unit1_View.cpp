@@ -1,0 +1,94 @@
+// The window's view of the picture: pan bars, framing and picture scale, PAL
+// pixel aspect, and the display zoom of both previews.
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "document/picture_document.h"
+#include "ui/scale_steps.h"
+#include "ui/user_dialogs.h"
+
+namespace morvalen {
+namespace {
+
+// The point the menu's zoom commands keep in place: the window's centre.
+constexpr QPoint WindowCentre(PictureWidth / 2, PictureHeight / 2);
+// Decimals of the scale shown in the status bar.
+constexpr int ScaleDecimals = 1;
+
+}  // namespace
+
+void TForm1::ScrollBar1Change() { PanRedraw(); }
+void TForm1::ScrollBar2Change() { PanRedraw(); }
+
+// Kept on purpose: the bars run from -(picture size - window) up to 0, the
+// picture moving left (up) as a bar's position falls; the document works in
+// picture offsets, the negated positions.
+void TForm1::PanRedraw() {
+    Document_->SetOffset({-ScrollBar1->value(), -ScrollBar2->value()});
+    Image1->update();
+    RequestConversion();
+}
+
+void TForm1::FitClick() { SetFraming({ScalePreset::Fit, ActualSizePercent, PalAspectAction->isChecked()}); }
+void TForm1::FillClick() { SetFraming({ScalePreset::Fill, ActualSizePercent, PalAspectAction->isChecked()}); }
+void TForm1::ActualSizeClick() { ZoomPicture(ActualSizePercent, WindowCentre); }
+void TForm1::ZoomInClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), 1), WindowCentre); }
+void TForm1::ZoomOutClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), -1), WindowCentre); }
+
+void TForm1::SetScaleClick() {
+    if (const auto percent = Dialogs->AskScale(Document_->ScalePercent(), MinScalePercent, MaxScalePercent))
+        ZoomPicture(*percent, WindowCentre);
+}
+
+// The C64's pixels are narrower than square: the picture is widened before
+// framing and both previews are drawn narrower, so round things stay round.
+void TForm1::PalPixelAspectToggled(bool on) {
+    Framing framing = Document_->CurrentFraming();
+    framing.palAspect = on;
+    Scale.widthFactor = on ? PalPixelAspect : 1.0;
+    ApplyPreviewScale();
+    SetFraming(framing);
+}
+
+void TForm1::ZoomPicture(double percent, QPoint anchor) {
+    const Framing framing{ScalePreset::Percent, std::clamp(percent, MinScalePercent, MaxScalePercent),
+                          PalAspectAction->isChecked()};
+    Document_->SetFraming(framing, anchor.x(), anchor.y());
+    FollowFraming();
+}
+
+void TForm1::SetFraming(const Framing& framing) {
+    Document_->SetFraming(framing);
+    FollowFraming();
+}
+
+// The pan bars, the source preview and the scale shown follow the document's
+// framing; the bars are set without redrawing again.
+void TForm1::FollowFraming() {
+    const PictureOffset most = Document_->MaxOffset();
+    const PictureOffset offset = Document_->Offset();
+    {
+        const QSignalBlocker horizontal(ScrollBar1);
+        const QSignalBlocker vertical(ScrollBar2);
+        ScrollBar1->setMinimum(-most.x);
+        ScrollBar2->setMinimum(-most.y);
+        ScrollBar1->setValue(-offset.x);
+        ScrollBar2->setValue(-offset.y);
+    }
+    Image1->update();
+    ScaleLabel->setText(Document_->HasPicture() ? tr("Scale %1 %").arg(Document_->ScalePercent(), 0, 'f', ScaleDecimals)
+                                                : QString());
+    RequestConversion();
+}
+
+void TForm1::ZoomClick(int zoom) {
+    Scale.zoom = zoom;
+    ApplyPreviewScale();
+}
+
+}  // namespace morvalen
