@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "output/viewer/viewer_program.h"
 #include "bench_picture.h"
 #include "document/convert_sequence.h"
 #include "core/palette.h"
+#include "intake/open_image.h"
 #include "support/recording_observer.h"
 
 namespace morvalen {
@@ -29,6 +31,28 @@ void BM_Convert(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * PixelCount);
 }
 BENCHMARK(BM_Convert)->Unit(benchmark::kMicrosecond);
+
+// Convert in per-cell mode on a photo window: the choice of the sprite colour
+// and of every cell's ink and paper, the dithering and the encoding, by
+// wall-clock time (the estimate runs on two threads). Argument 0 chooses the
+// sprite colour, 1 takes it as given.
+void BM_ConvertPerCell(benchmark::State& state) {
+    auto ws = NewWorkspace();
+    auto source = std::make_unique<PreviewSurface>();
+    auto result = std::make_unique<PreviewSurface>();
+    Picture picture;
+    testing::NullObserver observer;
+    OpenImage(std::string(MORVALEN_SAMPLES_DIR) + "/chelsea.jpg", picture, *source, *ws, observer);
+    ConversionSettings settings;
+    settings.colorMode = ColorMode::PerCell;
+    settings.dither = DitherMode::FloydSteinberg;
+    if (state.range(0) == 1) settings.spriteColor = 10;
+    for (auto _ : state) {
+        Convert(*ws, *source, *result, settings, observer);
+        benchmark::DoNotOptimize(result->pixels[0]);
+    }
+}
+BENCHMARK(BM_ConvertPerCell)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("given sprite")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace morvalen

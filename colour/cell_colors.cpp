@@ -1,6 +1,7 @@
 #include "colour/cell_colors.h"
 
 #include "colour/mix_cost.h"
+#include "colour/vector_clones.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,6 @@ namespace morvalen {
 namespace {
 
 constexpr int PairsPerCell = CellSize * CellSize / 2;
-constexpr int PixelsPerCell = CellSize * CellSize;
 // Unordered pairs of palette colours, equal ones included.
 constexpr int ColorPairCount = PaletteSize * (PaletteSize + 1) / 2;
 
@@ -26,70 +26,88 @@ constexpr std::array<std::array<int, PaletteSize>, PaletteSize> ColorPairIndex =
     return index;
 }();
 
-// One cell's pixels on the opponent axes, axis by axis, so that the loops over
-// them run in vector registers.
-struct CellPixels {
-    std::array<float, PixelsPerCell> l;
-    std::array<float, PixelsPerCell> a;
-    std::array<float, PixelsPerCell> b;
-    std::array<float, PixelsPerCell> visibility;  // VisibilityAt the pixel's luminance
+// One cell's pixel pairs on the opponent axes, axis by axis, so that the loops
+// over them run in vector registers. The picture is blurred first, so the two
+// pixels of a pair hardly differ and each pair is taken at its mean, at half
+// the cost.
+struct CellPairs {
+    std::array<float, PairsPerCell> l;
+    std::array<float, PairsPerCell> a;
+    std::array<float, PairsPerCell> b;
+    std::array<float, PairsPerCell> visibility;  // VisibilityAt the pair's luminance, for both pixels
 };
 
-CellPixels PixelsOfCell(const LinearPicture& picture, int cell) {
-    CellPixels pixels{};
+CellPairs PairsOfCell(const LinearPicture& picture, int cell) {
+    CellPairs pairs{};
     const int left = (cell % CellsAcross) * CellSize;
     const int top = (cell / CellsAcross) * CellSize;
     for (int dy = 0; dy < CellSize; ++dy) {
-        for (int dx = 0; dx < CellSize; ++dx) {
-            const LinearRgb& p = picture[PixelIndex(left + dx, top + dy)];
-            const int k = dy * CellSize + dx;
-            const Opponent o = ToOpponent(p);
-            pixels.l[k] = o.l;
-            pixels.a[k] = o.a;
-            pixels.b[k] = o.b;
-            pixels.visibility[k] = VisibilityAt(Luminance(p));
+        for (int dx = 0; dx < CellSize; dx += 2) {
+            const int i = PixelIndex(left + dx, top + dy);
+            const LinearRgb mean = (picture[i] + picture[i + 1]) * 0.5F;
+            const Opponent o = ToOpponent(mean);
+            const int k = (dy * CellSize + dx) / 2;
+            pairs.l[k] = o.l;
+            pairs.a[k] = o.a;
+            pairs.b[k] = o.b;
+            pairs.visibility[k] = 2 * VisibilityAt(Luminance(mean));
         }
     }
-    return pixels;
+    return pairs;
 }
 
 // [colour pair][pixel pair]: how far both pixels of a pair lie from the segment of two colours.
 using PairCosts = std::array<std::array<float, PairsPerCell>, ColorPairCount>;
 
-void CostsOfCell(const CellPixels& pixels, PairCosts& costs) {
+MORVALEN_VECTOR_CLONES void CostsOfCell(const CellPairs& pairs, PairCosts& costs) {
     const auto& palette = PaletteLinear();
     for (int a = 0; a < PaletteSize; ++a) {
         for (int b = a; b < PaletteSize; ++b) {
             // Mix::Cost for every pixel, written out on the opponent axes so
             // that the loop runs in vector registers.
             const Mix mix(palette[a], palette[b]);
-            const Opponent from = ToOpponent(mix.from);
-            const Opponent span = ToOpponent(mix.span);
+            const Opponent from = mix.start;
+            const Opponent span = mix.span;
             const float inverse = mix.inverse;
             const float grain = GrainShare * mix.length2;
-            std::array<float, PixelsPerCell> distance{};
-            for (int k = 0; k < PixelsPerCell; ++k) {
-                const float dl = pixels.l[k] - from.l;
-                const float da = pixels.a[k] - from.a;
-                const float db = pixels.b[k] - from.b;
+            auto& pairCosts = costs[ColorPairIndex[a][b]];
+            for (int k = 0; k < PairsPerCell; ++k) {
+                const float dl = pairs.l[k] - from.l;
+                const float da = pairs.a[k] - from.a;
+                const float db = pairs.b[k] - from.b;
                 float t = (dl * span.l + da * span.a + db * span.b) * inverse;
                 t = t < 0 ? 0 : (t > 1 ? 1 : t);
                 const float el = dl - t * span.l;
                 const float ea = da - t * span.a;
                 const float eb = db - t * span.b;
-                distance[k] = pixels.visibility[k] * (el * el + ea * ea + eb * eb + grain * t * (1 - t));
+                pairCosts[k] = pairs.visibility[k] * (el * el + ea * ea + eb * eb + grain * t * (1 - t));
             }
-            auto& pairCosts = costs[ColorPairIndex[a][b]];
-            for (int k = 0; k < PairsPerCell; ++k) pairCosts[k] = distance[2 * k] + distance[2 * k + 1];
         }
     }
 }
 
-// Each pixel pair takes whichever of its two encodings costs less.
-float PlanCost(const std::array<float, PairsPerCell>& withPaper, const std::array<float, PairsPerCell>& withSprite) {
-    float sum = 0;
-    for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
-    return sum;
+struct CellChoice {
+    CellColors colors;
+    float cost;
+};
+
+// The ink and paper of lowest cost under this sprite colour, each pixel pair
+// taking whichever of its two encodings costs less; on equal costs the lower
+// ink, then the lower paper.
+MORVALEN_VECTOR_CLONES CellChoice BestPairOfCell(const PairCosts& costs, int sprite) {
+    CellChoice best{{0, 0}, 0};
+    bool any = false;
+    for (int ink = 0; ink < PaletteSize; ++ink) {
+        const auto& withSprite = costs[ColorPairIndex[ink][sprite]];
+        for (int paper = 0; paper < PaletteSize; ++paper) {
+            const auto& withPaper = costs[ColorPairIndex[ink][paper]];
+            float sum = 0;
+            for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
+            if (!any || sum < best.cost) best = {{ink, paper}, sum};
+            any = true;
+        }
+    }
+    return best;
 }
 
 void EstimateCells(const LinearPicture& picture, std::span<const std::int32_t> sprites,
@@ -97,25 +115,11 @@ void EstimateCells(const LinearPicture& picture, std::span<const std::int32_t> s
                    int last) {
     PairCosts costs;
     for (int cell = first; cell < last; ++cell) {
-        CostsOfCell(PixelsOfCell(picture, cell), costs);
+        CostsOfCell(PairsOfCell(picture, cell), costs);
         for (std::size_t s = 0; s < sprites.size(); ++s) {
-            const int sprite = sprites[s];
-            float best = 0;
-            CellColors chosen;
-            bool any = false;
-            for (int ink = 0; ink < PaletteSize; ++ink) {
-                const auto& withSprite = costs[ColorPairIndex[ink][sprite]];
-                for (int paper = 0; paper < PaletteSize; ++paper) {
-                    const float cost = PlanCost(costs[ColorPairIndex[ink][paper]], withSprite);
-                    if (!any || cost < best) {
-                        best = cost;
-                        chosen = {ink, paper};
-                        any = true;
-                    }
-                }
-            }
-            estimates[s].plan.cells[cell] = chosen;
-            cellCosts[s][cell] = best;
+            const CellChoice best = BestPairOfCell(costs, sprites[s]);
+            estimates[s].plan.cells[cell] = best.colors;
+            cellCosts[s][cell] = best.cost;
         }
     }
 }

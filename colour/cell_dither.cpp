@@ -30,12 +30,14 @@ struct PairChoice {
     int b;  // paper, or the sprite colour
 };
 
-// How well a and b can show value: by mixing them when the error is diffused
-// (MixCost), else by the nearer of the two alone.
-float Reach(LinearRgb value, LinearRgb a, LinearRgb b, bool mixing) {
-    if (mixing) return VisibilityAt(Luminance(value)) * Mix(a, b).Cost(value);
-    const float da = WeightedDistance2(value, a);
-    const float db = WeightedDistance2(value, b);
+// How well the colours of mix can show value: by mixing them when the error is
+// diffused (mix_cost.h; both choices of a pair are weighed at the same pixels,
+// so the visibility weight would not change the choice), else by the nearer
+// of the two alone.
+float Reach(LinearRgb value, const Mix& mix, bool mixing) {
+    if (mixing) return mix.Cost(value);
+    const float da = WeightedDistance2(value, mix.from);
+    const float db = WeightedDistance2(value, mix.to);
     return da < db ? da : db;
 }
 
@@ -50,20 +52,27 @@ public:
         const int pair = PixelIndex(x, y) / 2;
         if (pair == pair_) return choice_;
         pair_ = pair;
-        const auto& palette = PaletteLinear();
-        const CellColors& cell = plan_.CellAt(x, y);
-        const LinearRgb ink = palette[cell.ink];
-        const LinearRgb paper = palette[cell.paper];
-        const LinearRgb sprite = palette[plan_.sprite];
-        const float withPaper = Reach(value, ink, paper, mixing_) + Reach(partner, ink, paper, mixing_);
-        const float withSprite = Reach(value, ink, sprite, mixing_) + Reach(partner, ink, sprite, mixing_);
-        choice_ = {cell.ink, withSprite < withPaper ? plan_.sprite : cell.paper};
+        const int cell = CellIndexOf(x, y);
+        if (cell != cell_) {
+            const auto& palette = PaletteLinear();
+            const CellColors& colors = plan_.cells[cell];
+            cell_ = cell;
+            paper_ = Mix(palette[colors.ink], palette[colors.paper]);
+            sprite_ = Mix(palette[colors.ink], palette[plan_.sprite]);
+        }
+        const float withPaper = Reach(value, paper_, mixing_) + Reach(partner, paper_, mixing_);
+        const float withSprite = Reach(value, sprite_, mixing_) + Reach(partner, sprite_, mixing_);
+        const CellColors& colors = plan_.cells[cell];
+        choice_ = {colors.ink, withSprite < withPaper ? plan_.sprite : colors.paper};
         return choice_;
     }
 
 private:
     const ColorPlan& plan_;
     bool mixing_;
+    int cell_ = -1;  // the cell whose mixes are held
+    Mix paper_{{}, {}};
+    Mix sprite_{{}, {}};
     int pair_ = -1;
     PairChoice choice_{};
 };

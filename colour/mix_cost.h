@@ -26,23 +26,32 @@ inline constexpr float DarkFloor = 0.01F;
 // difference counts as y^(-4/3).
 inline float VisibilityAt(float y) { return std::pow(y + DarkFloor, -4.0F / 3.0F) * std::pow(1 + DarkFloor, 4.0F / 3.0F); }
 
-// The segment's constants, worked out once for many pixels.
+// The segment's constants, worked out once for many pixels, on the opponent
+// axes of linear_light.h.
 struct Mix {
-    LinearRgb from;
-    LinearRgb span;      // to - from
-    float length2;       // weighted, squared
-    float inverse;       // 1 / length2, or 0 for a single colour
+    LinearRgb from;  // the first colour
+    LinearRgb to;    // the second colour
+    Opponent start;
+    Opponent span;   // to - from
+    float length2;   // squared
+    float inverse;   // 1 / length2, or 0 for a single colour
 
-    Mix(LinearRgb a, LinearRgb b) : from(a), span(b - a), length2(WeightedDot(span, span)) {
-        inverse = length2 > 0 ? 1 / length2 : 0;
-    }
+    Mix(LinearRgb a, LinearRgb b)
+        : from(a), to(b), start(ToOpponent(a)), span(ToOpponent(b - a)),
+          length2(span.l * span.l + span.a * span.a + span.b * span.b), inverse(length2 > 0 ? 1 / length2 : 0) {}
 
     // The cost of pixel p, without its visibility weight.
     float Cost(LinearRgb p) const {
-        const LinearRgb d = p - from;
-        float t = WeightedDot(d, span) * inverse;
+        const Opponent o = ToOpponent(p);
+        const float dl = o.l - start.l;
+        const float da = o.a - start.a;
+        const float db = o.b - start.b;
+        float t = (dl * span.l + da * span.a + db * span.b) * inverse;
         t = t < 0 ? 0 : (t > 1 ? 1 : t);
-        return WeightedDistance2(d, span * t) + GrainShare * t * (1 - t) * length2;
+        const float el = dl - t * span.l;
+        const float ea = da - t * span.a;
+        const float eb = db - t * span.b;
+        return el * el + ea * ea + eb * eb + GrainShare * t * (1 - t) * length2;
     }
 };
 

@@ -55,13 +55,15 @@ private:
     std::array<std::array<PairEncoding, RoleCount>, RoleCount> known_{};
 };
 
-// Encodes every pair, row by row.
+// Encodes every pair, row by row, with the tables of the row of cells.
 void EncodeAllPairs(const ColorPlan& plan, ConversionWorkspace& ws, ConversionObserver& observer) {
-    KnownPairs known;
+    std::array<KnownPairs, CellsAcross> cellsOfRow;
     for (int y = 0; y < PictureHeight; ++y) {
         observer.Progress(y);
+        if (y % CellSize == 0)
+            for (int cell = 0; cell < CellsAcross; ++cell) cellsOfRow[cell].For(plan, cell * CellSize, y);
         for (int x = 0; x < PictureWidth; x += 2) {
-            if (x % CellSize == 0) known.For(plan, x, y);
+            const KnownPairs& known = cellsOfRow[x / CellSize];
             const int left = known.RoleOf(ws.GetWorkPixel(x, y));
             const int right = known.RoleOf(ws.GetWorkPixel(x + 1, y));
             if (left == NoRole || right == NoRole) {
