@@ -77,6 +77,25 @@ private:
     PairChoice choice_{};
 };
 
+// How much of the part of a pixel that its pair's two colours cannot reach
+// by mixing (its distance from their segment) is passed on as error. Passing
+// all of it on smears colours no mix can show into the cells around; passing
+// none makes flat areas of such colours band. Half scored best on photo
+// windows.
+constexpr float UnreachableShare = 0.5F;
+
+// value moved toward the nearest mix of the pair's colours by the share of it
+// that is not passed on.
+LinearRgb PartlyReachable(LinearRgb value, PairChoice choice) {
+    const auto& palette = PaletteLinear();
+    const LinearRgb a = palette[choice.a];
+    const LinearRgb ab = palette[choice.b] - a;
+    const float length2 = WeightedDot(ab, ab);
+    float t = length2 > 0 ? WeightedDot(value - a, ab) / length2 : 0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return (a + ab * t) * (1 - UnreachableShare) + value * UnreachableShare;
+}
+
 int Nearer(LinearRgb value, PairChoice choice) {
     const auto& palette = PaletteLinear();
     return WeightedDistance2(value, palette[choice.b]) < WeightedDistance2(value, palette[choice.a]) ? choice.b
@@ -89,8 +108,10 @@ void Diffuse(ConversionWorkspace& ws, const ColorPlan& plan, bool serpentine, bo
     PairChooser chooser(plan, mixing);
     DiffuseInLinearLight<Kernel>(
         ws, serpentine,
-        [&](int x, int y, LinearRgb value, LinearRgb partner) {
-            return Nearer(value, chooser.For(x, y, value, partner));
+        [&](int x, int y, LinearRgb& value, LinearRgb partner) {
+            const PairChoice choice = chooser.For(x, y, value, partner);
+            if (mixing) value = PartlyReachable(value, choice);
+            return Nearer(value, choice);
         },
         observer);
 }

@@ -59,7 +59,9 @@ constexpr LinearRgb Clamped(LinearRgb c) {
 // Runs the pass: rows top to bottom, odd rows right to left when serpentine.
 // choose(x, y, value, partner) returns the palette index pixel (x, y) becomes;
 // partner is the other pixel of its double-width pair as it stands now. The
-// chosen colour is written to WorkPlanes. Reports progress per row.
+// chosen colour is written to WorkPlanes, and the difference from value goes
+// on as error; choose may change value to pass on less. Reports progress per
+// row.
 template <typename Kernel, typename Choose>
 void DiffuseInLinearLight(ConversionWorkspace& ws, bool serpentine, Choose&& choose, ConversionObserver& observer) {
     DiffusionRows rows(ws);
@@ -70,7 +72,7 @@ void DiffuseInLinearLight(ConversionWorkspace& ws, bool serpentine, Choose&& cho
         const int direction = backwards ? -1 : 1;
         for (int step = 0; step < PictureWidth; ++step) {
             const int x = backwards ? PictureWidth - 1 - step : step;
-            const LinearRgb value = Clamped(rows.At(0, x));
+            LinearRgb value = Clamped(rows.At(0, x));
             const int index = choose(x, y, value, Clamped(rows.At(0, x ^ 1)));
             ws.PutWorkPixel(x, y, PaletteRGB[index]);
             rows.template Spread<Kernel>(x, direction, value - palette[index]);

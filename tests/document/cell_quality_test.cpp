@@ -61,12 +61,14 @@ double PerCellScore(const ConversionWorkspace& captured, const ConversionSetting
 TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
     const std::string samples = MORVALEN_SAMPLES_DIR;
     const std::string photos = std::string(MORVALEN_TEST_DATA_DIR) + "/photos";
+    // Each picture's top-left window and the window at its centre.
     const std::vector<Window> windows = {
-        {samples + "/astronaut.jpg", 0, 0},        {samples + "/astronaut.jpg", 150, 250},
-        {samples + "/chelsea.jpg", 60, 40},        {samples + "/chelsea.jpg", 131, 100},
-        {samples + "/coffee.jpg", 0, 0},           {samples + "/coffee.jpg", 200, 150},
-        {photos + "/camera.jpg", 100, 60},         {photos + "/cartoon_car_ride.jpg", 70, 50},
-        {photos + "/drawing_landscape_river.jpg", 300, 200}, {photos + "/drawing_landscape_river.jpg", 700, 450},
+        {samples + "/astronaut.jpg", 0, 0},        {samples + "/astronaut.jpg", 96, 156},
+        {samples + "/chelsea.jpg", 0, 0},          {samples + "/chelsea.jpg", 65, 50},
+        {samples + "/coffee.jpg", 0, 0},           {samples + "/coffee.jpg", 140, 100},
+        {photos + "/camera.jpg", 0, 0},            {photos + "/camera.jpg", 96, 156},
+        {photos + "/cartoon_car_ride.jpg", 0, 0},  {photos + "/cartoon_car_ride.jpg", 73, 55},
+        {photos + "/drawing_landscape_river.jpg", 0, 0}, {photos + "/drawing_landscape_river.jpg", 373, 246},
     };
     double ratioSum = 0;
     for (const Window& w : windows) {
