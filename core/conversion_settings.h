@@ -32,7 +32,7 @@ struct ConversionSettings {
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;  // palette indices of slots 1..3
     ColorMode colorMode = ColorMode::ThreeColors;
     // Per cell only: the sprite colour, or none to have the conversion choose it.
-    std::optional<std::int32_t> spriteColor;
+    std::optional<std::int32_t> spriteColor{};
 };
 
 }  // namespace morvalen

@@ -16,7 +16,7 @@ namespace morvalen {
 namespace {
 
 // How many sprite colours, best estimated first, are converted and scored.
-constexpr std::size_t SpriteCandidateCount = 3;
+constexpr std::size_t SpriteCandidateCount = 2;
 
 // Candidate conversions report nothing: the front end sees only the result.
 struct SilentObserver final : ConversionObserver {
@@ -35,10 +35,21 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
         sprites.resize(PaletteSize);
         std::iota(sprites.begin(), sprites.end(), 0);
     }
-    std::vector<CellPlanEstimate> estimates = EstimateCellPlans(BlurredAsSeen(ToLinearPicture(adjusted)), sprites);
-    std::stable_sort(estimates.begin(), estimates.end(),
-                     [](const CellPlanEstimate& a, const CellPlanEstimate& b) { return a.cost < b.cost; });
-    estimates.resize(std::min(estimates.size(), SpriteCandidateCount));
+    // Estimated on the picture as the score sees it (slightly blurred) and on
+    // the sharp picture: the blur mixes each cell with its neighbours, which
+    // misleads the estimate where cells hold few and exact colours, as in
+    // pixel art. The best few plans of each are converted.
+    const LinearPicture picture = ToLinearPicture(adjusted);
+    std::vector<CellPlanEstimate> candidates;
+    for (const bool blurred : {true, false}) {
+        std::vector<CellPlanEstimate> estimates =
+            EstimateCellPlans(blurred ? BlurredAsSeen(picture) : picture, sprites);
+        std::stable_sort(estimates.begin(), estimates.end(),
+                         [](const CellPlanEstimate& a, const CellPlanEstimate& b) { return a.cost < b.cost; });
+        estimates.resize(std::min(estimates.size(), SpriteCandidateCount));
+        for (CellPlanEstimate& e : estimates) candidates.push_back(std::move(e));
+    }
+    const std::vector<CellPlanEstimate>& estimates = candidates;
 
     const auto window = std::make_unique<PackedPicture>();
     ReadWorkPixels(adjusted, *window);
@@ -48,16 +59,16 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     const auto ws = NewWorkspace();
     const auto result = std::make_unique<PackedPicture>();
     SilentObserver silent;
-    CellColorChoice best;
+    CellColorChoice choice;
     for (std::size_t k = 0; k < estimates.size(); ++k) {
         ws->WorkPlanes = adjusted.WorkPlanes;
         ApplyCellDither(*ws, estimates[k].plan, settings.dither, settings.serpentine, silent);
         EncodeImage(estimates[k].plan, *ws, silent);
         ReadWorkPixels(*ws, *result);
         const double score = ScoreAgainst(*source, *result);
-        if (k == 0 || score < best.score) best = {estimates[k].plan, score};
+        if (k == 0 || score < choice.score) choice = {estimates[k].plan, score};
     }
-    return best;
+    return choice;
 }
 
 }  // namespace morvalen

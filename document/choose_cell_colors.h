@@ -15,9 +15,10 @@ struct CellColorChoice {
 };
 
 // Reads WorkPlanes of adjusted, the window after the colour adjustments. Each
-// sprite colour tried gets the plan of EstimateCellPlans; the few whose
-// estimates are best are dithered, encoded and scored exactly (in a workspace
-// of their own) under the settings' dithering, and the best one is returned.
+// sprite colour tried gets the plans of EstimateCellPlans on the picture as
+// the score sees it (slightly blurred) and on the sharp picture; the two best
+// of each are dithered, encoded and scored exactly (in a workspace of their
+// own) under the settings' dithering, and the best one is returned.
 CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings);
 
 }  // namespace morvalen

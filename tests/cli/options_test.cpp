@@ -25,6 +25,8 @@ std::string Describe(const CliOptions& o) {
       << " dither=" << static_cast<int>(o.settings.dither) << " serpentine=" << o.settings.serpentine
       << " swap=" << o.settings.swapInkPaper << " jobs=" << o.jobs << " score=" << o.score << " help=" << o.help
       << " version=" << o.version << " offsetGiven=" << o.offsetGiven
+      << " perCell=" << (o.settings.colorMode == ColorMode::PerCell)
+      << " sprite=" << (o.settings.spriteColor ? *o.settings.spriteColor : -1) << " spriteGiven=" << o.spriteColorGiven
       << " scale=" << static_cast<int>(o.framing.preset) << "/" << o.framing.percent << " pal=" << o.framing.palAspect;
     return s.str();
 }
@@ -161,6 +163,27 @@ TEST(ParseOptions, GoodCommandLines) {
              o.inputs = {"a.jpg"};
              o.colors = {0, 1, 2};
          }},
+        {"per cell, sprite colour chosen", {"--colors", "Cells", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.colorMode = ColorMode::PerCell;
+         }},
+        {"per cell with a sprite colour by name, before or after", {"--sprite-color", "pink", "--colors", "cells", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.colorMode = ColorMode::PerCell;
+             o.settings.spriteColor = 10;
+             o.spriteColorGiven = true;
+         }},
+        {"a sprite colour by number, then auto again", {"--colors", "cells", "--sprite-color=7", "--sprite-color", "AUTO", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.colorMode = ColorMode::PerCell;
+             o.spriteColorGiven = true;
+         }},
+        {"three colours after cells replace it", {"--colors", "cells", "--colors", "0,1,2", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.colors = {0, 1, 2};
+         }},
         {"the last of a repeated option wins", {"--red", "5", "--red", "9", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
              o.settings.red = 9;
@@ -234,6 +257,15 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
          "--serpentine works only with"},
         {"score takes no value", {"--score=2", "a.jpg"}, "--score takes no value"},
         {"auto among colours", {"--colors", "auto,1,2", "a.jpg"}, "--colors: 'auto' is neither a colour number"},
+        {"sprite colour with three colours", {"--colors", "0,1,2", "--sprite-color", "pink", "a.jpg"},
+         "--sprite-color works only with --colors cells"},
+        {"sprite colour with the default colours", {"--sprite-color", "auto", "a.jpg"},
+         "--sprite-color works only with --colors cells"},
+        {"sprite colour with suggested colours", {"--colors", "auto", "--sprite-color", "3", "a.jpg"},
+         "--sprite-color works only with --colors cells"},
+        {"sprite colour unknown", {"--colors", "cells", "--sprite-color", "16", "a.jpg"},
+         "--sprite-color: '16' is neither a colour number 0..15, a colour name nor auto"},
+        {"cells among colours", {"--colors", "cells,1,2", "a.jpg"}, "--colors: 'cells' is neither a colour number"},
         {"no jobs", {"-j", "0", "a.jpg"}, "--jobs: '0' is out of range 1..256"},
         {"negative jobs", {"--jobs=-2", "a.jpg"}, "--jobs: '-2' is out of range 1..256"},
         {"more jobs than allowed", {"-j257", "a.jpg"}, "--jobs: '257' is out of range 1..256"},

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,107 @@ TEST(RunCli, FileSizeLimitFailsTheSaveAndLeavesNoDebris) {
     EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(folder.path), fs::directory_iterator{}),
               std::vector<fs::path>{folder.path / "old.prg"});
+}
+
+}  // namespace
+}  // namespace morvalen
+
+namespace morvalen {
+namespace {
+
+// The colour of pixel (x, y) as the C64 shows a memory image whose viewer has
+// this sprite colour: a set bitmap bit shows the cell's high nibble, else a set
+// sprite bit the sprite colour, else the cell's low nibble.
+std::uint32_t ShownOnTheC64(const std::vector<std::uint8_t>& image, int spriteColor, int x, int y) {
+    const std::uint8_t colorByte = image[(y / 8) * 40 + x / 8];
+    if (image[0x2000 + (y / 8) * 320 + (x / 8) * 8 + y % 8] & (0x80 >> (x % 8))) return PaletteRGB[colorByte >> 4];
+    const int pair = x / 2;
+    const int spriteByte = 0x0800 + 512 * (y / 21) + 64 * (pair / 24) + 3 * (y % 21) + (pair % 24) / 8;
+    if (image[spriteByte] & (0x80 >> (pair % 8))) return PaletteRGB[spriteColor];
+    return PaletteRGB[colorByte & 0x0F];
+}
+
+std::uint32_t PreviewPixel(const testing::PngImage& png, int x, int y) {
+    const std::size_t i = 3 * static_cast<std::size_t>(PixelIndex(x, y));
+    return static_cast<std::uint32_t>(png.rgb[i] << 16 | png.rgb[i + 1] << 8 | png.rgb[i + 2]);
+}
+
+// Per cell, in every dithering mode: the .prg is the viewer, unchanged but for
+// its sprite colour byte, and the memory image, which is the .raw; both screen
+// matrices hold the same colour bytes; the picture read from the file as the
+// C64 shows it is the preview, pixel for pixel; the line names the sprite colour.
+TEST(RunCli, PerCellFilesShowExactlyThePreview) {
+    TempFolder folder;
+    const std::vector<std::vector<std::string>> modes = {
+        {"none"}, {"ordered4x4"}, {"ordered8x8"}, {"custom"}, {"floyd-steinberg"}, {"floyd-steinberg", "--serpentine"},
+        {"atkinson"}, {"jarvis"}, {"stucki"}, {"sierra", "--serpentine"},
+    };
+    const auto viewer = ViewerProgramImage();
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode[0] + (mode.size() > 1 ? " serpentine" : ""));
+        std::vector<std::string> args = {"--colors", "cells", "--offset", "60,40", "--dither"};
+        args.insert(args.end(), mode.begin(), mode.end());
+        args.insert(args.end(), {"-o", "out.prg", "--raw", "out.raw", "--preview", "out.png", (Samples / "chelsea.jpg").string()});
+        const auto run = RunCli(folder.path, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto prg = ReadBytes(folder.path / "out.prg");
+        const auto raw = ReadBytes(folder.path / "out.raw");
+        const auto png = testing::ReadPng((folder.path / "out.png").string());
+        ASSERT_EQ(prg.size(), static_cast<std::size_t>(ViewerProgramSize + MemoryImageSize));
+        ASSERT_EQ(raw, std::vector<std::uint8_t>(prg.begin() + ViewerProgramSize, prg.end()));
+        const int sprite = prg[ViewerSpriteColorOffset];
+        ASSERT_LT(sprite, PaletteSize);
+        for (int i = 0; i < ViewerProgramSize; ++i) {
+            if (i != ViewerSpriteColorOffset) {
+                ASSERT_EQ(prg[i], viewer[i]) << "viewer byte " << i;
+            }
+        }
+        EXPECT_EQ(run.out, (Samples / "chelsea.jpg").string() + ": sprite " + std::string(ColorNames[sprite]) +
+                               ", ink and paper per cell\n");
+        EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + 1000, raw.begin() + 1024)) << "the two screen matrices differ";
+        std::set<std::uint8_t> colorBytes(raw.begin(), raw.begin() + 1000);
+        EXPECT_GT(colorBytes.size(), 20u) << "hardly any cell has colours of its own";
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x)
+                ASSERT_EQ(ShownOnTheC64(raw, sprite, x, y), PreviewPixel(png, x, y)) << "pixel " << x << "," << y;
+    }
+}
+
+// A picture that per-cell mode can show exactly: every cell drawn in two colours
+// of its own, and here and there a pair with the sprite colour beside ink.
+// Without dithering it comes out as it is (score 0), the sprite colour given
+// or found.
+TEST(RunCli, PerCellShowsAPictureInItsOwnColoursExactly) {
+    TempFolder folder;
+    constexpr int Sprite = 10;  // Pink, in no cell
+    const auto cellColor = [](int cell, int which) {
+        const int a = (cell * 7 + 3) % PaletteSize;
+        const int b = (cell * 5 + 11 + which) % PaletteSize;
+        const int color = which == 0 ? a : (b == a ? (a + 1) % PaletteSize : b);
+        return color == Sprite ? (color + 2) % PaletteSize : color;
+    };
+    const auto pixel = [&](int x, int y) {
+        const int cell = (y / 8) * 40 + x / 8;
+        const auto noise = (static_cast<std::uint32_t>(PixelIndex(x, y)) * 2654435761u) >> 20;
+        const auto pairNoise = (static_cast<std::uint32_t>(PixelIndex(x / 2, y)) * 40503u) >> 7;
+        if (pairNoise % 9 == 0) return x % 2 == 0 ? PaletteRGB[Sprite] : PaletteRGB[cellColor(cell, 0)];
+        return PaletteRGB[cellColor(cell, static_cast<int>(noise % 2))];
+    };
+    WriteBytes(folder.path / "cells.bmp", testing::Bmp24(PictureWidth, PictureHeight, [&](int x, int y) {
+                   const std::uint32_t c = pixel(x, y);
+                   return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                                      static_cast<std::uint8_t>(c)};
+               }));
+    for (const std::string sprite : {"pink", "auto"}) {
+        SCOPED_TRACE("sprite colour " + sprite);
+        const auto run = RunCli(folder.path, {"--colors", "cells", "--sprite-color", sprite, "--dither", "none", "--score",
+                                              "--preview", "out.png", "cells.bmp"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "cells.bmp: sprite Pink, ink and paper per cell, score 0.00\n");
+        const auto png = testing::ReadPng((folder.path / "out.png").string());
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x) ASSERT_EQ(PreviewPixel(png, x, y), pixel(x, y)) << x << "," << y;
+    }
 }
 
 }  // namespace
