@@ -1,6 +1,7 @@
 #include "document/picture_document.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "intake/window_decode.h"
 #include "intake/open_image.h"
 #include "intake/picture_pyramid.h"
+#include "intake/upright.h"
 #include "output/preview_png.h"
 #include "output/save_files.h"
 #include "output/viewer/viewer_program.h"
@@ -103,6 +105,23 @@ void PictureDocument::Show(Picture picture, int fullWidth, int fullHeight, const
     SetFraming(framing);
     CaptureSource(buffers_->source, buffers_->workspace);
     observer.Status("Loaded " + path);
+}
+
+void PictureDocument::Turn(PictureTurn turn) {
+    if (!HasPicture()) return;
+    // The Exif orientations that undo each turn's opposite: a quarter
+    // anticlockwise, a quarter clockwise, mirrored left to right.
+    constexpr std::array<int, 3> Orientations = {8, 6, 2};
+    const int orientation = Orientations[static_cast<std::size_t>(turn)];
+    try {
+        picture_ = Turned(picture_, orientation);
+    } catch (const std::bad_alloc&) {
+        throw UserError("Not enough memory to turn the picture");
+    }
+    if (turn != PictureTurn::Flip) std::swap(fullWidth_, fullHeight_);
+    pyramid_.reset();
+    offset_ = {};
+    SetFraming(framing_);
 }
 
 ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(fullWidth_, fullHeight_, framing_); }

@@ -32,6 +32,9 @@ struct PictureOffset {
 // NotAPictureMessage. CannotOpen: the file is missing, unreadable or a folder.
 enum class OpenOutcome { Opened, NotAPicture, CannotOpen };
 
+// How Rotate Left, Rotate Right and Flip (mirrored left to right) turn a picture.
+enum class PictureTurn { Left, Right, Flip };
+
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Opened;
     std::string problem;  // with CannotOpen: why, for a front end that says so
@@ -63,6 +66,12 @@ public:
     OpenResult OpenWindow(const std::string& path, PictureOffset offset, ConversionObserver& observer);
 
     bool HasPicture() const { return !picture_.rgb.empty(); }
+
+    // Turns or mirrors the picture, for photos that carry no orientation; the
+    // framing is kept and the window goes back to where an opened picture
+    // starts. Throws UserError "Not enough memory to turn the picture" and
+    // then leaves the picture as it was.
+    void Turn(PictureTurn turn);
     const Picture& LoadedPicture() const { return picture_; }
 
     // How large the picture is shown. Changing it keeps the picture point at
