@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/user_error.h"
+#include "colour/adjustments.h"
 #include "colour/score.h"
 #include "document/convert_sequence.h"
 #include "document/suggest_colors.h"
@@ -105,6 +106,28 @@ void PictureDocument::Show(Picture picture, int fullWidth, int fullHeight, const
     SetFraming(framing);
     CaptureSource(buffers_->source, buffers_->workspace);
     observer.Status("Loaded " + path);
+}
+
+PreviewSurface PictureDocument::AdjustedPreview() const {
+    // Display order 0x00BBGGRR: red in the low byte.
+    constexpr int ChannelBits = 8;
+    constexpr std::uint32_t ChannelMask = 0xFF;
+    const ConversionSettings& s = settings_;
+    const std::array<int, 3> offsets = {s.red, s.green, s.blue};
+    PreviewSurface adjusted;
+    for (std::size_t i = 0; i < adjusted.pixels.size(); ++i) {
+        const std::uint32_t pixel = buffers_->source.pixels[i];
+        std::uint32_t out = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            const int shift = channel * ChannelBits;
+            const int value = static_cast<int>((pixel >> shift) & ChannelMask);
+            out |= static_cast<std::uint32_t>(AdjustChannel(value, offsets[static_cast<std::size_t>(channel)],
+                                                            s.brightness, s.contrast))
+                   << shift;
+        }
+        adjusted.pixels[i] = out;
+    }
+    return adjusted;
 }
 
 void PictureDocument::Turn(PictureTurn turn) {
