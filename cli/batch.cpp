@@ -16,10 +16,6 @@ namespace morvalen {
 
 namespace {
 
-// Scripts rely on the exit code, so a picture cut short converts as in the
-// desktop program, but the command line says so.
-constexpr std::string_view DataEndsEarlyWarning = "the picture data ends early; the rest is grey";
-
 // Two decimals, as "12.34".
 std::string FormatScore(double score) {
     char text[32];
@@ -56,6 +52,8 @@ bool ConvertInput(const std::string& input, const CliOptions& options, SharedGua
         ConvertPicture(input, options, document, observer);
         SaveResults(input, options, document);
         guard.Written(outputs);
+        // Scripts rely on the exit code, so a picture cut short converts as in
+        // the desktop program, but the command line says so.
         if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << input << ": " << DataEndsEarlyWarning << '\n';
         const ConversionWorkspace& ws = document.Workspace();
         out << input << ": sprite " << ColorNames[ws.SpriteColor.index];

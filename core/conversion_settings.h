@@ -33,6 +33,7 @@ struct ConversionSettings {
     ColorMode colorMode = ColorMode::ThreeColors;
     // Per cell only: the sprite colour, or none to have the conversion choose it.
     std::optional<std::int32_t> spriteColor{};
+    friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };
 
 }  // namespace morvalen

@@ -17,6 +17,7 @@ struct Framing {
     ScalePreset preset = ScalePreset::Percent;
     double percent = ActualSizePercent;  // used with ScalePreset::Percent; kept within 1..400
     bool palAspect = false;
+    friend bool operator==(const Framing&, const Framing&) = default;
 };
 
 }  // namespace morvalen

@@ -1,11 +1,13 @@
 #include "document/picture_document.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <system_error>
 
 #include "core/user_error.h"
+#include "colour/adjustments.h"
 #include "colour/score.h"
 #include "document/convert_sequence.h"
 #include "document/suggest_colors.h"
@@ -14,6 +16,7 @@
 #include "intake/window_decode.h"
 #include "intake/open_image.h"
 #include "intake/picture_pyramid.h"
+#include "intake/upright.h"
 #include "output/preview_png.h"
 #include "output/save_files.h"
 #include "output/viewer/viewer_program.h"
@@ -103,6 +106,45 @@ void PictureDocument::Show(Picture picture, int fullWidth, int fullHeight, const
     SetFraming(framing);
     CaptureSource(buffers_->source, buffers_->workspace);
     observer.Status("Loaded " + path);
+}
+
+PreviewSurface PictureDocument::AdjustedPreview() const {
+    // Display order 0x00BBGGRR: red in the low byte.
+    constexpr int ChannelBits = 8;
+    constexpr std::uint32_t ChannelMask = 0xFF;
+    const ConversionSettings& s = settings_;
+    const std::array<int, 3> offsets = {s.red, s.green, s.blue};
+    PreviewSurface adjusted;
+    for (std::size_t i = 0; i < adjusted.pixels.size(); ++i) {
+        const std::uint32_t pixel = buffers_->source.pixels[i];
+        std::uint32_t out = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            const int shift = channel * ChannelBits;
+            const int value = static_cast<int>((pixel >> shift) & ChannelMask);
+            out |= static_cast<std::uint32_t>(AdjustChannel(value, offsets[static_cast<std::size_t>(channel)],
+                                                            s.brightness, s.contrast))
+                   << shift;
+        }
+        adjusted.pixels[i] = out;
+    }
+    return adjusted;
+}
+
+void PictureDocument::Turn(PictureTurn turn) {
+    if (!HasPicture()) return;
+    // The Exif orientations that undo each turn's opposite: a quarter
+    // anticlockwise, a quarter clockwise, mirrored left to right.
+    constexpr std::array<int, 3> Orientations = {8, 6, 2};
+    const int orientation = Orientations[static_cast<std::size_t>(turn)];
+    try {
+        picture_ = Turned(picture_, orientation);
+    } catch (const std::bad_alloc&) {
+        throw UserError("Not enough memory to turn the picture");
+    }
+    if (turn != PictureTurn::Flip) std::swap(fullWidth_, fullHeight_);
+    pyramid_.reset();
+    offset_ = {};
+    SetFraming(framing_);
 }
 
 ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(fullWidth_, fullHeight_, framing_); }

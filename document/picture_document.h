@@ -32,6 +32,13 @@ struct PictureOffset {
 // NotAPictureMessage. CannotOpen: the file is missing, unreadable or a folder.
 enum class OpenOutcome { Opened, NotAPicture, CannotOpen };
 
+// What the front ends say of a picture whose file ends before its data does
+// (Picture::dataEndsEarly); it still opens and converts.
+inline constexpr const char* DataEndsEarlyWarning = "the picture data ends early; the rest is grey";
+
+// How Rotate Left, Rotate Right and Flip (mirrored left to right) turn a picture.
+enum class PictureTurn { Left, Right, Flip };
+
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Opened;
     std::string problem;  // with CannotOpen: why, for a front end that says so
@@ -63,6 +70,12 @@ public:
     OpenResult OpenWindow(const std::string& path, PictureOffset offset, ConversionObserver& observer);
 
     bool HasPicture() const { return !picture_.rgb.empty(); }
+
+    // Turns or mirrors the picture, for photos that carry no orientation; the
+    // framing is kept and the window goes back to where an opened picture
+    // starts. Throws UserError "Not enough memory to turn the picture" and
+    // then leaves the picture as it was.
+    void Turn(PictureTurn turn);
     const Picture& LoadedPicture() const { return picture_; }
 
     // How large the picture is shown. Changing it keeps the picture point at
@@ -103,6 +116,9 @@ public:
     const ConversionWorkspace& Workspace() const { return buffers_->workspace; }
     const PreviewSurface& SourcePreview() const { return buffers_->source; }
     const PreviewSurface& ResultPreview() const { return buffers_->result; }
+    // The source preview with the settings' colour adjustments: what a
+    // conversion reduces to three colours, to compare its result with.
+    PreviewSurface AdjustedPreview() const;
 
     // The files of the last conversion. Each throws UserError naming the file.
     void SaveRaw(const std::string& path) const;

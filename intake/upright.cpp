@@ -38,6 +38,11 @@ constexpr std::array<Turn, MaxOrientation + 1> Turns = {{
 
 Picture Upright(Picture picture, int orientation) {
     if (orientation <= UprightOrientation || orientation > MaxOrientation) return picture;
+    return Turned(picture, orientation);
+}
+
+Picture Turned(const Picture& picture, int orientation) {
+    if (orientation <= UprightOrientation || orientation > MaxOrientation) return picture;
     const Turn turn = Turns[static_cast<std::size_t>(orientation)];
     const int width = picture.width;
     const int height = picture.height;
@@ -45,6 +50,7 @@ Picture Upright(Picture picture, int orientation) {
     upright.width = turn.swapAxes ? height : width;
     upright.height = turn.swapAxes ? width : height;
     upright.rgb.resize(picture.rgb.size());
+    upright.dataEndsEarly = picture.dataEndsEarly;
 
     for (int tileY = 0; tileY < upright.height; tileY += TileSize)
         for (int tileX = 0; tileX < upright.width; tileX += TileSize)

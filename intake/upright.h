@@ -10,4 +10,8 @@ namespace morvalen {
 // new picture of the same pixels, mirrored and turned.
 Picture Upright(Picture picture, int orientation);
 
+// A new picture of the same pixels, mirrored and turned (a copy for
+// orientation 1); the given one is left as it is, also when memory runs out.
+Picture Turned(const Picture& picture, int orientation);
+
 }  // namespace morvalen

@@ -1,7 +1,9 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -15,6 +17,9 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QScreen>
+#include <QUndoStack>
+#include <QWindow>
 
 #include "core/palette.h"
 #include "document/picture_document.h"
@@ -23,10 +28,14 @@
 #include "ui/conversion_scheduler.h"
 #include "ui/dither_kernels.h"
 #include "ui/pan_gesture.h"
+#include "ui/preferences.h"
 #include "ui/preview_view.h"
 #include "ui/product_names.h"
 #include "ui/progress_display.h"
+#include "ui/recent_files.h"
 #include "ui/scale_steps.h"
+#include "ui/screen_fit.h"
+#include "ui/settings_command.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_font.h"
 #include "ui/window_layout.h"
@@ -81,6 +90,11 @@ constexpr std::array<int, 3> SliderRows = {16, 40, 64};
 
 constexpr QRect BitBtn1Place(632, 504, 73, 25);
 
+// Room between the scale in the status bar and the window's edge.
+constexpr int ScaleLabelMargin = 8;
+// Room beside the longest kernel name in the open kernel list.
+constexpr int KernelListMargin = 24;
+
 // Each slider: its range and the group box row it sits in.
 struct SliderSpec {
     int minimum;
@@ -134,7 +148,10 @@ QFrame* SunkenFrame(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TForm1::TForm1(UserDialogs* dialogs) : Document_(std::make_unique<PictureDocument>()) {
+TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
+    : Document_(std::make_unique<PictureDocument>()),
+      Prefs(std::make_unique<Preferences>(store)),
+      Recent(std::make_unique<RecentFiles>(store)) {
     if (dialogs == nullptr) {
         OwnDialogs = std::make_unique<QtUserDialogs>(this);
         dialogs = OwnDialogs.get();
@@ -145,11 +162,19 @@ TForm1::TForm1(UserDialogs* dialogs) : Document_(std::make_unique<PictureDocumen
     setWindowTitle(QString::fromUtf8(ProductName) + QStringLiteral(" - ") + QString::fromUtf8(MakerNotice));
     setFont(WindowFont());
     setAcceptDrops(true);
+    UndoStack = new QUndoStack(this);
     CreateControls();
     CreateMenu();
     ConnectHandlers();
+    Scale.zoom = Prefs->Zoom(ZoomCount);
+    ZoomActions[static_cast<std::size_t>(Scale.zoom - 1)]->setChecked(true);
+    ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
     ApplyPreviewScale();
     FormCreate();
+    Shown = CurrentState();
+    if (const QString folder = Prefs->LastFolder(); !folder.isEmpty()) Dialogs->StartIn(folder);
+    // Space held over the result preview, whichever control has the focus.
+    qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() = default;
@@ -167,6 +192,8 @@ void TForm1::CreateControls() {
     CreateSliders(client);
     BitBtn1 = Named(new QPushButton(tr("Convert"), client), QStringLiteral("BitBtn1"), BitBtn1Place);
     BitBtn1->setEnabled(false);
+    BitBtn1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    BitBtn1->setToolTip(tr("Convert the window with these settings (Ctrl+Return)"));
     CreateStatusBar();
     Display = std::make_unique<ProgressDisplay>(ProgressBar1, StatusPanel);
     Scheduler = new ConversionScheduler([this] { return ConvertAndShow(); }, this);
@@ -180,15 +207,18 @@ void TForm1::CreatePreviews(QWidget* client) {
     Panel2 = SunkenFrame(client, "Panel2");
     Image2 = Named(new PreviewView(Document_->ResultPreview(), Panel2), QStringLiteral("Image2"));
 
-    // Pan bars: maximum 0 at the right (bottom) end, one pixel per arrow or track click.
+    // Pan bars: the position is the picture pixel at the window's left (top)
+    // edge, one pixel per arrow; a page is the window, so the thumb's length
+    // shows how much of the picture is in view.
     ScrollBar1 = Named(new QScrollBar(Qt::Horizontal, client), QStringLiteral("ScrollBar1"));
     ScrollBar2 = Named(new QScrollBar(Qt::Vertical, client), QStringLiteral("ScrollBar2"));
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
         bar->setRange(0, 0);
         bar->setSingleStep(1);
-        bar->setPageStep(1);
         bar->setEnabled(false);
     }
+    ScrollBar1->setPageStep(PictureWidth);
+    ScrollBar2->setPageStep(PictureHeight);
 
     ProgressBar1 = Named(new QProgressBar(client), QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, ProgressRange);
@@ -243,6 +273,8 @@ void TForm1::CreateDithering(QWidget* client) {
     DitherKernel->addItem(tr("Kernel: none"));
     for (const KernelChoice& choice : KernelChoices) DitherKernel->addItem(tr(choice.name));
     DitherKernel->setToolTip(tr("Error diffusion with a classic kernel instead of the buttons above"));
+    // The list opens wide enough for its longest name; the box keeps its place.
+    DitherKernel->view()->setMinimumWidth(DitherKernel->view()->sizeHintForColumn(0) + KernelListMargin);
 }
 
 // The five sliders with their edit boxes, in the RGB and the brightness/contrast groups.
@@ -285,8 +317,13 @@ void TForm1::CreateStatusBar() {
     ScoreLabel->setObjectName(QStringLiteral("ScoreLabel"));
     ScoreLabel->setToolTip(tr("How far the result is from the adjusted picture: lower is better"));
     StatusBar1->addPermanentWidget(ScoreLabel);
+    ResultMark = new QLabel(StatusBar1);
+    ResultMark->setObjectName(QStringLiteral("ResultMark"));
+    ResultMark->setVisible(false);
+    StatusBar1->addPermanentWidget(ResultMark);
     ScaleLabel = new QLabel(StatusBar1);
     ScaleLabel->setObjectName(QStringLiteral("ScaleLabel"));
+    ScaleLabel->setContentsMargins(0, 0, ScaleLabelMargin, 0);
     StatusBar1->addPermanentWidget(ScaleLabel);
     setStatusBar(StatusBar1);
 }
@@ -310,12 +347,16 @@ void TForm1::CreateMenu() {
         QAction* action = file->addAction(tr(item.text), this, item.handler);
         action->setObjectName(QString::fromLatin1(item.name));
         action->setShortcut(item.shortcut);
+        if (item.handler == &TForm1::OpenImage1Click) CreateRecentMenu(file);
     }
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("Exit1"));
     exit->setShortcut(QKeySequence::Quit);
 
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    CreateEditMenu(edit);
     CreatePictureMenu();
     CreateViewMenu();
 
@@ -348,6 +389,23 @@ void TForm1::CreatePictureMenu() {
         action->setShortcut(item.shortcut);
     }
     picture->addSeparator();
+    const struct {
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+        PictureTurn turn;
+    } turns[] = {
+        {"RotateLeft", "Rotate &Left", QKeySequence(Qt::CTRL | Qt::Key_L), PictureTurn::Left},
+        {"RotateRight", "Rotate &Right", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), PictureTurn::Right},
+        {"FlipPicture", "Fli&p", QKeySequence(), PictureTurn::Flip},
+    };
+    for (const auto& item : turns) {
+        QAction* action = picture->addAction(tr(item.text), this, [this, turn = item.turn] { TurnClick(turn); });
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.shortcut);
+    }
+    picture->actions().constLast()->setToolTip(tr("Mirror the picture left to right"));
+    picture->addSeparator();
     PalAspectAction = picture->addAction(tr("PAL Pixel Aspect"));
     PalAspectAction->setObjectName(QStringLiteral("PalPixelAspect"));
     PalAspectAction->setCheckable(true);
@@ -362,6 +420,12 @@ void TForm1::CreateViewMenu() {
     ConvertAsYouChange->setObjectName(QStringLiteral("ConvertAsYouChange"));
     ConvertAsYouChange->setCheckable(true);
     connect(ConvertAsYouChange, &QAction::toggled, this, &TForm1::ConvertAsYouChangeToggled);
+    BeforeAfter = view->addAction(tr("Show &Before Conversion"));
+    BeforeAfter->setObjectName(QStringLiteral("BeforeAfter"));
+    BeforeAfter->setCheckable(true);
+    BeforeAfter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    BeforeAfter->setToolTip(tr("Show the adjusted picture in place of the result (or hold Space over the result)"));
+    connect(BeforeAfter, &QAction::toggled, this, &TForm1::ShowBeforeAfter);
     view->addSeparator();
 
     constexpr std::array<QKeyCombination, ZoomCount> zoomKeys = {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2,
@@ -374,6 +438,8 @@ void TForm1::CreateViewMenu() {
         action->setShortcut(zoomKeys[static_cast<std::size_t>(i)]);
         action->setCheckable(true);
         action->setChecked(zoom == Scale.zoom);
+        // A disabled zoom still shows its tooltip, which says why.
+        action->setToolTip(action->text());
         zooms->addAction(action);
         ZoomActions[static_cast<std::size_t>(i)] = action;
     }
@@ -403,13 +469,17 @@ void TForm1::ConnectHandlers() {
     connect(SuggestButton, &QPushButton::clicked, this, &TForm1::SuggestClick);
     connect(DitherKernel, &QComboBox::currentIndexChanged, this, [this](int index) {
         for (QRadioButton* button : {RadioButton7, RadioButton4, RadioButton5, RadioButton6}) button->setEnabled(index == 0);
-        RequestConversion();
+        Changed(UndoControl::Dither);
     });
 
     // Changes that the slider, pan and colour handlers do not see.
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::RequestConversion);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { Changed(UndoControl::Swap); });
     for (QRadioButton* dither : {RadioButton7, RadioButton4, RadioButton5, RadioButton6})
-        connect(dither, &QRadioButton::toggled, this, &TForm1::RequestConversion);
+        connect(dither, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) Changed(UndoControl::Dither);
+        });
+    // A slider grabbed again is a new Undo step.
+    for (QSlider* slider : TrackBars) connect(slider, &QSlider::sliderPressed, this, [this] { ++Gesture; });
     connect(Image2, &PreviewView::Painted, Scheduler, &ConversionScheduler::ResultPainted);
     ConnectPanning();
 }
@@ -418,15 +488,18 @@ void TForm1::ConnectHandlers() {
 // bars, which move the picture.
 void TForm1::ConnectPanning() {
     auto* gesture = new PanGesture(Image1);
-    connect(gesture, &PanGesture::Grabbed, this,
-            [this] { GrabPositions = QPoint(ScrollBar1->value(), ScrollBar2->value()); });
+    connect(gesture, &PanGesture::Grabbed, this, [this] {
+        GrabPositions = QPoint(ScrollBar1->value(), ScrollBar2->value());
+        ++Gesture;
+    });
+    // The picture follows the hand: moving it left shows more of its right.
     connect(gesture, &PanGesture::Dragged, this, [this](QPoint distance) {
-        ScrollBar1->setValue(GrabPositions.x() + distance.x());
-        ScrollBar2->setValue(GrabPositions.y() + distance.y());
+        ScrollBar1->setValue(GrabPositions.x() - distance.x());
+        ScrollBar2->setValue(GrabPositions.y() - distance.y());
     });
     connect(gesture, &PanGesture::Wheeled, this, [this](QPoint distance) {
-        ScrollBar1->setValue(ScrollBar1->value() + distance.x());
-        ScrollBar2->setValue(ScrollBar2->value() + distance.y());
+        ScrollBar1->setValue(ScrollBar1->value() - distance.x());
+        ScrollBar2->setValue(ScrollBar2->value() - distance.y());
     });
     connect(gesture, &PanGesture::ZoomWheeled, this, [this](QPoint at, int steps) {
         ZoomPicture(ScaleStep(Document_->ScalePercent(), steps), at);
@@ -457,6 +530,51 @@ void TForm1::ApplyPreviewScale() {
     for (const auto& [control, place] : lower) control->move(place.topLeft() + layout.lowerShift);
     centralWidget()->setFixedSize(layout.client);
     setFixedSize(layout.client.width(), menuBar()->sizeHint().height() + layout.client.height() + StatusBarHeight);
+    FitToScreen();
+}
+
+void TForm1::SetScreenArea(QRect area) {
+    FixedScreenArea = area;
+    FitToScreen();
+}
+
+QRect TForm1::ScreenArea() const {
+    if (FixedScreenArea) return *FixedScreenArea;
+    return screen() != nullptr ? screen()->availableGeometry() : QRect();
+}
+
+// Zoom 1x is always offered: the window cannot be smaller.
+void TForm1::FitToScreen() {
+    const QRect area = ScreenArea();
+    if (area.isEmpty()) return;
+    const QSize decoration = frameGeometry().size() - geometry().size();
+    const int bars = menuBar()->sizeHint().height() + StatusBarHeight;
+    for (int i = 0; i < ZoomCount; ++i) {
+        const int zoom = i + 1;
+        const QSize client = LayoutFor(PreviewDisplaySize({zoom, Scale.widthFactor})).client;
+        const QSize framed = QSize(client.width(), client.height() + bars) + decoration;
+        const bool fits = zoom == 1 || FitsArea(framed, area);
+        QAction* action = ZoomActions[static_cast<std::size_t>(i)];
+        action->setEnabled(fits || action->isChecked());
+        action->setToolTip(fits ? action->text()
+                                : tr("Zoom %1× needs %2 × %3 pixels; the screen has %4 × %5")
+                                      .arg(zoom)
+                                      .arg(framed.width())
+                                      .arg(framed.height())
+                                      .arg(area.width())
+                                      .arg(area.height()));
+    }
+    if (!isVisible()) return;
+    const QRect kept = KeptInside(frameGeometry(), area);
+    if (kept.topLeft() != frameGeometry().topLeft()) move(kept.topLeft());
+}
+
+// The zooms on offer follow the screen the window is on.
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (windowHandle() != nullptr)
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::FitToScreen, Qt::UniqueConnection);
+    FitToScreen();
 }
 
 // The document starts as after start-up: no picture, black previews, not converted.
@@ -464,6 +582,7 @@ void TForm1::FormCreate() {
     for (int k = 0; k < PaletteSize; ++k) PaletteSwatches[k]->SetPaletteColor(k);
     SetDefaults();
 }
+
 void TForm1::About1Click() {
     if (Form2 != nullptr) Form2->exec();
 }

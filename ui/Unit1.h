@@ -18,19 +18,23 @@
 //   BitBtn1                Convert           BitBtn2                 Defaults
 //   StatusBar1             status bar        Form2                   About window
 // Controls added since have names that say what they are (SuggestButton,
-// DitherKernel, ScaleLabel, ScoreLabel, the menu actions).
-// Controls added since carry descriptive names (ViewMenu, ConvertAsYouChange,
-// Zoom1x .. Zoom3x, ExportPreview).
+// DitherKernel, ScaleLabel, ScoreLabel, ResultMark, the menus and their
+// actions: ViewMenu, ConvertAsYouChange, Zoom1x .. Zoom3x, ExportPreview,
+// EditMenu, Undo, Redo, RecentMenu, BeforeAfter).
 #pragma once
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
+#include "ui/edit_state.h"
 #include "ui/preview_view.h"
 
 class QAction;
@@ -40,23 +44,30 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSettings;
 class QSlider;
 class QStatusBar;
+class QUndoStack;
 
 namespace morvalen {
 
 class ColourSwatch;
 class ConversionScheduler;
 class PictureDocument;
+class Preferences;
 class ProgressDisplay;
+class RecentFiles;
 class QtUserDialogs;
 class UserDialogs;
 struct Framing;
 struct SaveCommand;
+enum class PictureTurn;
+enum class UndoControl;
 
 inline constexpr int SliderCount = 5;
 inline constexpr int SlotCount = 3;
@@ -66,9 +77,15 @@ class TForm1 final : public QMainWindow, private ConversionObserver {
     Q_OBJECT
 
 public:
-    // With no dialogs given the window asks through the desktop's own.
-    explicit TForm1(UserDialogs* dialogs = nullptr);
+    // With no dialogs given the window asks through the desktop's own. The
+    // view preferences and recent files are kept in the store; without one
+    // they last as long as the window.
+    explicit TForm1(UserDialogs* dialogs = nullptr, QSettings* store = nullptr);
     ~TForm1() override;
+
+    // The area of the desktop the window must stay within; its screen's
+    // available area unless set (tests set one).
+    void SetScreenArea(QRect area);
 
     // The About window that About1Click shows; owned elsewhere.
     void SetAboutWindow(QDialog* about) { Form2 = about; }
@@ -110,6 +127,9 @@ protected:
     // A picture file dropped onto the window is opened like Open Image.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Space held over the result preview shows the adjusted source there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
 
@@ -121,8 +141,11 @@ private:
     void CreateSliders(QWidget* client);
     void CreateStatusBar();
     void CreateMenu();
+    void CreateEditMenu(QMenu* edit);
     void CreatePictureMenu();
     void CreateViewMenu();
+    void CreateRecentMenu(QMenu* file);
+    void FillRecentMenu();
     void FitClick();
     void FillClick();
     void ActualSizeClick();
@@ -130,6 +153,12 @@ private:
     void ZoomOutClick();
     void SetScaleClick();
     void PalPixelAspectToggled(bool on);
+    void ShowPalAspect(bool on);
+    void TurnClick(PictureTurn turn);
+    // Enables the zooms whose window fits the screen area and keeps the
+    // window wholly on it.
+    void FitToScreen();
+    QRect ScreenArea() const;
     // Shows the picture at this scale, keeping the picture point under the
     // anchor (a source preview pixel) in place.
     void ZoomPicture(double percent, QPoint anchor);
@@ -145,6 +174,24 @@ private:
     void PanRedraw();
     // Converts again soon when "Convert As You Change" is on and there is a picture.
     void RequestConversion();
+    // A change of the settings, colours or framing by this control: an Undo
+    // step, a live conversion and the result's mark.
+    void Changed(UndoControl control);
+    // Pushes an Undo step from the last state shown to the current one.
+    void RecordChange(UndoControl control);
+    EditState CurrentState() const;
+    // Shows a state from the Undo history: the document first, then the
+    // controls without their handlers.
+    void ShowState(const EditState& state);
+    void ShowSettings(const ConversionSettings& settings, DitherMode ditherButton);
+    // The four dithering buttons with the mode each stands for.
+    std::array<std::pair<DitherMode, QRadioButton*>, 4> DitherButtons() const;
+    // Whether the result shown was made from another picture or state, and
+    // the marks that say so.
+    bool ResultOutOfDate() const;
+    void UpdateResultMark();
+    void ShowOpenProblem(const QString& path, const QString& problem);
+    void ShowBeforeAfter(bool before);
     // One conversion with the controls' settings; true when the result
     // preview is going to be painted.
     bool ConvertAndShow();
@@ -163,8 +210,30 @@ private:
     std::unique_ptr<ProgressDisplay> Display;
     ConversionScheduler* Scheduler = nullptr;
     PreviewScale Scale;
-    // The file last opened or saved, whose name the save commands propose.
-    QString LastFile;
+    std::unique_ptr<Preferences> Prefs;
+    std::unique_ptr<RecentFiles> Recent;
+    QUndoStack* UndoStack = nullptr;
+    // The state the controls showed after the last Undo step; the next one
+    // starts from it.
+    EditState Shown;
+    // Raised whenever a new gesture starts, so that Undo steps of one slider
+    // drag or pan merge, and those of two do not.
+    int Gesture = 0;
+    // While above 0, changes are not recorded (Defaults records one step).
+    int Quiet = 0;
+    std::optional<QRect> FixedScreenArea;
+    // The adjusted picture while it is shown in place of the result.
+    PreviewSurface Before;
+
+    // The picture shown, and how many pictures were opened or turned.
+    QString PictureFile;
+    int PictureNumber = 0;
+    // What the last conversion was made from.
+    QString ResultFile;
+    int ResultPicture = 0;
+    EditState ResultState;
+    // The result's file or the file last saved, whose name the saves propose.
+    QString SaveName;
     // Pan bar positions when the source preview was grabbed.
     QPoint GrabPositions;
 
@@ -203,11 +272,14 @@ private:
     QLabel* StatusPanel = nullptr;
     QLabel* ScaleLabel = nullptr;
     QLabel* ScoreLabel = nullptr;
+    QLabel* ResultMark = nullptr;
     QPushButton* SuggestButton = nullptr;
     QComboBox* DitherKernel = nullptr;
     QAction* PalAspectAction = nullptr;
     QAction* ConvertAsYouChange = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
+    QAction* BeforeAfter = nullptr;
+    QMenu* RecentMenu = nullptr;
 };
 
 }  // namespace morvalen

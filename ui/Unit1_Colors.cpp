@@ -16,7 +16,9 @@
 #include "ui/conversion_scheduler.h"
 #include "ui/dither_kernels.h"
 #include "ui/edit_integer.h"
+#include "ui/preferences.h"
 #include "ui/progress_display.h"
+#include "ui/settings_command.h"
 
 namespace morvalen {
 namespace {
@@ -45,7 +47,7 @@ void TForm1::PanelClick(int k) {
         SlotSwatches[slot]->SetPaletteColor(k);
         Document_->SetColor(slot, k);
     }
-    RequestConversion();
+    Changed(UndoControl::Colors);
 }
 
 void TForm1::RewriteRgbEdits() {
@@ -54,23 +56,23 @@ void TForm1::RewriteRgbEdits() {
 
 void TForm1::TrackBar1Change() {
     RewriteRgbEdits();
-    RequestConversion();
+    Changed(UndoControl::Red);
 }
 void TForm1::TrackBar2Change() {
     RewriteRgbEdits();
-    RequestConversion();
+    Changed(UndoControl::Green);
 }
 void TForm1::TrackBar3Change() {
     RewriteRgbEdits();
-    RequestConversion();
+    Changed(UndoControl::Blue);
 }
 void TForm1::TrackBar4Change() {
     Edits[3]->setText(QString::number(TrackBars[3]->value()));
-    RequestConversion();
+    Changed(UndoControl::Brightness);
 }
 void TForm1::TrackBar5Change() {
     Edits[4]->setText(QString::number(TrackBars[4]->value()));
-    RequestConversion();
+    Changed(UndoControl::Contrast);
 }
 
 void TForm1::MoveSlider(int index) {
@@ -88,11 +90,15 @@ void TForm1::RequestConversion() {
 }
 
 void TForm1::ConvertAsYouChangeToggled(bool on) {
+    Prefs->SetConvertAsYouChange(on);
     if (on) RequestConversion();
+    UpdateResultMark();
 }
 
+// Starts from the document's settings, so that what these controls do not
+// show is kept.
 ConversionSettings TForm1::ReadSettings() const {
-    ConversionSettings settings;
+    ConversionSettings settings = Document_->Settings();
     settings.red = TrackBars[0]->value();
     settings.green = TrackBars[1]->value();
     settings.blue = TrackBars[2]->value();
@@ -102,12 +108,12 @@ ConversionSettings TForm1::ReadSettings() const {
     if (RadioButton4->isChecked()) settings.dither = DitherMode::Ordered4x4;
     if (RadioButton5->isChecked()) settings.dither = DitherMode::Ordered8x8;
     if (RadioButton6->isChecked()) settings.dither = DitherMode::Custom;
+    settings.serpentine = false;
     if (const int kernel = DitherKernel->currentIndex(); kernel > 0) {
         settings.dither = KernelChoices[static_cast<std::size_t>(kernel - 1)].mode;
         settings.serpentine = KernelChoices[static_cast<std::size_t>(kernel - 1)].serpentine;
     }
     settings.swapInkPaper = CheckBox1->isChecked();
-    settings.colors = Document_->Settings().colors;
     return settings;
 }
 
@@ -119,12 +125,23 @@ bool TForm1::ConvertAndShow() {
         Document_->SetSettings(ReadSettings());
         Document_->Convert(*this);
     }
+    if (ResultPicture != PictureNumber) SaveName = PictureFile;
+    ResultFile = PictureFile;
+    ResultPicture = PictureNumber;
+    ResultState = CurrentState();
+    UpdateResultMark();
     ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
     Image2->update();
     return Image2->isVisible();
 }
 
-void TForm1::BitBtn2Click() { SetDefaults(); }
+// Defaults is one Undo step, however many controls it moves.
+void TForm1::BitBtn2Click() {
+    ++Quiet;
+    SetDefaults();
+    --Quiet;
+    Changed(UndoControl::Defaults);
+}
 
 void TForm1::SuggestClick() {
     if (!Document_->HasPicture()) return;
@@ -132,6 +149,8 @@ void TForm1::SuggestClick() {
     Document_->SuggestColors();
     for (int slot = 0; slot < SlotCount; ++slot)
         SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)]);
+    RecordChange(UndoControl::Suggest);
     Scheduler->ConvertNow();
 }
+
 }  // namespace morvalen

@@ -4,16 +4,21 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QUndoStack>
 #include <optional>
 
 #include "core/user_error.h"
 #include "document/picture_document.h"
 #include "ui/conversion_scheduler.h"
+#include "ui/preferences.h"
+#include "ui/product_names.h"
 #include "ui/progress_display.h"
+#include "ui/recent_files.h"
 #include "ui/save_names.h"
 #include "ui/user_dialogs.h"
 
@@ -49,19 +54,24 @@ void TForm1::OpenImage1Click() {
     if (const auto path = Dialogs->OpenImageFile()) OpenImageFile(*path);
 }
 
+// A picture that fails to open leaves the window as it was and says why in
+// the error box, naming the file; so does one that opens only in part.
 void TForm1::OpenImageFile(const QString& path) {
     try {
         const ProgressDisplay::Hold hold(*Display);
         const OpenResult opened = Document_->Open(QFile::encodeName(path).toStdString(), *this);
-        // Kept on purpose: a file that cannot be opened is ignored, as it always was.
-        if (opened.outcome == OpenOutcome::CannotOpen) return;
+        if (opened.outcome == OpenOutcome::CannotOpen) {
+            Recent->Remove(QFileInfo(path).absoluteFilePath());
+            ShowOpenProblem(path, QString::fromStdString(opened.problem));
+            return;
+        }
         if (opened.outcome == OpenOutcome::NotAPicture) {
-            Status(NotAPictureMessage);
+            ShowOpenProblem(path, QString::fromUtf8(NotAPictureMessage));
             return;
         }
     } catch (const UserError& error) {
         ProgressBar1->setValue(0);
-        Dialogs->ShowError(QString::fromUtf8(error.what()));
+        ShowOpenProblem(path, QString::fromUtf8(error.what()));
         return;
     }
 
@@ -72,8 +82,54 @@ void TForm1::OpenImageFile(const QString& path) {
     BitBtn1->setEnabled(true);
     SuggestButton->setEnabled(true);
     Image1->update();
-    LastFile = QFileInfo(path).absoluteFilePath();
+    const QFileInfo file(path);
+    PictureFile = file.absoluteFilePath();
+    ++PictureNumber;
+    setWindowTitle(file.fileName() + QStringLiteral(" - ") + QString::fromUtf8(ProductName) + QStringLiteral(" - ") +
+                   QString::fromUtf8(MakerNotice));
+    Recent->Add(PictureFile);
+    Prefs->SetLastFolder(file.absolutePath());
+    Dialogs->StartIn(file.absolutePath());
+    // The Undo history belongs to the picture it was made on.
+    UndoStack->clear();
+    Shown = CurrentState();
     RequestConversion();
+    UpdateResultMark();
+    if (Document_->LoadedPicture().dataEndsEarly) ShowOpenProblem(path, QString::fromUtf8(DataEndsEarlyWarning));
+}
+
+// A message that names the file already is shown as it is.
+void TForm1::ShowOpenProblem(const QString& path, const QString& problem) {
+    Dialogs->ShowError(problem.contains(path) ? problem : path + QStringLiteral(": ") + problem);
+}
+
+// Open Recent lists the files when it opens, so that one opened in another
+// window shows too.
+void TForm1::CreateRecentMenu(QMenu* file) {
+    RecentMenu = file->addMenu(tr("Open &Recent"));
+    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    connect(RecentMenu, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
+    FillRecentMenu();
+}
+
+void TForm1::FillRecentMenu() {
+    RecentMenu->clear();
+    const QStringList files = Recent->Files();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
+        // &1 .. &9, then &0 for the tenth.
+        const QString text = QStringLiteral("&%1 %2").arg((i + 1) % RecentFiles::Most).arg(QFileInfo(path).fileName());
+        QAction* action = RecentMenu->addAction(text, this, [this, path] { OpenImageFile(path); });
+        action->setToolTip(path);
+        action->setStatusTip(path);
+    }
+    RecentMenu->addSeparator();
+    QAction* clear = RecentMenu->addAction(tr("&Clear List"), this, [this] {
+        Recent->Clear();
+        FillRecentMenu();
+    });
+    clear->setObjectName(QStringLiteral("ClearRecent"));
+    clear->setEnabled(!files.isEmpty());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -92,11 +148,16 @@ void TForm1::dropEvent(QDropEvent* event) {
 // conversion is converted first. The file dialog asks before returning an
 // existing name; a name completed with the extension afterwards is asked
 // about here.
+// The name proposed is that of the picture the result was made from (or of
+// the file last saved from it), whatever picture is open now.
 void TForm1::SaveWith(const SaveCommand& command) {
     Scheduler->Flush();
-    if (!Document_->Converted()) return;
+    if (!Document_->Converted()) {
+        Display->Status(tr("Nothing converted yet"));
+        return;
+    }
     const QString extension = QString::fromLatin1(command.extension);
-    const auto chosen = Dialogs->SaveFile(tr(command.filter), ProposedSaveName(LastFile, extension));
+    const auto chosen = Dialogs->SaveFile(tr(command.filter), ProposedSaveName(SaveName, extension));
     if (!chosen) return;
     const QString path = WithExtension(*chosen, extension);
     if (path != *chosen && QFileInfo::exists(path) && !Dialogs->ConfirmReplace(path)) return;
@@ -106,7 +167,8 @@ void TForm1::SaveWith(const SaveCommand& command) {
         Dialogs->ShowError(QString::fromUtf8(error.what()));
         return;
     }
-    LastFile = QFileInfo(path).absoluteFilePath();
+    SaveName = QFileInfo(path).absoluteFilePath();
+    Display->Status(tr("Saved %1").arg(path));
 }
 
 void TForm1::SaveRaw1Click() { SaveWith(RawSave); }

@@ -8,7 +8,10 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "core/user_error.h"
 #include "document/picture_document.h"
+#include "ui/preferences.h"
+#include "ui/settings_command.h"
 #include "ui/scale_steps.h"
 #include "ui/user_dialogs.h"
 
@@ -25,13 +28,11 @@ constexpr int ScaleDecimals = 1;
 void TForm1::ScrollBar1Change() { PanRedraw(); }
 void TForm1::ScrollBar2Change() { PanRedraw(); }
 
-// Kept on purpose: the bars run from -(picture size - window) up to 0, the
-// picture moving left (up) as a bar's position falls; the document works in
-// picture offsets, the negated positions.
+// The bars' positions are the document's picture offset.
 void TForm1::PanRedraw() {
-    Document_->SetOffset({-ScrollBar1->value(), -ScrollBar2->value()});
+    Document_->SetOffset({ScrollBar1->value(), ScrollBar2->value()});
     Image1->update();
-    RequestConversion();
+    Changed(UndoControl::Pan);
 }
 
 void TForm1::FitClick() { SetFraming({ScalePreset::Fit, ActualSizePercent, PalAspectAction->isChecked()}); }
@@ -50,9 +51,30 @@ void TForm1::SetScaleClick() {
 void TForm1::PalPixelAspectToggled(bool on) {
     Framing framing = Document_->CurrentFraming();
     framing.palAspect = on;
+    ShowPalAspect(on);
+    SetFraming(framing);
+}
+
+void TForm1::ShowPalAspect(bool on) {
     Scale.widthFactor = on ? PalPixelAspect : 1.0;
     ApplyPreviewScale();
-    SetFraming(framing);
+}
+
+// A turned picture is another picture to the result's mark; the framing's
+// Undo steps begin again from it.
+void TForm1::TurnClick(PictureTurn turn) {
+    if (!Document_->HasPicture()) return;
+    try {
+        Document_->Turn(turn);
+    } catch (const UserError& error) {
+        Dialogs->ShowError(QString::fromUtf8(error.what()));
+        return;
+    }
+    ++PictureNumber;
+    FollowFraming();
+    Shown = CurrentState();
+    RequestConversion();
+    UpdateResultMark();
 }
 
 void TForm1::ZoomPicture(double percent, QPoint anchor) {
@@ -60,11 +82,13 @@ void TForm1::ZoomPicture(double percent, QPoint anchor) {
                           PalAspectAction->isChecked()};
     Document_->SetFraming(framing, anchor.x(), anchor.y());
     FollowFraming();
+    Changed(UndoControl::Framing);
 }
 
 void TForm1::SetFraming(const Framing& framing) {
     Document_->SetFraming(framing);
     FollowFraming();
+    Changed(UndoControl::Framing);
 }
 
 // The pan bars, the source preview and the scale shown follow the document's
@@ -75,19 +99,19 @@ void TForm1::FollowFraming() {
     {
         const QSignalBlocker horizontal(ScrollBar1);
         const QSignalBlocker vertical(ScrollBar2);
-        ScrollBar1->setMinimum(-most.x);
-        ScrollBar2->setMinimum(-most.y);
-        ScrollBar1->setValue(-offset.x);
-        ScrollBar2->setValue(-offset.y);
+        ScrollBar1->setMaximum(most.x);
+        ScrollBar2->setMaximum(most.y);
+        ScrollBar1->setValue(offset.x);
+        ScrollBar2->setValue(offset.y);
     }
     Image1->update();
     ScaleLabel->setText(Document_->HasPicture() ? tr("Scale %1 %").arg(Document_->ScalePercent(), 0, 'f', ScaleDecimals)
                                                 : QString());
-    RequestConversion();
 }
 
 void TForm1::ZoomClick(int zoom) {
     Scale.zoom = zoom;
+    Prefs->SetZoom(zoom);
     ApplyPreviewScale();
 }
 

@@ -11,11 +11,13 @@ namespace morvalen {
 namespace {
 
 // Inside of the window; the frame around it is the desktop's.
-constexpr QSize ClientSize(155, 186);
+// The version line below the notice makes the window one line taller.
+constexpr QSize ClientSize(155, 202);
 constexpr QRect Image1Place(26, 2, 105, 121);
 constexpr QRect Label1Place(0, 128, 155, 13);
 constexpr QRect Label2Place(6, 144, 139, 13);
-constexpr QRect Button1Place(38, 160, 75, 25);
+constexpr QRect VersionPlace(6, 160, 139, 13);
+constexpr QRect Button1Place(38, 176, 75, 25);
 
 }  // namespace
 
@@ -43,6 +45,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(Label2Place);
     Label2->setAlignment(Qt::AlignCenter);
+
+    auto* version = new QLabel(tr("Version %1").arg(QString::fromLatin1(Version)), this);
+    version->setObjectName(QStringLiteral("VersionLabel"));
+    version->setGeometry(VersionPlace);
+    version->setAlignment(Qt::AlignCenter);
 
     Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

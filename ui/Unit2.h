@@ -1,4 +1,4 @@
-// The About window: logo, product name, maker's notice and OK. Created once,
+// The About window: logo, product name, maker's notice, version and OK. Created once,
 // hidden, and shown modally as often as asked.
 #pragma once
 

@@ -12,17 +12,34 @@ QSize PreviewDisplaySize(PreviewScale scale) {
     return {static_cast<int>(std::lround(PictureWidth * scale.zoom * scale.widthFactor)), PictureHeight * scale.zoom};
 }
 
-PreviewView::PreviewView(const PreviewSurface& surface, QWidget* parent) : QWidget(parent), Surface(surface) {
+PreviewView::PreviewView(const PreviewSurface& surface, QWidget* parent) : QWidget(parent), Surface(&surface) {
     SetScale({});
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PreviewView::SetScale(PreviewScale scale) { setFixedSize(PreviewDisplaySize(scale)); }
 
+void PreviewView::ShowSurface(const PreviewSurface& surface) {
+    Surface = &surface;
+    update();
+}
+
+void PreviewView::SetDimmed(bool dimmed) {
+    if (dimmed == IsDimmed) return;
+    IsDimmed = dimmed;
+    update();
+}
+
 // Without SmoothPixmapTransform the painter stretches by repeating pixels.
 void PreviewView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(rect(), PreviewImage(Surface));
+    painter.drawImage(rect(), PreviewImage(*Surface));
+    if (IsDimmed) {
+        constexpr int VeilAlpha = 160;
+        QColor veil = palette().color(QPalette::Window);
+        veil.setAlpha(VeilAlpha);
+        painter.fillRect(rect(), veil);
+    }
     painter.end();
     emit Painted();
 }

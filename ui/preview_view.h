@@ -28,6 +28,12 @@ public:
 
     // Takes the size of the scale; the surface is stretched over all of it.
     void SetScale(PreviewScale scale);
+    // Shows another surface (which must outlive the view, or until the next call).
+    void ShowSurface(const PreviewSurface& surface);
+    // Dimmed, the surface is drawn behind a veil of the window's colour: a
+    // result that no longer matches the picture or the settings.
+    void SetDimmed(bool dimmed);
+    bool Dimmed() const { return IsDimmed; }
 
 signals:
     // The surface has just been drawn on screen.
@@ -37,7 +43,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const PreviewSurface& Surface;
+    const PreviewSurface* Surface;
+    bool IsDimmed = false;
 };
 
 // The surface as a picture the toolkit can draw: display order 0x00BBGGRR

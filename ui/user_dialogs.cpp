@@ -4,16 +4,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 
 #include "ui/error_box.h"
+#include "ui/scale_entry.h"
 
 namespace morvalen {
 namespace {
 
 // Pictures are recognised by their first bytes; the listing shows the usual names.
 constexpr const char* PictureFilter = "JPEG, PNG and BMP pictures (*.jpg *.jpeg *.png *.bmp)";
-// Decimals a typed scale keeps.
+// Decimals of the scale the dialog starts from.
 constexpr int ScaleDecimals = 2;
 
 std::optional<QString> RunDialog(QFileDialog& dialog) {
@@ -28,6 +31,7 @@ std::optional<QString> QtUserDialogs::OpenImageFile() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QString::fromLatin1(PictureFilter));
+    if (!Folder.isEmpty()) dialog.setDirectory(Folder);
     return RunDialog(dialog);
 }
 
@@ -51,12 +55,18 @@ bool QtUserDialogs::ConfirmReplace(const QString& path) {
     return box.exec() == QMessageBox::Yes;
 }
 
+// The dialog names the range and asks again after refusing a value outside it.
 std::optional<double> QtUserDialogs::AskScale(double current, double minimum, double maximum) {
-    bool ok = false;
-    const double scale = QInputDialog::getDouble(Parent, QObject::tr("Scale"), QObject::tr("Scale of the picture in percent:"),
-                                                 current, minimum, maximum, ScaleDecimals, &ok);
-    if (!ok) return std::nullopt;
-    return scale;
+    QString typed = QLocale().toString(current, 'f', ScaleDecimals);
+    for (;;) {
+        bool ok = false;
+        typed = QInputDialog::getText(Parent, QObject::tr("Scale"),
+                                      QObject::tr("Scale of the picture in percent (%1–%2 %):").arg(minimum).arg(maximum),
+                                      QLineEdit::Normal, typed, &ok);
+        if (!ok) return std::nullopt;
+        if (const auto percent = ParseScalePercent(typed, minimum, maximum)) return percent;
+        QMessageBox::warning(Parent, QCoreApplication::applicationName(), ScaleRangeMessage(minimum, maximum));
+    }
 }
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }

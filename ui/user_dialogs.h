@@ -15,6 +15,8 @@ public:
 
     // A JPEG, PNG or BMP file to open, or nothing when the user cancels.
     virtual std::optional<QString> OpenImageFile() = 0;
+    // The folder the open dialog starts in from now on.
+    virtual void StartIn(const QString& folder) { static_cast<void>(folder); }
     // A file name to save under with the given name filter, starting from the
     // proposed name, or nothing on cancel. The dialog asks before it returns
     // the name of an existing file.
@@ -34,6 +36,7 @@ public:
     explicit QtUserDialogs(QWidget* parent) : Parent(parent) {}
 
     std::optional<QString> OpenImageFile() override;
+    void StartIn(const QString& folder) override { Folder = folder; }
     std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override;
     bool ConfirmReplace(const QString& path) override;
     std::optional<double> AskScale(double current, double minimum, double maximum) override;
@@ -41,6 +44,7 @@ public:
 
 private:
     QWidget* Parent;
+    QString Folder;
 };
 
 }  // namespace morvalen

@@ -1,5 +1,7 @@
 #include "ui/window_layout.h"
 
+#include <algorithm>
+
 #include "core/picture_geometry.h"
 
 namespace morvalen {
@@ -24,16 +26,21 @@ constexpr QRect Changed(const QRect& place, int dx, int dy, int dw, int dh) {
 WindowLayout LayoutFor(QSize preview) {
     const int wider = preview.width() - PictureWidth;
     const int taller = preview.height() - PictureHeight;
+    // A narrower preview (PAL aspect at 1x) narrows only the panels and the
+    // horizontal bar: the source panel keeps its left edge, the result panel
+    // its right edge, and everything else its classic place.
+    const int grown = std::max(wider, 0);
+    const int narrowed = std::min(wider, 0);
     WindowLayout layout;
-    layout.client = QSize(ClassicClient.width() + 2 * wider, ClassicClient.height() + taller);
+    layout.client = QSize(ClassicClient.width() + 2 * grown, ClassicClient.height() + taller);
     layout.panel1 = Changed(Panel1Place, 0, 0, wider, taller);
-    layout.panel2 = Changed(Panel2Place, wider, 0, wider, taller);
+    layout.panel2 = Changed(Panel2Place, grown - narrowed, 0, wider, taller);
     layout.preview = QRect(PreviewPlace.topLeft(), preview);
     layout.scrollBar1 = Changed(ScrollBar1Place, 0, taller, wider, 0);
     layout.scrollBar2 = Changed(ScrollBar2Place, wider, 0, 0, taller);
-    layout.progressBar1 = Changed(ProgressBar1Place, 0, taller, 2 * wider, 0);
-    layout.bannerShift = QPoint(wider, 0);
-    layout.lowerShift = QPoint(wider, taller);
+    layout.progressBar1 = Changed(ProgressBar1Place, 0, taller, 2 * grown, 0);
+    layout.bannerShift = QPoint(grown, 0);
+    layout.lowerShift = QPoint(grown, taller);
     return layout;
 }
 

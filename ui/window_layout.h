@@ -3,7 +3,8 @@
 // panels; the right-hand panel and the vertical pan bar move right, the
 // horizontal pan bar down, the progress bar spans the new width, and the
 // controls below it move down and right so that they stay centred under the
-// previews; the banner above them moves right to stay centred too.
+// previews; the banner above them moves right to stay centred too. A
+// narrower preview narrows the panels only; the controls keep their places.
 #pragma once
 
 #include <QPoint>

@@ -41,7 +41,7 @@ TEST_F(LivePreviewTest, IsOffAtStartAndThenChangesWaitForConvert) {
     EXPECT_TRUE(Live()->isCheckable());
     EXPECT_FALSE(Live()->isChecked());
     TrackBar(1)->setValue(40);
-    Horizontal()->setValue(-100);
+    Horizontal()->setValue(100);
     QCoreApplication::processEvents();
     EXPECT_FALSE(Document().Converted());
     EXPECT_EQ(Document().Settings().red, 0);
@@ -69,7 +69,7 @@ TEST_F(LivePreviewTest, EveryKindOfChangeConvertsAgain) {
         {"slider", [&] { TrackBar(4)->setValue(-40); }, [&] { return Document().Settings().brightness == -40; }},
         {"edit box", [&] { Edit(5)->setText(QStringLiteral("25")); },
          [&] { return Document().Settings().contrast == 25; }},
-        {"pan", [&] { Horizontal()->setValue(-320); }, [&] { return Shows(capturedAt(10, 10), Green); }},
+        {"pan", [&] { Horizontal()->setValue(320); }, [&] { return Shows(capturedAt(10, 10), Green); }},
         {"Defaults", [&] { Find<QPushButton>("BitBtn2")->click(); },
          [&] {
              const ConversionSettings& s = Document().Settings();

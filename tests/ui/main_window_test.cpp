@@ -147,9 +147,9 @@ TEST_F(MainWindowTest, LoadSetsUpPanningAndEnablesConvert) {
     const struct {
         int width;
         int height;
-        int minX;
-        int minY;
-    } loads[] = {{320, 200, 0, 0}, {640, 400, -320, -200}, {1000, 150, -680, 0}, {100, 100, 0, 0}};
+        int maxX;
+        int maxY;
+    } loads[] = {{320, 200, 0, 0}, {640, 400, 320, 200}, {1000, 150, 680, 0}, {100, 100, 0, 0}};
     for (const auto& load : loads) {
         SCOPED_TRACE(std::to_string(load.width) + "x" + std::to_string(load.height));
         const QString path = WriteFilled("picture.jpg", load.width, load.height, Grey);
@@ -157,17 +157,19 @@ TEST_F(MainWindowTest, LoadSetsUpPanningAndEnablesConvert) {
         EXPECT_TRUE(ConvertButton()->isEnabled());
         EXPECT_TRUE(Horizontal()->isEnabled());
         EXPECT_TRUE(Vertical()->isEnabled());
-        EXPECT_EQ(Horizontal()->minimum(), load.minX);
-        EXPECT_EQ(Vertical()->minimum(), load.minY);
-        EXPECT_EQ(Horizontal()->maximum(), 0);
-        EXPECT_EQ(Vertical()->maximum(), 0);
+        // The thumbs stand at the left and the top, a window long.
+        EXPECT_EQ(Horizontal()->minimum(), 0);
+        EXPECT_EQ(Vertical()->minimum(), 0);
+        EXPECT_EQ(Horizontal()->maximum(), load.maxX);
+        EXPECT_EQ(Vertical()->maximum(), load.maxY);
         EXPECT_EQ(Horizontal()->value(), 0);
         EXPECT_EQ(Vertical()->value(), 0);
+        EXPECT_EQ(Horizontal()->pageStep(), 320);
+        EXPECT_EQ(Vertical()->pageStep(), 200);
         EXPECT_EQ(StatusText(), QStringLiteral("Loaded ") + path);
         EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->value(), 0);
         // Panning a step at a time moves by exactly one pixel.
         EXPECT_EQ(Horizontal()->singleStep(), 1);
-        EXPECT_EQ(Horizontal()->pageStep(), 1);
     }
     EXPECT_EQ(dialogs.errors, QStringList());
 }
@@ -177,22 +179,22 @@ TEST_F(MainWindowTest, PanningRedrawsThePreviewWithoutCapturing) {
     EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(10, 10), Red));
     const auto captured = window.Document().Workspace().SourcePixels;
 
-    Horizontal()->setValue(-320);
-    Vertical()->setValue(-200);
+    Horizontal()->setValue(320);
+    Vertical()->setValue(200);
     EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(10, 10), Yellow));
     EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(319, 199), Yellow));
     EXPECT_EQ(window.Document().Workspace().SourcePixels, captured);
 
     // Positions stay inside the range.
-    Horizontal()->setValue(-10000);
-    EXPECT_EQ(Horizontal()->value(), -320);
+    Horizontal()->setValue(10000);
+    EXPECT_EQ(Horizontal()->value(), 320);
 }
 
 // The earlier picture used to stay around a smaller one and be converted with it.
 TEST_F(MainWindowTest, SmallerPictureIsShownOnBlack) {
     Open(WriteFilled("big.jpg", 640, 400, Red));
     Open(WriteFilled("small.jpg", 100, 100, Blue));
-    EXPECT_EQ(Horizontal()->minimum(), 0);
+    EXPECT_EQ(Horizontal()->maximum(), 0);
     EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(50, 50), Blue));
     EXPECT_EQ(window.Document().SourcePreview().Pixel(150, 150), 0u);
     EXPECT_EQ(window.Document().Workspace().SourcePixels[PixelIndex(150, 150)], 0u);
@@ -203,30 +205,30 @@ TEST_F(MainWindowTest, FailedDecodeShowsTheMessageAndChangesNothing) {
     const QString broken = WriteBytes("broken.bmp", notABitmap);
 
     Open(broken);  // before any load
-    ASSERT_EQ(dialogs.errors, QStringList{QStringLiteral("Bitmap image is not valid")});
+    ASSERT_EQ(dialogs.errors, QStringList{broken + QStringLiteral(": Bitmap image is not valid")});
     EXPECT_FALSE(ConvertButton()->isEnabled());
     EXPECT_FALSE(Horizontal()->isEnabled());
 
     const QString good = WriteQuarters("quarters.jpg", 640, 400, {Red, Green, Blue, Yellow});
     Open(good);
-    Horizontal()->setValue(-5);
+    Horizontal()->setValue(5);
     const auto preview = window.Document().SourcePreview().pixels;
     const auto captured = window.Document().Workspace().SourcePixels;
 
     Open(broken);
     EXPECT_EQ(dialogs.errors.size(), 2);
     EXPECT_TRUE(ConvertButton()->isEnabled());
-    EXPECT_EQ(Horizontal()->minimum(), -320);
-    EXPECT_EQ(Horizontal()->value(), -5);
-    EXPECT_EQ(Vertical()->minimum(), -200);
+    EXPECT_EQ(Horizontal()->maximum(), 320);
+    EXPECT_EQ(Horizontal()->value(), 5);
+    EXPECT_EQ(Vertical()->maximum(), 200);
     EXPECT_EQ(StatusText(), QStringLiteral("Loaded ") + good);
     EXPECT_EQ(window.Document().SourcePreview().pixels, preview);
     EXPECT_EQ(window.Document().Workspace().SourcePixels, captured);
     EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->value(), 0);
 
     // Panning still draws the picture that was loaded before.
-    Horizontal()->setValue(-320);
-    Vertical()->setValue(-200);
+    Horizontal()->setValue(320);
+    Vertical()->setValue(200);
     EXPECT_TRUE(Shows(window.Document().SourcePreview().Pixel(10, 10), Yellow));
 }
 
@@ -246,21 +248,45 @@ TEST_F(MainWindowTest, FifoAndMissingMemoryShowTheErrorBoxAndChangeNothing) {
         const AllocationCap cap(8 * 1024 * 1024);
         Open(big);
     }
-    EXPECT_EQ(dialogs.errors, (QStringList{QStringLiteral("not a regular file"), "Not enough memory to open " + big}));
+    EXPECT_EQ(dialogs.errors, (QStringList{fifo + ": not a regular file", "Not enough memory to open " + big}));
     EXPECT_EQ(StatusText(), QStringLiteral("Loaded ") + good);
-    EXPECT_EQ(Horizontal()->minimum(), -320);
+    EXPECT_EQ(Horizontal()->maximum(), 320);
     EXPECT_EQ(window.Document().SourcePreview().pixels, preview);
 }
 
-TEST_F(MainWindowTest, UnrecognisedFileChangesNothingButSaysWhyAndCancelChangesNothing) {
-    Open(WriteBytes("notes.txt", QByteArray("plain text, neither JPEG nor BMP")));
-    EXPECT_EQ(StatusText(), QStringLiteral("Not a JPEG, PNG or BMP picture"));
+// Every open that fails or succeeds only in part names the file and says what
+// happened, in the error box; the status bar keeps what it said before.
+TEST_F(MainWindowTest, EveryFailedOrPartialOpenNamesTheFileInTheErrorBox) {
+    const QString notes = WriteBytes("notes.txt", QByteArray("plain text, neither JPEG nor BMP"));
+    const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    // A baseline JPEG cut off in its scan data.
+    QFile whole(WriteQuarters("whole.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString cut = WriteBytes("cut.jpg", whole.readAll().left(1200));
+    const struct {
+        const char* name;
+        QString path;
+        QString message;
+        bool opens;
+    } cases[] = {
+        {"no picture", notes, notes + ": Not a JPEG, PNG or BMP picture", false},
+        {"missing", missing, missing + ": cannot open: No such file or directory", false},
+        {"folder", dir.path(), dir.path() + ": is a folder, not a picture", false},
+        {"cut short", cut, cut + ": the picture data ends early; the rest is grey", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.errors.clear();
+        window.OpenImageFile(c.path);
+        EXPECT_EQ(dialogs.errors, QStringList{c.message});
+        EXPECT_EQ(ConvertButton()->isEnabled(), c.opens);
+        EXPECT_EQ(StatusText(), c.opens ? QStringLiteral("Loaded ") + c.path : QString());
+    }
+
+    dialogs.errors.clear();
     dialogs.openAnswers.push_back(QString());
     Find<QAction>("OpenImage1")->trigger();
-    EXPECT_EQ(dialogs.openCalls, 2);
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_FALSE(ConvertButton()->isEnabled());
-    EXPECT_EQ(StatusText(), QStringLiteral("Not a JPEG, PNG or BMP picture"));
 }
 
 TEST_F(MainWindowTest, ConversionNamesTheRolesAndEndsWithDone) {
@@ -293,6 +319,7 @@ TEST_F(MainWindowTest, SavesDoNothingBeforeTheFirstConversion) {
     Find<QAction>("SaveRaw1")->trigger();
     EXPECT_TRUE(dialogs.saveFilters.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("early.raw"))));
+    EXPECT_EQ(StatusText(), QStringLiteral("Nothing converted yet"));
 }
 
 TEST_F(MainWindowTest, SavesWriteTheConvertedPictureAndReportFailures) {

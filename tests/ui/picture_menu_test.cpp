@@ -4,11 +4,28 @@
 #include <QScrollBar>
 
 #include "document/picture_document.h"
+#include "ui/scale_entry.h"
 #include "ui/scale_steps.h"
 #include "window_fixture.h"
 
 namespace morvalen::testing {
 namespace {
+
+TEST(ScaleEntry, TakesPercentagesWithinTheRangeAndRefusesTheRest) {
+    const struct {
+        const char* typed;
+        std::optional<double> percent;
+    } cases[] = {
+        {"150", 150.0}, {" 66.5 % ", 66.5}, {"1", 1.0}, {"400%", 400.0},
+        {"0.5", std::nullopt}, {"401", std::nullopt}, {"-20", std::nullopt}, {"", std::nullopt},
+        {"fit", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"12 3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ParseScalePercent(QString::fromLatin1(c.typed), MinScalePercent, MaxScalePercent), c.percent);
+    }
+    EXPECT_EQ(ScaleRangeMessage(MinScalePercent, MaxScalePercent), QStringLiteral("Enter a scale from 1 to 400 %."));
+}
 
 TEST(ScaleStep, MovesThroughTheUsualPercentagesAndStopsAtTheEnds) {
     const struct {
@@ -35,8 +52,8 @@ TEST_F(PictureMenuTest, FitShowsTheWholePictureAndActualSizeGoesBack) {
     EXPECT_EQ(StatusScale(), QStringLiteral("Scale 100.0 %"));
     Trigger("FitPicture");
     EXPECT_EQ(StatusScale(), QStringLiteral("Scale 50.0 %"));
-    EXPECT_EQ(Horizontal()->minimum(), 0);
-    EXPECT_EQ(Vertical()->minimum(), 0);
+    EXPECT_EQ(Horizontal()->maximum(), 0);
+    EXPECT_EQ(Vertical()->maximum(), 0);
     // All four quarters are in view.
     const PreviewSurface& preview = window.Document().SourcePreview();
     EXPECT_TRUE(Shows(preview.Pixel(40, 40), Red));
@@ -46,18 +63,18 @@ TEST_F(PictureMenuTest, FitShowsTheWholePictureAndActualSizeGoesBack) {
 
     Trigger("ActualSize");
     EXPECT_EQ(StatusScale(), QStringLiteral("Scale 100.0 %"));
-    EXPECT_EQ(Horizontal()->minimum(), -320);
+    EXPECT_EQ(Horizontal()->maximum(), 320);
 }
 
 TEST_F(PictureMenuTest, ZoomStepsKeepTheWindowCentreAndTheBarsFollow) {
-    Horizontal()->setValue(-160);
-    Vertical()->setValue(-100);
+    Horizontal()->setValue(160);
+    Vertical()->setValue(100);
     Trigger("ZoomIn");
     EXPECT_EQ(StatusScale(), QStringLiteral("Scale 150.0 %"));
-    EXPECT_EQ(Horizontal()->minimum(), -(960 - 320));
+    EXPECT_EQ(Horizontal()->maximum(), 960 - 320);
     // The centre (160 + 160, 100 + 100) of the picture stays at the window's centre.
-    EXPECT_EQ(Horizontal()->value(), -(480 - 160));
-    EXPECT_EQ(Vertical()->value(), -(300 - 100));
+    EXPECT_EQ(Horizontal()->value(), 480 - 160);
+    EXPECT_EQ(Vertical()->value(), 300 - 100);
     EXPECT_EQ(window.Document().Offset(), (PictureOffset{320, 200}));
     Trigger("ZoomOut");
     Trigger("ZoomOut");

@@ -23,6 +23,9 @@ namespace morvalen::testing {
 
 class WindowTest : public ::testing::Test {
 protected:
+    // A desktop on which every zoom fits.
+    WindowTest() { window.SetScreenArea(QRect(0, 0, 3840, 2160)); }
+
     template <typename Control>
     Control* Find(const char* name) {
         auto* control = window.findChild<Control*>(QString::fromLatin1(name));

@@ -44,7 +44,11 @@ TEST_F(WindowSaveTest, EachCommandProposesTheLastNameWithItsOwnExtension) {
     EXPECT_EQ(QFileInfo(InDir("cup.raw")).size(), RawSize);
     EXPECT_TRUE(dialogs.replaceQuestions.isEmpty());
 
+    // Another picture opened: the result is still the cup's, and so is the name.
     Open(WriteFilled("cat.jpg", 320, 200, Grey));
+    Save("SaveC64Prg1", QString());
+    EXPECT_EQ(dialogs.proposedNames.last(), InDir("cup.prg"));
+    ConvertButton()->click();
     Save("SaveC64Prg1", QString());
     EXPECT_EQ(dialogs.proposedNames.last(), InDir("cat.prg"));
 }

@@ -1,0 +1,96 @@
+// What the window remembers between sessions, read back by a second window
+// from the same scratch settings file; and Open Recent.
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "ui/preferences.h"
+#include "ui/recent_files.h"
+#include "window_fixture.h"
+
+namespace morvalen::testing {
+namespace {
+
+class PreferencesTest : public PictureWindowTest {
+protected:
+    QString SettingsFile() { return scratch.filePath(QStringLiteral("morvalen-hires.conf")); }
+
+    QTemporaryDir scratch;
+};
+
+TEST_F(PreferencesTest, ASecondWindowStartsWithTheViewTheFirstLeft) {
+    const QString picture = WriteFilled("kept.jpg", 640, 400, Grey);
+    {
+        QSettings store(SettingsFile(), QSettings::IniFormat);
+        FakeDialogs firstDialogs;
+        TForm1 first(&firstDialogs, &store);
+        first.SetScreenArea(QRect(0, 0, 3840, 2160));
+        first.findChild<QAction*>(QStringLiteral("Zoom2x"))->trigger();
+        first.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->setChecked(true);
+        first.OpenImageFile(picture);
+        first.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(80);
+    }
+    QSettings store(SettingsFile(), QSettings::IniFormat);
+    FakeDialogs secondDialogs;
+    TForm1 second(&secondDialogs, &store);
+    EXPECT_TRUE(second.findChild<QAction*>(QStringLiteral("Zoom2x"))->isChecked());
+    EXPECT_EQ(second.findChild<QWidget*>(QStringLiteral("Image1"))->width(), 640);
+    EXPECT_TRUE(second.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->isChecked());
+    EXPECT_EQ(Preferences(&store).LastFolder(), dir.path());
+    EXPECT_EQ(RecentFiles(&store).Files(), QStringList{picture});
+    // The conversion settings start from their defaults.
+    EXPECT_EQ(second.findChild<QSlider*>(QStringLiteral("TrackBar1"))->value(), 0);
+}
+
+TEST_F(PreferencesTest, NonsenseInTheFileGivesTheDefaults) {
+    {
+        QSettings store(SettingsFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("view/zoom"), QStringLiteral("huge"));
+        store.setValue(QStringLiteral("view/convertAsYouChange"), 7);
+    }
+    QSettings store(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(Preferences(&store).Zoom(3), 1);
+    store.setValue(QStringLiteral("view/zoom"), 9);
+    EXPECT_EQ(Preferences(&store).Zoom(3), 1);
+}
+
+TEST(RecentFiles, NewestFirstEachOnceAtMostTen) {
+    RecentFiles recent(nullptr);
+    for (int i = 1; i <= 12; ++i) recent.Add(QStringLiteral("/p/%1.jpg").arg(i));
+    recent.Add(QStringLiteral("/p/5.jpg"));
+    const QStringList files = recent.Files();
+    ASSERT_EQ(files.size(), RecentFiles::Most);
+    EXPECT_EQ(files.first(), QStringLiteral("/p/5.jpg"));
+    EXPECT_EQ(files.at(1), QStringLiteral("/p/12.jpg"));
+    EXPECT_EQ(files.count(QStringLiteral("/p/5.jpg")), 1);
+    EXPECT_FALSE(files.contains(QStringLiteral("/p/2.jpg")));
+    recent.Remove(QStringLiteral("/p/12.jpg"));
+    EXPECT_EQ(recent.Files().at(1), QStringLiteral("/p/11.jpg"));
+}
+
+TEST_F(PreferencesTest, OpenRecentOpensAFileAgainAndForgetsOneThatIsGone) {
+    QSettings store(SettingsFile(), QSettings::IniFormat);
+    FakeDialogs recentDialogs;
+    TForm1 recentWindow(&recentDialogs, &store);
+    const QString first = WriteFilled("first.jpg", 320, 200, Red);
+    const QString second = WriteFilled("second.jpg", 320, 200, Blue);
+    recentWindow.OpenImageFile(first);
+    recentWindow.OpenImageFile(second);
+
+    auto* menu = recentWindow.findChild<QMenu*>(QStringLiteral("RecentMenu"));
+    emit menu->aboutToShow();
+    ASSERT_GE(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("&1 second.jpg"));
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("&2 first.jpg"));
+    menu->actions().at(1)->trigger();
+    EXPECT_TRUE(Shows(recentWindow.Document().SourcePreview().Pixel(10, 10), Red));
+
+    QFile::remove(second);
+    emit menu->aboutToShow();
+    menu->actions().at(1)->trigger();  // second.jpg, now gone
+    EXPECT_EQ(recentDialogs.errors.size(), 1);
+    EXPECT_EQ(RecentFiles(&store).Files(), QStringList{first});
+}
+
+}  // namespace
+}  // namespace morvalen::testing

@@ -1,0 +1,105 @@
+// The result shown is always said to be what it is: saves propose the name of
+// the picture it was made from, and a result made from another picture or
+// other settings is dimmed and marked until Convert (or live conversion)
+// makes it current again.
+#include <QCheckBox>
+#include <QTest>
+#include <functional>
+
+#include "document/picture_document.h"
+#include "ui/colour_swatch.h"
+#include "window_fixture.h"
+
+namespace morvalen::testing {
+namespace {
+
+class ResultMarkTest : public PictureWindowTest {
+protected:
+    void SetUp() override {
+        coffee = WriteFilled("coffee.jpg", 320, 200, Grey);
+        chelsea = WriteFilled("chelsea.jpg", 320, 200, Red);
+        Open(coffee);
+        ConvertButton()->click();
+    }
+
+    QString ProposedFor(const char* command) {
+        dialogs.saveAnswers.push_back(QString());  // cancelled
+        Find<QAction>(command)->trigger();
+        return dialogs.proposedNames.last();
+    }
+    bool Marked() {
+        const bool dimmed = Find<PreviewView>("Image2")->Dimmed();
+        const bool labelled = Find<QLabel>("ResultMark")->isVisibleTo(&window);
+        EXPECT_EQ(dimmed, labelled) << "the preview and the status bar disagree";
+        return dimmed && labelled;
+    }
+    QString MarkText() { return Find<QLabel>("ResultMark")->text(); }
+
+    QString coffee;
+    QString chelsea;
+};
+
+TEST_F(ResultMarkTest, AnotherPictureOpenedKeepsTheResultsNameAndMarksIt) {
+    EXPECT_FALSE(Marked());
+    Open(chelsea);
+    EXPECT_EQ(ProposedFor("SaveC64Prg1"), dir.filePath(QStringLiteral("coffee.prg")));
+    EXPECT_EQ(ProposedFor("ExportPreview"), dir.filePath(QStringLiteral("coffee.png")));
+    EXPECT_TRUE(Marked());
+    EXPECT_EQ(MarkText(), QStringLiteral("Result of coffee.jpg — Convert to update"));
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("chelsea.jpg - ")));
+
+    ConvertButton()->click();
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(ProposedFor("SaveRaw1"), dir.filePath(QStringLiteral("chelsea.raw")));
+}
+
+TEST_F(ResultMarkTest, EveryKindOfChangeMarksTheResultAndChangingBackClearsIt) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> back;
+    } changes[] = {
+        {"slider", [&] { TrackBar(2)->setValue(30); }, [&] { TrackBar(2)->setValue(0); }},
+        {"swap", [&] { Find<QCheckBox>("CheckBox1")->setChecked(true); },
+         [&] { Find<QCheckBox>("CheckBox1")->setChecked(false); }},
+        {"framing", [&] { Find<QAction>("FitPicture")->trigger(); }, [&] { Find<QAction>("ActualSize")->trigger(); }},
+        {"colour", [&] { QTest::mouseClick(Find<ColourSwatch>("Panel3"), Qt::LeftButton); },
+         [&] {
+             const std::string first = "Panel" + std::to_string(3 + DefaultSelectedColors[0]);
+             QTest::mouseClick(Find<ColourSwatch>(first.c_str()), Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(Marked());
+        EXPECT_EQ(MarkText(), QStringLiteral("Result of coffee.jpg — Convert to update"));
+        c.back();
+        EXPECT_FALSE(Marked());
+    }
+    TrackBar(4)->setValue(-20);
+    ConvertButton()->click();
+    EXPECT_FALSE(Marked());
+}
+
+// With live conversion the result follows by itself: nothing to mark.
+TEST_F(ResultMarkTest, ConvertAsYouChangeNeverMarks) {
+    Find<QAction>("ConvertAsYouChange")->setChecked(true);
+    TrackBar(1)->setValue(50);
+    EXPECT_FALSE(Marked());
+    Open(chelsea);
+    EXPECT_FALSE(Marked());
+}
+
+TEST_F(ResultMarkTest, EverySaveSaysSo) {
+    const QString target = dir.filePath(QStringLiteral("cup.prg"));
+    dialogs.saveAnswers.push_back(target);
+    Find<QAction>("SaveC64Prg1")->trigger();
+    EXPECT_EQ(StatusText(), QStringLiteral("Saved ") + target);
+    dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("cup")));
+    Find<QAction>("SaveRaw1")->trigger();
+    EXPECT_EQ(StatusText(), QStringLiteral("Saved ") + dir.filePath(QStringLiteral("cup.raw")));
+}
+
+}  // namespace
+}  // namespace morvalen::testing

@@ -1,0 +1,117 @@
+// The window's Edit menu: Undo and Redo of every change to the conversion
+// settings, the colours and the framing. Each change is recorded as the whole
+// state before and after it (ui/edit_state.h), and shown back by putting the
+// state into the document and then into the controls, with their handlers
+// held off so that showing records nothing.
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QUndoStack>
+#include <vector>
+
+#include "document/picture_document.h"
+#include "ui/colour_swatch.h"
+#include "ui/dither_kernels.h"
+#include "ui/settings_command.h"
+
+namespace morvalen {
+
+std::array<std::pair<DitherMode, QRadioButton*>, 4> TForm1::DitherButtons() const {
+    return {{{DitherMode::None, RadioButton7},
+             {DitherMode::Ordered4x4, RadioButton4},
+             {DitherMode::Ordered8x8, RadioButton5},
+             {DitherMode::Custom, RadioButton6}}};
+}
+
+void TForm1::CreateEditMenu(QMenu* edit) {
+    QAction* undo = UndoStack->createUndoAction(this, tr("&Undo"));
+    undo->setObjectName(QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = UndoStack->createRedoAction(this, tr("&Redo"));
+    redo->setObjectName(QStringLiteral("Redo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(undo);
+    edit->addAction(redo);
+}
+
+void TForm1::Changed(UndoControl control) {
+    RecordChange(control);
+    RequestConversion();
+    UpdateResultMark();
+}
+
+void TForm1::RecordChange(UndoControl control) {
+    if (Quiet > 0) return;
+    const EditState now = CurrentState();
+    if (now == Shown) return;
+    UndoStack->push(new ChangeSettings([this](const EditState& state) { ShowState(state); }, Shown, now, control,
+                                       Gesture));
+    Shown = now;
+}
+
+EditState TForm1::CurrentState() const {
+    EditState state{ReadSettings(), DitherMode::Custom, Document_->CurrentFraming(), Document_->Offset()};
+    for (const auto& [mode, button] : DitherButtons())
+        if (button->isChecked()) state.ditherButton = mode;
+    return state;
+}
+
+void TForm1::ShowState(const EditState& state) {
+    Document_->SetSettings(state.settings);
+    ShowSettings(state.settings, state.ditherButton);
+    if (state.framing != Document_->CurrentFraming() || state.offset != Document_->Offset()) {
+        if (state.framing.palAspect != PalAspectAction->isChecked()) {
+            const QSignalBlocker blocker(PalAspectAction);
+            PalAspectAction->setChecked(state.framing.palAspect);
+            ShowPalAspect(state.framing.palAspect);
+        }
+        Document_->SetFraming(state.framing);
+        Document_->SetOffset(state.offset);
+        FollowFraming();
+    }
+    Shown = state;
+    // What follows an Undo or Redo never merges into the step shown.
+    ++Gesture;
+    RequestConversion();
+    UpdateResultMark();
+}
+
+// The controls show the settings; the slider link is written out here, as
+// its handlers are held off.
+void TForm1::ShowSettings(const ConversionSettings& settings, DitherMode ditherButton) {
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    const auto hold = [&blockers](QObject* control) { blockers.push_back(std::make_unique<QSignalBlocker>(control)); };
+    const std::array<int, SliderCount> values = {settings.red, settings.green, settings.blue, settings.brightness,
+                                                 settings.contrast};
+    for (int i = 0; i < SliderCount; ++i) {
+        hold(TrackBars[i]);
+        hold(Edits[i]);
+        TrackBars[i]->setValue(values[static_cast<std::size_t>(i)]);
+        Edits[i]->setText(QString::number(values[static_cast<std::size_t>(i)]));
+    }
+    int kernel = 0;
+    for (std::size_t k = 0; k < KernelChoices.size(); ++k)
+        if (KernelChoices[k].mode == settings.dither && KernelChoices[k].serpentine == settings.serpentine)
+            kernel = static_cast<int>(k) + 1;
+    for (const auto& [mode, button] : DitherButtons()) {
+        hold(button);
+        if (mode == ditherButton) button->setChecked(true);
+        button->setEnabled(kernel == 0);
+    }
+    hold(DitherKernel);
+    DitherKernel->setCurrentIndex(kernel);
+    hold(CheckBox1);
+    CheckBox1->setChecked(settings.swapInkPaper);
+    for (int slot = 0; slot < SlotCount; ++slot)
+        SlotSwatches[slot]->SetPaletteColor(settings.colors[static_cast<std::size_t>(slot)]);
+}
+
+}  // namespace morvalen

@@ -1,0 +1,50 @@
+// What the result preview shows and whether it can be trusted: the mark of a
+// result made from another picture or other settings, and the adjusted
+// picture shown in its place for comparison (View › Show Before Conversion,
+// or Space held over the result).
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "document/picture_document.h"
+
+namespace morvalen {
+
+bool TForm1::ResultOutOfDate() const {
+    return Document_->Converted() && (ResultPicture != PictureNumber || ResultState != CurrentState());
+}
+
+// With "Convert As You Change" on, the result follows by itself.
+void TForm1::UpdateResultMark() {
+    const bool stale = !ConvertAsYouChange->isChecked() && ResultOutOfDate();
+    Image2->SetDimmed(stale);
+    ResultMark->setText(stale ? tr("Result of %1 — Convert to update").arg(QFileInfo(ResultFile).fileName()) : QString());
+    ResultMark->setVisible(stale);
+    if (BeforeAfter->isChecked()) ShowBeforeAfter(true);
+}
+
+void TForm1::ShowBeforeAfter(bool before) {
+    if (before) {
+        Before = Document_->AdjustedPreview();
+        Image2->ShowSurface(Before);
+    } else {
+        Image2->ShowSurface(Document_->ResultPreview());
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && isActiveWindow()) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if (press->key() == Qt::Key_Space && press->modifiers() == Qt::NoModifier && Image2->underMouse()) {
+            if (!press->isAutoRepeat()) BeforeAfter->setChecked(event->type() == QEvent::KeyPress);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace morvalen

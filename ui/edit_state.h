@@ -1,0 +1,22 @@
+// What one Undo step restores: the conversion settings with the colours, and
+// the framing with the pan. Whole values, so that a setting added later is
+// restored with the others.
+#pragma once
+
+#include "core/conversion_settings.h"
+#include "core/framing.h"
+#include "document/picture_document.h"
+
+namespace morvalen {
+
+struct EditState {
+    ConversionSettings settings;
+    // The dithering button checked, also while a kernel from the list sets
+    // it aside (settings.dither then names the kernel).
+    DitherMode ditherButton = DitherMode::Custom;
+    Framing framing;
+    PictureOffset offset;
+    friend bool operator==(const EditState&, const EditState&) = default;
+};
+
+}  // namespace morvalen

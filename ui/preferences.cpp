@@ -1,0 +1,41 @@
+#include "ui/preferences.h"
+
+#include <QSettings>
+
+namespace morvalen {
+namespace {
+
+const QString ZoomKey = QStringLiteral("view/zoom");
+const QString ConvertAsYouChangeKey = QStringLiteral("view/convertAsYouChange");
+const QString LastFolderKey = QStringLiteral("files/lastFolder");
+
+}  // namespace
+
+Preferences::Preferences(QSettings* store) : Store(store) {}
+
+QVariant Preferences::Value(const QString& key) const { return Store != nullptr ? Store->value(key) : Memory.value(key); }
+
+void Preferences::SetValue(const QString& key, const QVariant& value) {
+    if (Store != nullptr)
+        Store->setValue(key, value);
+    else
+        Memory.insert(key, value);
+}
+
+int Preferences::Zoom(int maximum) const {
+    bool ok = false;
+    const int zoom = Value(ZoomKey).toInt(&ok);
+    return ok && zoom >= 1 && zoom <= maximum ? zoom : 1;
+}
+
+void Preferences::SetZoom(int zoom) { SetValue(ZoomKey, zoom); }
+
+bool Preferences::ConvertAsYouChange() const { return Value(ConvertAsYouChangeKey).toBool(); }
+
+void Preferences::SetConvertAsYouChange(bool on) { SetValue(ConvertAsYouChangeKey, on); }
+
+QString Preferences::LastFolder() const { return Value(LastFolderKey).toString(); }
+
+void Preferences::SetLastFolder(const QString& folder) { SetValue(LastFolderKey, folder); }
+
+}  // namespace morvalen

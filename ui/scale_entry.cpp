@@ -1,0 +1,23 @@
+#include "ui/scale_entry.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace morvalen {
+
+std::optional<double> ParseScalePercent(const QString& typed, double minimum, double maximum) {
+    QString text = typed.trimmed();
+    if (text.endsWith(u'%')) text = text.chopped(1).trimmed();
+    bool ok = false;
+    double percent = QLocale().toDouble(text, &ok);
+    // A point is accepted as the decimal separator whatever the language.
+    if (!ok) percent = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(percent) || percent < minimum || percent > maximum) return std::nullopt;
+    return percent;
+}
+
+QString ScaleRangeMessage(double minimum, double maximum) {
+    return QStringLiteral("Enter a scale from %1 to %2 %.").arg(minimum).arg(maximum);
+}
+
+}  // namespace morvalen
