@@ -212,7 +212,10 @@ double PictureDocument::Score() const {
 void PictureDocument::SuggestColors() {
     SettleScore();
     CaptureSource(buffers_->source, buffers_->workspace);
-    settings_.colors = morvalen::SuggestColors(buffers_->workspace, settings_).colors;
+    if (settings_.colorMode == ColorMode::PerCell)
+        settings_.spriteColor = SuggestSpriteColor(buffers_->workspace, settings_);
+    else
+        settings_.colors = morvalen::SuggestColors(buffers_->workspace, settings_).colors;
 }
 
 void PictureDocument::SaveRaw(const std::string& path) const { morvalen::SaveRaw(buffers_->workspace, path); }

@@ -110,7 +110,8 @@ public:
     double Score() const;
 
     // Puts into the slots the three colours that convert the current window
-    // best under the other settings, ascending by colour number.
+    // best under the other settings, ascending by colour number; per cell,
+    // sets the sprite colour that converts it best.
     void SuggestColors();
 
     const ConversionWorkspace& Workspace() const { return buffers_->workspace; }

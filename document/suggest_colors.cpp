@@ -12,6 +12,7 @@
 #include "colour/adjustments.h"
 #include "colour/dither.h"
 #include "colour/score.h"
+#include "document/choose_cell_colors.h"
 #include "document/rank_color_sets.h"
 #include "encoder/encode_image.h"
 
@@ -107,6 +108,15 @@ ColorSuggestion SuggestColors(const ConversionWorkspace& captured, const Convers
     for (const Candidate& c : candidates)
         if (c.score < best->score) best = &c;
     return {best->colors, best->score};
+}
+
+std::int32_t SuggestSpriteColor(const ConversionWorkspace& captured, const ConversionSettings& settings) {
+    const auto adjusted = NewWorkspace();
+    adjusted->SourcePixels = captured.SourcePixels;
+    ApplyAdjustments(*adjusted, settings);
+    ConversionSettings open = settings;
+    open.spriteColor.reset();
+    return ChooseCellColors(*adjusted, open).plan.sprite;
 }
 
 }  // namespace morvalen

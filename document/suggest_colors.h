@@ -22,4 +22,9 @@ struct ColorSuggestion {
 // on two threads) and returns the one that scores lowest.
 ColorSuggestion SuggestColors(const ConversionWorkspace& captured, const ConversionSettings& settings);
 
+// Per cell: the sprite colour whose conversion of the captured window scores
+// best under the other settings (ChooseCellColors with the sprite colour
+// left open).
+std::int32_t SuggestSpriteColor(const ConversionWorkspace& captured, const ConversionSettings& settings);
+
 }  // namespace morvalen
