@@ -66,6 +66,7 @@ constexpr int RoleNameLeft = 110;
 constexpr int InkRow = 96;
 constexpr int PaperRow = 112;
 constexpr int SpriteRow = 128;
+constexpr QRect ColorModePlace(8, 142, 145, 17);
 
 constexpr QRect GroupBox3Place(168, 368, 113, 89);
 constexpr QRect RadioButton7Place(8, 16, 65, 17);
@@ -255,6 +256,10 @@ void TForm1::CreateColorSlots(QWidget* client) {
     Label6 = RoleLabel(GroupBox2, 6, tr(NoRole), RoleNameLeft, PaperRow);
     Label1 = RoleLabel(GroupBox2, 1, tr("Color used as Sprite"), RoleCaptionLeft, SpriteRow);
     Label2 = RoleLabel(GroupBox2, 2, tr(NoRole), RoleNameLeft, SpriteRow);
+    ColorModeChoice = Named(new QComboBox(GroupBox2), QStringLiteral("ColorModeChoice"), ColorModePlace);
+    ColorModeChoice->addItems({tr("Three colours"), tr("Per cell")});
+    ColorModeChoice->setToolTip(tr("Three colours for the whole picture, or an ink and a paper colour chosen for "
+                                   "every 8 × 8 cell over one sprite colour"));
 }
 
 // The dithering choice and the Defaults button below it.
@@ -474,6 +479,7 @@ void TForm1::ConnectHandlers() {
 
     // Changes that the slider, pan and colour handlers do not see.
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { Changed(UndoControl::Swap); });
+    connect(ColorModeChoice, &QComboBox::currentIndexChanged, this, &TForm1::ColorModeChanged);
     for (QRadioButton* dither : {RadioButton7, RadioButton4, RadioButton5, RadioButton6})
         connect(dither, &QRadioButton::toggled, this, [this](bool on) {
             if (on) Changed(UndoControl::Dither);

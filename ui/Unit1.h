@@ -106,8 +106,14 @@ public:
     void About1Click();
     void BitBtn1Click();
     void BitBtn2Click();
-    // Fills the slots with the suggested colours and converts.
+    // Fills the slots with the suggested colours and converts; per cell, the
+    // sprite colour.
     void SuggestClick();
+    // "Three colours" or "Per cell": per cell, slot 1 holds the sprite colour
+    // and the other slots rest.
+    void ColorModeChanged();
+    // Slot 1 and the swap as the colour mode of settings wants them.
+    void ShowColorMode(const ConversionSettings& settings);
     // Panel3Click .. Panel18Click: palette swatch k, k = 0..15.
     void PanelClick(int k);
     void TrackBar1Change();
@@ -275,6 +281,7 @@ private:
     QLabel* ResultMark = nullptr;
     QPushButton* SuggestButton = nullptr;
     QComboBox* DitherKernel = nullptr;
+    QComboBox* ColorModeChoice = nullptr;
     QAction* PalAspectAction = nullptr;
     QAction* ConvertAsYouChange = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x

@@ -26,9 +26,16 @@ namespace {
 // Decimals of the score shown in the status bar.
 constexpr int ScoreDecimals = 2;
 
+// The entries of ColorModeChoice.
+constexpr int PerCellChoice = 1;
+
 }  // namespace
 
 void TForm1::SetDefaults() {
+    ColorModeChoice->setCurrentIndex(0);
+    ConversionSettings settings = Document_->Settings();
+    settings.spriteColor.reset();
+    Document_->SetSettings(settings);
     RadioButton6->setChecked(true);
     DitherKernel->setCurrentIndex(0);
     SlotButtons[0]->setChecked(true);
@@ -42,6 +49,14 @@ void TForm1::SetDefaults() {
 }
 
 void TForm1::PanelClick(int k) {
+    if (ColorModeChoice->currentIndex() == PerCellChoice) {
+        ConversionSettings settings = Document_->Settings();
+        settings.spriteColor = k;
+        Document_->SetSettings(settings);
+        ShowColorMode(settings);
+        Changed(UndoControl::Colors);
+        return;
+    }
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!SlotButtons[slot]->isChecked()) continue;
         SlotSwatches[slot]->SetPaletteColor(k);
@@ -114,6 +129,7 @@ ConversionSettings TForm1::ReadSettings() const {
         settings.serpentine = KernelChoices[static_cast<std::size_t>(kernel - 1)].serpentine;
     }
     settings.swapInkPaper = CheckBox1->isChecked();
+    settings.colorMode = ColorModeChoice->currentIndex() == PerCellChoice ? ColorMode::PerCell : ColorMode::ThreeColors;
     return settings;
 }
 
@@ -149,8 +165,34 @@ void TForm1::SuggestClick() {
     Document_->SuggestColors();
     for (int slot = 0; slot < SlotCount; ++slot)
         SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)]);
+    ShowColorMode(Document_->Settings());
     RecordChange(UndoControl::Suggest);
     Scheduler->ConvertNow();
+}
+
+void TForm1::ColorModeChanged() {
+    ShowColorMode(ReadSettings());
+    Changed(UndoControl::Colors);
+}
+
+// Per cell, slot 1 shows the sprite colour (no swatch while each conversion
+// chooses it), and the swap and the other slots have nothing to do.
+void TForm1::ShowColorMode(const ConversionSettings& settings) {
+    const bool perCell = settings.colorMode == ColorMode::PerCell;
+    const bool chosen = perCell && !settings.spriteColor;
+    SlotButtons[0]->setText(!perCell ? tr("Color 1") : chosen ? tr("Sprite (auto)") : tr("Sprite"));
+    SlotButtons[0]->setToolTip(chosen ? tr("The sprite colour is chosen at each conversion; click a colour to set it, "
+                                           "or Suggest")
+                                      : QString());
+    SlotButtons[0]->adjustSize();
+    SlotSwatches[0]->setVisible(!chosen);
+    SlotSwatches[0]->SetPaletteColor(perCell && settings.spriteColor ? *settings.spriteColor : settings.colors[0]);
+    for (int slot = 1; slot < SlotCount; ++slot) {
+        SlotButtons[slot]->setVisible(!perCell);
+        SlotSwatches[slot]->setVisible(!perCell);
+    }
+    CheckBox1->setEnabled(!perCell);
+    if (perCell) SlotButtons[0]->setChecked(true);
 }
 
 }  // namespace morvalen

@@ -112,6 +112,9 @@ void TForm1::ShowSettings(const ConversionSettings& settings, DitherMode ditherB
     CheckBox1->setChecked(settings.swapInkPaper);
     for (int slot = 0; slot < SlotCount; ++slot)
         SlotSwatches[slot]->SetPaletteColor(settings.colors[static_cast<std::size_t>(slot)]);
+    hold(ColorModeChoice);
+    ColorModeChoice->setCurrentIndex(settings.colorMode == ColorMode::PerCell ? 1 : 0);
+    ShowColorMode(settings);
 }
 
 }  // namespace morvalen
