@@ -425,7 +425,7 @@ void TForm1::CreateViewMenu() {
     BeforeAfter->setCheckable(true);
     BeforeAfter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     BeforeAfter->setToolTip(tr("Show the adjusted picture in place of the result (or hold Space over the result)"));
-    connect(BeforeAfter, &QAction::toggled, this, &TForm1::ShowBeforeAfter);
+    connect(BeforeAfter, &QAction::toggled, this, &TForm1::UpdateResultMark);
     view->addSeparator();
 
     constexpr std::array<QKeyCombination, ZoomCount> zoomKeys = {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2,
