@@ -416,6 +416,8 @@ void TForm1::CreatePictureMenu() {
 void TForm1::CreateViewMenu() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
+    // A zoom that does not fit the screen says why in its tooltip.
+    view->setToolTipsVisible(true);
     ConvertAsYouChange = view->addAction(tr("Convert As You Change"));
     ConvertAsYouChange->setObjectName(QStringLiteral("ConvertAsYouChange"));
     ConvertAsYouChange->setCheckable(true);
