@@ -108,11 +108,11 @@ void PictureDocument::Show(Picture picture, int fullWidth, int fullHeight, const
     observer.Status("Loaded " + path);
 }
 
-PreviewSurface PictureDocument::AdjustedPreview() const {
+PreviewSurface PictureDocument::AdjustedPreview(const ConversionSettings& settings) const {
     // Display order 0x00BBGGRR: red in the low byte.
     constexpr int ChannelBits = 8;
     constexpr std::uint32_t ChannelMask = 0xFF;
-    const ConversionSettings& s = settings_;
+    const ConversionSettings& s = settings;
     const std::array<int, 3> offsets = {s.red, s.green, s.blue};
     PreviewSurface adjusted;
     for (std::size_t i = 0; i < adjusted.pixels.size(); ++i) {

@@ -117,9 +117,9 @@ public:
     const ConversionWorkspace& Workspace() const { return buffers_->workspace; }
     const PreviewSurface& SourcePreview() const { return buffers_->source; }
     const PreviewSurface& ResultPreview() const { return buffers_->result; }
-    // The source preview with the settings' colour adjustments: what a
-    // conversion reduces to three colours, to compare its result with.
-    PreviewSurface AdjustedPreview() const;
+    // The source preview with these settings' colour adjustments: what a
+    // conversion with them reduces to three colours, to compare its result with.
+    PreviewSurface AdjustedPreview(const ConversionSettings& settings) const;
 
     // The files of the last conversion. Each throws UserError naming the file.
     void SaveRaw(const std::string& path) const;

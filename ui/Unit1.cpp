@@ -421,6 +421,8 @@ void TForm1::CreatePictureMenu() {
 void TForm1::CreateViewMenu() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
+    // A zoom that does not fit the screen says why in its tooltip.
+    view->setToolTipsVisible(true);
     ConvertAsYouChange = view->addAction(tr("Convert As You Change"));
     ConvertAsYouChange->setObjectName(QStringLiteral("ConvertAsYouChange"));
     ConvertAsYouChange->setCheckable(true);
@@ -430,7 +432,7 @@ void TForm1::CreateViewMenu() {
     BeforeAfter->setCheckable(true);
     BeforeAfter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     BeforeAfter->setToolTip(tr("Show the adjusted picture in place of the result (or hold Space over the result)"));
-    connect(BeforeAfter, &QAction::toggled, this, &TForm1::ShowBeforeAfter);
+    connect(BeforeAfter, &QAction::toggled, this, &TForm1::UpdateResultMark);
     view->addSeparator();
 
     constexpr std::array<QKeyCombination, ZoomCount> zoomKeys = {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2,

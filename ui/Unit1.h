@@ -197,7 +197,7 @@ private:
     bool ResultOutOfDate() const;
     void UpdateResultMark();
     void ShowOpenProblem(const QString& path, const QString& problem);
-    void ShowBeforeAfter(bool before);
+
     // One conversion with the controls' settings; true when the result
     // preview is going to be painted.
     bool ConvertAndShow();

@@ -17,22 +17,20 @@ bool TForm1::ResultOutOfDate() const {
     return Document_->Converted() && (ResultPicture != PictureNumber || ResultState != CurrentState());
 }
 
-// With "Convert As You Change" on, the result follows by itself.
+// With "Convert As You Change" on, the result follows by itself. The
+// adjusted picture shown in its place is current by definition.
 void TForm1::UpdateResultMark() {
     const bool stale = !ConvertAsYouChange->isChecked() && ResultOutOfDate();
-    Image2->SetDimmed(stale);
-    ResultMark->setText(stale ? tr("Result of %1 — Convert to update").arg(QFileInfo(ResultFile).fileName()) : QString());
-    ResultMark->setVisible(stale);
-    if (BeforeAfter->isChecked()) ShowBeforeAfter(true);
-}
-
-void TForm1::ShowBeforeAfter(bool before) {
+    const bool before = BeforeAfter->isChecked();
     if (before) {
-        Before = Document_->AdjustedPreview();
+        Before = Document_->AdjustedPreview(ReadSettings());
         Image2->ShowSurface(Before);
     } else {
         Image2->ShowSurface(Document_->ResultPreview());
     }
+    Image2->SetDimmed(stale && !before);
+    ResultMark->setText(stale ? tr("Result of %1 — Convert to update").arg(QFileInfo(ResultFile).fileName()) : QString());
+    ResultMark->setVisible(stale);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "colour/adjustments.h"
 #include "core/palette.h"
 #include "core/user_error.h"
 #include "support/bmp_file.h"
@@ -268,6 +269,29 @@ TEST(PictureDocument, OpenWindowShowsWhatOpenAndPanShow) {
         EXPECT_LE(window.LoadedPicture().width, PictureWidth);
         EXPECT_LE(window.LoadedPicture().height, PictureHeight);
     }
+}
+
+// The adjusted preview each channel in its place: pixel (x, y) of the
+// numbered picture is R = x, G = y, B = tag.
+TEST(PictureDocument, AdjustedPreviewAppliesEachChannelsOffsetWhereItBelongs) {
+    const ScratchFile file("document-adjusted.bmp", Bytes(NumberedBmp(320, 200, 100)));
+    PictureDocument document;
+    testing::NullObserver observer;
+    document.Open(file.path(), observer);
+    ConversionSettings settings;
+    settings.red = 10;
+    settings.blue = -30;
+    settings.brightness = 5;
+    settings.contrast = 50;
+    const PreviewSurface adjusted = document.AdjustedPreview(settings);
+    const std::uint32_t pixel = adjusted.Pixel(40, 60);
+    EXPECT_EQ(pixel & 0xFF, static_cast<std::uint32_t>(AdjustChannel(40, 10, 5, 50)));
+    EXPECT_EQ((pixel >> 8) & 0xFF, static_cast<std::uint32_t>(AdjustChannel(60, 0, 5, 50)));
+    EXPECT_EQ((pixel >> 16) & 0xFF, static_cast<std::uint32_t>(AdjustChannel(100, -30, 5, 50)));
+    EXPECT_EQ(pixel >> 24, 0u);
+    // The document's own settings and preview are left alone.
+    EXPECT_EQ(document.Settings().red, 0);
+    EXPECT_EQ(document.SourcePreview().Pixel(40, 60), NumberedDisplay(40, 60, 100));
 }
 
 }  // namespace

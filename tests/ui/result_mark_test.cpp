@@ -101,5 +101,28 @@ TEST_F(ResultMarkTest, EverySaveSaysSo) {
     EXPECT_EQ(StatusText(), QStringLiteral("Saved ") + dir.filePath(QStringLiteral("cup.raw")));
 }
 
+
+// Before and after in place: the result preview shows the adjusted picture
+// while the toggle is on (or Space is held over it), at the same size.
+TEST_F(ResultMarkTest, BeforeAndAfterShowsTheAdjustedPictureInTheResultPreview) {
+    auto* result = Find<PreviewView>("Image2");
+    const QImage after = result->grab().toImage();
+    TrackBar(4)->setValue(60);  // brighter grey before conversion
+    Find<QAction>("BeforeAfter")->setChecked(true);
+    const QImage before = result->grab().toImage();
+    EXPECT_EQ(before.size(), after.size());
+    const QColor shown = before.pixelColor(10, 10);
+    const int expected = 128 + 60;  // the grey, brightened
+    EXPECT_NEAR(shown.red(), expected, JpegTolerance);
+    EXPECT_NEAR(shown.green(), expected, JpegTolerance);
+
+    EXPECT_FALSE(result->Dimmed());  // the picture itself is never out of date
+
+    Find<QAction>("BeforeAfter")->setChecked(false);
+    EXPECT_TRUE(result->Dimmed());  // the result again, made with other settings
+    TrackBar(4)->setValue(0);
+    EXPECT_EQ(result->grab().toImage().pixel(10, 10), after.pixel(10, 10));
+}
+
 }  // namespace
 }  // namespace morvalen::testing
