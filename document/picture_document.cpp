@@ -106,7 +106,7 @@ void PictureDocument::Show(FramedLoad load, std::vector<std::uint8_t> jpegBytes,
     decodedEighths_ = load.eighths;
     pyramid_.reset();
     offset_ = {};
-    SetFraming(framing);
+    ApplyFraming(framing, PictureWidth / 2, PictureHeight / 2);
     if (reportCapture) {
         CaptureWithProgress(buffers_->source, buffers_->workspace, observer);
         observer.Progress(0);
@@ -150,9 +150,12 @@ void PictureDocument::Turn(PictureTurn turn) {
         throw UserError("Not enough memory to turn the picture");
     }
     if (turn != PictureTurn::Flip) std::swap(fullWidth_, fullHeight_);
+    // A JPEG decoded again later is turned the same way. The decode held,
+    // now turned, serves the framing until a change of it needs another.
+    jpeg_.orientation = ComposeOrientations(jpeg_.orientation, orientation);
     pyramid_.reset();
     offset_ = {};
-    SetFraming(framing_);
+    ApplyFraming(framing_, PictureWidth / 2, PictureHeight / 2);
 }
 
 ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(fullWidth_, fullHeight_, framing_); }
@@ -181,6 +184,10 @@ void PictureDocument::DecodeFor(const Framing& framing) {
 
 void PictureDocument::SetFraming(const Framing& framing, int anchorX, int anchorY) {
     DecodeFor(framing);
+    ApplyFraming(framing, anchorX, anchorY);
+}
+
+void PictureDocument::ApplyFraming(const Framing& framing, int anchorX, int anchorY) {
     const ScaledSize before = FramedPictureSize();
     framing_ = framing;
     const ScaledSize after = FramedPictureSize();

@@ -149,6 +149,8 @@ private:
               bool reportCapture, ConversionObserver& observer);
     // Decodes the held JPEG at the scale the framing needs, if it differs.
     void DecodeFor(const Framing& framing);
+    // The framing's geometry and redraw, from the decode held.
+    void ApplyFraming(const Framing& framing, int anchorX, int anchorY);
 
     // The buffers every conversion writes in full, in one block (see LargePagesPtr).
     struct Buffers {

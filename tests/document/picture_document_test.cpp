@@ -8,6 +8,8 @@
 
 #include "core/palette.h"
 #include "core/user_error.h"
+#include "intake/decode_picture.h"
+#include "intake/upright.h"
 #include "support/bmp_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/recording_observer.h"
@@ -278,6 +280,14 @@ TEST(PictureDocument, JpegIsDecodedAgainOnlyForAnotherScale) {
     EXPECT_TRUE(document.DecodesFor(Framing{}));
     document.SetFraming(Framing{});
     EXPECT_EQ(document.LoadedPicture().width, 2400);
+
+    // A picture turned in the window stays turned when decoded again.
+    document.SetFraming({ScalePreset::Fit});
+    document.Turn(PictureTurn::Right);
+    document.SetFraming(Framing{});
+    EXPECT_EQ(document.LoadedPicture().rgb,
+              Turned(DecodePicture(PictureKind::Jpeg, testing::ReadBytes(file.path())), 6).rgb);
+    EXPECT_EQ(document.FramedPictureSize().width, 1600);
 
     // Pictures other than JPEGs are decoded whole once.
     const ScratchFile bitmap("document-large.bmp", Bytes(NumberedBmp(960, 600, 3)));
