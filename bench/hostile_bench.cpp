@@ -1,6 +1,7 @@
 // Small hostile files that announce far more than their data holds: how long
 // the intake takes to refuse each. Before the bounds, the progressive JPEG took
-// 4 s and 1.2 GB, the 1,500-scan JPEG 20 s. Target: each refused within 50 ms.
+// 4 s and 1.2 GB, the 1,500-scan JPEG 20 s, and the window's whole decode of
+// the cut-short baseline JPEG 421 MB. Target: each refused within 50 ms.
 // Run with
 //   hostile_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -32,6 +33,11 @@ void ProgressiveJpegAnnouncing11585Squared(benchmark::State& state) {
                testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .lumaH = 1, .lumaV = 1}), 11585, 11585));
 }
 
+// 530 bytes of a grey baseline file announcing 16,128 x 8,212 pixels.
+void BaselineJpegCutShortAnnouncing16128By8212(benchmark::State& state) {
+    Refuse(state, [](auto bytes) { return DecodeJpeg(bytes); }, testing::CutShortGiant());
+}
+
 // 1,500 scans over a flat 2048 x 2048 picture: every repeated scan passes over
 // all its blocks but codes them in a few bytes.
 void JpegWith1500Scans(benchmark::State& state) {
@@ -50,6 +56,7 @@ void RunLengthBmpOfTwoBytes(benchmark::State& state) {
 }
 
 BENCHMARK(ProgressiveJpegAnnouncing11585Squared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineJpegCutShortAnnouncing16128By8212)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegWith1500Scans)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpAnnouncing11000SquaredWith154Bytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunLengthBmpOfTwoBytes)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,39 @@
-// One click on Convert in the real main window, on the offscreen platform:
-// from the press of the button until the result preview has been repainted,
-// at each display zoom.
+// The real main window, on the offscreen platform:
+//  - one click on Convert, from the press of the button until the result
+//    preview has been repainted, at each display zoom;
+//  - opening a 12-megapixel JPEG with Exif rotation while Fit is chosen (and,
+//    for comparison, at actual size followed by Fit), until the source
+//    preview has been painted, against the command line's
+//    whole `--scale fit` conversion of the same file run as a process: target
+//    at most 2 x. The two run alternately, one of each per repetition:
+//   window_bench --benchmark_filter=OpenAndFit --benchmark_repetitions=11
+//       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "intake/jpeg_decoder.h"
+#include "large_photo.h"
+#include "support/jpeg_fixtures.h"
 #include "support/paint_counter.h"
+#include "support/test_data.h"
 #include "ui/Unit1.h"
+
+extern char** environ;
 
 namespace morvalen {
 namespace {
@@ -39,6 +63,88 @@ void BM_ConvertClick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, ZoomCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 12-megapixel photo stored turned a quarter, as phones write it: 3000 x
+// 4000 upright.
+const std::string& RotatedPhoto() {
+    static const std::string path = [] {
+        const Picture sample = DecodeJpeg(testing::ReadBytes(MORVALEN_SAMPLES_DIR "/coffee.jpg"));
+        const auto exif =
+            testing::ExifSegmentOf(testing::ReadBytes(MORVALEN_TEST_DATA_DIR "/orientation/jfif_orientation_6.jpg"));
+        const std::string file = QDir::temp().filePath(QStringLiteral("morvalen-window-bench-12mp.jpg")).toStdString();
+        const auto bytes = testing::WithSegment(bench::TwelveMegapixelJfif(sample), exif);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }();
+    return path;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// morvalen-convert --scale fit, the whole process, its output gone each time.
+double CommandLineFit(const std::string& photo) {
+    const std::string output = QDir::temp().filePath(QStringLiteral("morvalen-window-bench.prg")).toStdString();
+    std::remove(output.c_str());
+    std::vector<std::string> argv = {MORVALEN_CONVERT, "--scale", "fit", "-o", output, photo};
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// Each repetition converts the photo on the command line and opens it in the
+// window (until the source preview is painted): with Fit chosen beforehand
+// (argument 0), or at actual size and then Fit (argument 1). The iteration
+// time is the window's, the counter the command line's.
+void BM_OpenAndFit(benchmark::State& state) {
+    const std::string& photo = RotatedPhoto();
+    const bool fitAfterOpening = state.range(0) != 0;
+    TForm1 window;
+    auto* fit = window.findChild<QAction*>(QStringLiteral("FitPicture"));
+    auto* actualSize = window.findChild<QAction*>(QStringLiteral("ActualSize"));
+    if (!fitAfterOpening) fit->trigger();
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
+    auto* source = window.findChild<QWidget*>(QStringLiteral("Image1"));
+    testing::PaintCounter counter;
+    source->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    double commandLine = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double run = CommandLineFit(photo);
+        if (run < 0) {
+            state.SkipWithError("morvalen-convert failed");
+            return;
+        }
+        commandLine += run;
+        if (fitAfterOpening) actualSize->trigger();
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        state.ResumeTiming();
+        window.OpenImageFile(QString::fromStdString(photo));
+        if (fitAfterOpening) fit->trigger();
+        while (counter.paints == 0) QCoreApplication::processEvents();
+    }
+    state.counters["command_line_ms"] =
+        benchmark::Counter(commandLine * 1e3 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_OpenAndFit)->ArgName("fit_after_opening")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace morvalen

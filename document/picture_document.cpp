@@ -31,6 +31,8 @@ PictureDocument::~PictureDocument() = default;
 
 namespace {
 
+std::string NotEnoughMemoryToOpen(const std::string& path) { return "Not enough memory to open " + path; }
+
 OpenResult CannotOpen(const FileProblem& problem) {
     switch (problem.kind) {
         case FileProblem::Kind::NotRegular: throw UserError(NotRegularFileMessage);
@@ -43,36 +45,32 @@ OpenResult CannotOpen(const FileProblem& problem) {
 }  // namespace
 
 OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& observer) {
-    SettleScore();
-    auto opened = PictureFile::Open(path);
-    if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
-    if (!OpenImage(path, std::get<PictureFile>(opened), picture_, buffers_->source, buffers_->workspace, observer))
-        return {OpenOutcome::NotAPicture, {}};
-    fullWidth_ = picture_.width;
-    fullHeight_ = picture_.height;
-    pyramid_.reset();
-    offset_ = {};
-    if (!IsActualSize(framing_)) {
-        // The load showed the picture pixel for pixel; show it framed instead.
-        SetFraming(framing_);
-        CaptureSource(buffers_->source, buffers_->workspace);
-    }
-    return {};
+    return Load(path, framing_, true, observer);
 }
 
 OpenResult PictureDocument::OpenFramed(const std::string& path, const Framing& framing, ConversionObserver& observer) {
+    return Load(path, framing, false, observer);
+}
+
+OpenResult PictureDocument::Load(const std::string& path, const Framing& framing, bool reportCapture,
+                                 ConversionObserver& observer) {
     SettleScore();
     auto opened = PictureFile::Open(path);
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
+    const PictureFile& file = std::get<PictureFile>(opened);
+    const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
+    if (kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
     observer.Progress(0);
+    std::vector<std::uint8_t> bytes;
     FramedLoad load;
     try {
-        load = LoadPictureForFraming(std::get<PictureFile>(opened), framing);
+        bytes = file.ReadWhole();
+        load = DecodeForFraming(kind, bytes, framing);
     } catch (const std::bad_alloc&) {
-        throw UserError("Not enough memory to open " + path);
+        throw UserError(NotEnoughMemoryToOpen(path));
     }
-    if (load.kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
-    Show(std::move(load.picture), load.fullWidth, load.fullHeight, framing, path, observer);
+    if (kind != PictureKind::Jpeg) bytes = {};
+    Show(std::move(load), std::move(bytes), framing, path, reportCapture, observer);
     return {};
 }
 
@@ -84,27 +82,37 @@ OpenResult PictureDocument::OpenWindow(const std::string& path, PictureOffset of
     const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
     if (kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
     observer.Progress(0);
-    Picture part;
+    FramedLoad load;
+    load.kind = kind;
     try {
-        part = DecodeWindow(kind, file.ReadWhole(), {offset.x, offset.y});
+        load.picture = DecodeWindow(kind, file.ReadWhole(), {offset.x, offset.y});
     } catch (const std::bad_alloc&) {
-        throw UserError("Not enough memory to open " + path);
+        throw UserError(NotEnoughMemoryToOpen(path));
     }
-    const int width = part.width;
-    const int height = part.height;
-    Show(std::move(part), width, height, Framing{}, path, observer);
+    load.fullWidth = load.picture.width;
+    load.fullHeight = load.picture.height;
+    Show(std::move(load), {}, Framing{}, path, false, observer);
     return {};
 }
 
-void PictureDocument::Show(Picture picture, int fullWidth, int fullHeight, const Framing& framing,
-                           const std::string& path, ConversionObserver& observer) {
-    picture_ = std::move(picture);
-    fullWidth_ = fullWidth;
-    fullHeight_ = fullHeight;
+void PictureDocument::Show(FramedLoad load, std::vector<std::uint8_t> jpegBytes, const Framing& framing,
+                           const std::string& path, bool reportCapture, ConversionObserver& observer) {
+    picture_ = std::move(load.picture);
+    fullWidth_ = load.fullWidth;
+    fullHeight_ = load.fullHeight;
+    path_ = path;
+    jpegBytes_ = std::move(jpegBytes);
+    jpeg_ = load.jpeg;
+    decodedEighths_ = load.eighths;
     pyramid_.reset();
     offset_ = {};
-    SetFraming(framing);
-    CaptureSource(buffers_->source, buffers_->workspace);
+    ApplyFraming(framing, PictureWidth / 2, PictureHeight / 2);
+    if (reportCapture) {
+        CaptureWithProgress(buffers_->source, buffers_->workspace, observer);
+        observer.Progress(0);
+    } else {
+        CaptureSource(buffers_->source, buffers_->workspace);
+    }
     observer.Status("Loaded " + path);
 }
 
@@ -142,9 +150,12 @@ void PictureDocument::Turn(PictureTurn turn) {
         throw UserError("Not enough memory to turn the picture");
     }
     if (turn != PictureTurn::Flip) std::swap(fullWidth_, fullHeight_);
+    // A JPEG decoded again later is turned the same way. The decode held,
+    // now turned, serves the framing until a change of it needs another.
+    jpeg_.orientation = ComposeOrientations(jpeg_.orientation, orientation);
     pyramid_.reset();
     offset_ = {};
-    SetFraming(framing_);
+    ApplyFraming(framing_, PictureWidth / 2, PictureHeight / 2);
 }
 
 ScaledSize PictureDocument::FramedPictureSize() const { return FramedSize(fullWidth_, fullHeight_, framing_); }
@@ -153,7 +164,30 @@ double PictureDocument::ScalePercent() const { return ScalePercentOf(fullWidth_,
 
 void PictureDocument::SetFraming(const Framing& framing) { SetFraming(framing, PictureWidth / 2, PictureHeight / 2); }
 
+bool PictureDocument::DecodesFor(const Framing& framing) const {
+    return !jpegBytes_.empty() && DecodeEighthsFor(jpeg_, framing) != decodedEighths_;
+}
+
+void PictureDocument::DecodeFor(const Framing& framing) {
+    if (!DecodesFor(framing)) return;
+    const int eighths = DecodeEighthsFor(jpeg_, framing);
+    // The reduced copies go first, as they would be made again anyway; they
+    // are remade from the picture held if the decode fails.
+    pyramid_.reset();
+    try {
+        picture_ = DecodeJpegAt(jpegBytes_, jpeg_, eighths);
+    } catch (const std::bad_alloc&) {
+        throw UserError(NotEnoughMemoryToOpen(path_));
+    }
+    decodedEighths_ = eighths;
+}
+
 void PictureDocument::SetFraming(const Framing& framing, int anchorX, int anchorY) {
+    DecodeFor(framing);
+    ApplyFraming(framing, anchorX, anchorY);
+}
+
+void PictureDocument::ApplyFraming(const Framing& framing, int anchorX, int anchorY) {
     const ScaledSize before = FramedPictureSize();
     framing_ = framing;
     const ScaledSize after = FramedPictureSize();

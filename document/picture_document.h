@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
 #include "core/preview_surface.h"
 #include "core/workspace.h"
 #include "document/large_pages.h"
+#include "intake/framed_load.h"
 #include "intake/framing.h"
 #include "intake/picture.h"
 #include "intake/signature.h"
@@ -55,14 +57,15 @@ public:
 
     // Opens the file once, recognises, decodes and shows it in the current
     // framing, at offset (0, 0) or centred for Fit and Fill, capturing the
-    // source preview. A file that cannot be opened or is no picture changes
-    // nothing; neither does one that fails, which throws UserError (also
-    // "not a regular file" for a FIFO or a device, and "Not enough memory to
-    // open PATH").
+    // source preview with a progress report per row. A JPEG that the framing
+    // shrinks is decoded reduced (intake/framed_load.h) and its bytes are
+    // kept, so that each later framing is shown from the decode made for it.
+    // A file that cannot be opened or is no picture changes nothing; neither
+    // does one that fails, which throws UserError (also "not a regular file"
+    // for a FIFO or a device, and "Not enough memory to open PATH").
     OpenResult Open(const std::string& path, ConversionObserver& observer);
     // Opens the file as Open does, straight into this framing, for a one-shot
-    // conversion: a JPEG that the framing shrinks is decoded reduced, which is
-    // far cheaper, so a later, larger framing shows less detail.
+    // conversion; it shows the same pixels as Open followed by SetFraming.
     OpenResult OpenFramed(const std::string& path, const Framing& framing, ConversionObserver& observer);
     // Opens the file as Open does at actual size, for a one-shot conversion of
     // the window at this offset: only the window's part of the picture is kept
@@ -82,9 +85,16 @@ public:
     // the anchor (a preview pixel, the window's centre by default) in place;
     // Fit and Fill centre the picture instead. At actual size (100 %, no PAL
     // aspect) the picture is shown pixel for pixel, as it always was.
+    // A JPEG is decoded again, at the scale this framing needs, where it
+    // differs from the decode held: a framing is always shown from the same
+    // decode whatever came before. A decode that fails throws UserError and
+    // changes nothing.
     const Framing& CurrentFraming() const { return framing_; }
     void SetFraming(const Framing& framing);
     void SetFraming(const Framing& framing, int anchorX, int anchorY);
+    // Whether SetFraming(framing) would decode the picture again, which for a
+    // large photo takes a noticeable while.
+    bool DecodesFor(const Framing& framing) const;
     // The vertical scale the framing gives this picture, in percent.
     double ScalePercent() const;
     ScaledSize FramedPictureSize() const;
@@ -131,9 +141,16 @@ private:
     // captures a new window into the workspace that the score reads.
     void SettleScore() const;
     void Redraw();
-    // Holds a freshly decoded picture (or part of it) and shows it framed.
-    void Show(Picture picture, int fullWidth, int fullHeight, const Framing& framing, const std::string& path,
-              ConversionObserver& observer);
+    // Opens, recognises and decodes the file for the framing, then shows it.
+    OpenResult Load(const std::string& path, const Framing& framing, bool reportCapture, ConversionObserver& observer);
+    // Holds a freshly decoded picture (or part of it) and shows it framed;
+    // jpegBytes are kept for decoding again (empty: the picture is all there is).
+    void Show(FramedLoad load, std::vector<std::uint8_t> jpegBytes, const Framing& framing, const std::string& path,
+              bool reportCapture, ConversionObserver& observer);
+    // Decodes the held JPEG at the scale the framing needs, if it differs.
+    void DecodeFor(const Framing& framing);
+    // The framing's geometry and redraw, from the decode held.
+    void ApplyFraming(const Framing& framing, int anchorX, int anchorY);
 
     // The buffers every conversion writes in full, in one block (see LargePagesPtr).
     struct Buffers {
@@ -143,9 +160,14 @@ private:
         PreviewSurface result;
     };
     LargePagesPtr<Buffers> buffers_;
-    Picture picture_;  // the whole picture, or a reduced decode of it (OpenFramed)
+    Picture picture_;  // the whole picture, or a reduced decode of it
     int fullWidth_ = 0;  // the whole picture's size, which framing measures
     int fullHeight_ = 0;
+    // A JPEG's file, for decoding at another scale, and the scale held.
+    std::string path_;
+    std::vector<std::uint8_t> jpegBytes_;
+    JpegFrame jpeg_;
+    int decodedEighths_ = FullScaleEighths;
     // Reduced copies for scaled framings, made when the first one is shown.
     std::unique_ptr<PicturePyramid> pyramid_;
     Framing framing_;

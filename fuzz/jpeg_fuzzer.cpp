@@ -2,7 +2,8 @@
 // announced size or throw UserError, and libjpeg's error exit must neither end
 // the process nor leak the decompressor. The window decode, which skips and
 // crops inside libjpeg, must give exactly that part of the whole decode, and
-// fail exactly when it fails.
+// fail exactly when it fails, except where the whole picture is refused as
+// too short for its size, which the window's small part is not held to.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "core/user_error.h"
 #include "intake/jpeg_decoder.h"
+#include "intake/picture_limits.h"
 #include "intake/picture_window.h"
 
 namespace {
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome whole = Run([&] { return morvalen::DecodeJpeg(bytes); });
     const morvalen::WindowOrigin origin{static_cast<int>(size % OriginSpreadX), static_cast<int>(size % OriginSpreadY)};
     const Outcome window = Run([&] { return morvalen::DecodeJpegWindow(bytes, origin); });
+    if (whole.error == morvalen::PictureDataTooShortMessage && window.picture) return 0;
     if (whole.error != window.error) std::abort();
     if (!whole.picture) return 0;
     const morvalen::Picture& picture = *whole.picture;

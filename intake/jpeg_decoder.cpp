@@ -30,8 +30,7 @@ constexpr int CmykChannels = 4;
 // 8n blocks; memory beyond that would only hold grey that no data reaches.
 // (Arithmetic coding can spend less on a flat picture; photos do not use it.)
 // Pictures whose coefficients fit in the base allowance decode whatever the
-// file size, so a short file cut off early still opens. A baseline file needs
-// no such memory and is not limited.
+// file size, so a short file cut off early still opens.
 constexpr long CoefficientBytesPerBlock = DCTSIZE2 * sizeof(JCOEF);
 constexpr long BlocksPerFileByte = 8;
 constexpr long BaseMemoryAllowance = 16L * 1024 * 1024;
@@ -42,12 +41,39 @@ long MemoryAllowance(std::size_t fileBytes) {
     return BaseMemoryAllowance + static_cast<long>(std::min(fileBytes, largestFile)) * perByte;
 }
 
+// A decode of the whole picture is held with its reduced copies (a third more
+// pixels) for as long as it is shown: four bytes a pixel. That and a
+// multi-scan file's coefficients together get at most the decode budget,
+// which grows with the file, so that a file under 1 MB costs at most 248 MB
+// however large the picture it announces (a baseline file needs no
+// coefficient memory, so only this bounds it). A 12-megapixel picture fits in
+// the base budget, so a photo cut off anywhere still opens.
+constexpr long long HeldBytesPerPixel = 4;
+constexpr long long BaseDecodeBudget = 64LL * 1024 * 1024;
+constexpr long long DecodeBudgetPerFileByte = 184;
+
+long long DecodeBudget(std::size_t fileBytes) {
+    constexpr std::size_t largestFile = (LLONG_MAX - BaseDecodeBudget) / DecodeBudgetPerFileByte;
+    return BaseDecodeBudget + static_cast<long long>(std::min(fileBytes, largestFile)) * DecodeBudgetPerFileByte;
+}
+
+// Once the output size is known: false when the picture alone is over the
+// budget; otherwise libjpeg's memory limit shrinks to what is left of it.
+bool FitsDecodeBudget(jpeg_decompress_struct& cinfo, std::size_t fileBytes) {
+    const long long pictureBytes = static_cast<long long>(cinfo.output_width) * cinfo.output_height * HeldBytesPerPixel;
+    const long long left = DecodeBudget(fileBytes) - pictureBytes;
+    if (left <= 0) return false;  // (a limit of 0 would mean none)
+    cinfo.mem->max_memory_to_use = static_cast<long>(std::min<long long>(cinfo.mem->max_memory_to_use, left));
+    return true;
+}
+
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     std::array<char, JMSG_LENGTH_MAX> text;  // libjpeg's message of the error
     bool dataEndsEarly;
     bool tooManyScans;
+    bool overBudget;  // the whole picture would cost more than the file's decode budget
 };
 
 ErrorManager& ErrorsOf(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
@@ -201,6 +227,11 @@ bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_
     jpeg_calc_output_dimensions(&cinfo);
     // The whole frame counts, also when it is decoded reduced.
     CheckPictureSize(cinfo.image_width, cinfo.image_height, maxPixels);
+    // A window's part costs next to nothing; the whole picture must fit.
+    if (!window && !FitsDecodeBudget(cinfo, bytes.size())) {
+        d.error.overBudget = true;
+        return false;
+    }
 
     jpeg_start_decompress(&cinfo);
     const int width = static_cast<int>(cinfo.output_width);
@@ -250,6 +281,7 @@ Picture Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int 
 
     const ErrorManager& error = decompressor.error;
     if (error.tooManyScans) throw UserError(TooManyScansMessage);
+    if (error.overBudget) throw UserError(PictureDataTooShortMessage);
     switch (error.pub.msg_code) {
         // The coefficients need more than MemoryAllowance grants; libjpeg would
         // fall back to a temporary file, which this build of it lacks.

@@ -7,10 +7,12 @@
 // UserError("JPEG error #<code>: <libjpeg's message>").
 //
 // The work is bounded by what the file can hold: libjpeg gets a memory limit
-// that grows with the file size (PictureDataTooShortMessage beyond it), and a
-// file whose scans pass over the picture more than MaxJpegPasses times is
-// refused. Running out of memory throws std::bad_alloc, as an allocation of
-// the picture would.
+// that grows with the file size, and a decode of the whole picture (at any
+// scale) gets a budget for the picture and its coefficients that grows with
+// it too, so that a file under 1 MB costs at most 248 MB; beyond either,
+// PictureDataTooShortMessage. A file whose scans pass over the picture more
+// than MaxJpegPasses times is refused. Running out of memory throws
+// std::bad_alloc, as an allocation of the picture would.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +44,9 @@ Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels =
 
 // Decodes the same way at full scale but keeps only WindowRegion(width,
 // height, origin): the pixels of that region as DecodeJpeg gives them, the
-// same errors, and never more than one row of the rest in memory.
+// same errors, and never more than one row of the rest in memory. Keeping so
+// little, it is not held to the whole picture's budget: it decodes a file
+// that DecodeJpeg refuses as too short for its size.
 Picture DecodeJpegWindow(std::span<const std::uint8_t> bytes, WindowOrigin origin,
                          std::int64_t maxPixels = MaxPicturePixels);
 

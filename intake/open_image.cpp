@@ -16,17 +16,12 @@
 
 namespace morvalen {
 
-namespace {
-
-// The capture after a load: CaptureSource with a progress report per row.
 void CaptureWithProgress(const PreviewSurface& source, ConversionWorkspace& ws, ConversionObserver& observer) {
     for (int y = 0; y < PictureHeight; ++y) {
         observer.Progress(y);
         for (int x = 0; x < PictureWidth; ++x) ws.SourcePixels[PixelIndex(x, y)] = SwapRedBlue(source.Pixel(x, y));
     }
 }
-
-}  // namespace
 
 std::optional<PanRange> OpenImage(const std::string& path, Picture& loaded, PreviewSurface& source,
                                   ConversionWorkspace& ws, ConversionObserver& observer) {

@@ -26,6 +26,10 @@ PanRange PanRangeFor(const Picture& picture);
 // clipped, without clearing what it does not cover. left, top <= 0.
 void DrawPicture(const Picture& picture, PreviewSurface& preview, int left, int top);
 
+// The capture after a load: every preview pixel into SourcePixels, as
+// CaptureSource does, with a progress report per row (0..199).
+void CaptureWithProgress(const PreviewSurface& source, ConversionWorkspace& ws, ConversionObserver& observer);
+
 // The colour of the preview where no picture is drawn.
 inline constexpr std::uint32_t BlackDisplay = 0;
 

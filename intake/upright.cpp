@@ -34,7 +34,49 @@ constexpr std::array<Turn, MaxOrientation + 1> Turns = {{
     {true, true, false},    // 8 turn a quarter anticlockwise
 }};
 
+struct Point {
+    int x;
+    int y;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+Turn TurnOf(int orientation) {
+    return orientation > UprightOrientation && orientation <= MaxOrientation
+               ? Turns[static_cast<std::size_t>(orientation)]
+               : Turns[UprightOrientation];
+}
+
+// Where upright pixel p of a width x height picture turned so is read from.
+Point SourceOf(const Turn& turn, Point p, int width, int height) {
+    Point s = turn.swapAxes ? Point{p.y, p.x} : p;
+    if (turn.fromRight) s.x = width - 1 - s.x;
+    if (turn.fromBottom) s.y = height - 1 - s.y;
+    return s;
+}
+
 }  // namespace
+
+int ComposeOrientations(int first, int then) {
+    // A 3 x 2 picture tells all eight apart: each maps its six pixels differently.
+    constexpr int Width = 3;
+    constexpr int Height = 2;
+    const Turn a = TurnOf(first);
+    const Turn b = TurnOf(then);
+    const int middleWidth = a.swapAxes ? Height : Width;
+    const int middleHeight = a.swapAxes ? Width : Height;
+    const int endWidth = b.swapAxes ? middleHeight : middleWidth;
+    const int endHeight = b.swapAxes ? middleWidth : middleHeight;
+    for (int candidate = UprightOrientation; candidate <= MaxOrientation; ++candidate) {
+        const Turn c = TurnOf(candidate);
+        bool same = true;
+        for (int y = 0; y < endHeight && same; ++y)
+            for (int x = 0; x < endWidth && same; ++x)
+                same = SourceOf(a, SourceOf(b, {x, y}, middleWidth, middleHeight), Width, Height) ==
+                       SourceOf(c, {x, y}, Width, Height);
+        if (same) return candidate;
+    }
+    return UprightOrientation;  // not reached: the eight form a group
+}
 
 Picture Upright(Picture picture, int orientation) {
     if (orientation <= UprightOrientation || orientation > MaxOrientation) return picture;

@@ -14,4 +14,7 @@ Picture Upright(Picture picture, int orientation);
 // orientation 1); the given one is left as it is, also when memory runs out.
 Picture Turned(const Picture& picture, int orientation);
 
+// The one orientation that turns a picture as `first` and then `then` do.
+int ComposeOrientations(int first, int then);
+
 }  // namespace morvalen

@@ -169,6 +169,7 @@ private:
     // anchor (a source preview pixel) in place.
     void ZoomPicture(double percent, QPoint anchor);
     void SetFraming(const Framing& framing);
+    bool Reframe(const Framing& framing, QPoint anchor);
     void FollowFraming();
     void ConnectHandlers();
     void ConnectPanning();

@@ -73,8 +73,8 @@ void TForm1::ShowState(const EditState& state) {
             PalAspectAction->setChecked(state.framing.palAspect);
             ShowPalAspect(state.framing.palAspect);
         }
-        Document_->SetFraming(state.framing);
-        Document_->SetOffset(state.offset);
+        // The window's centre is the anchor, though an offset follows.
+        if (Reframe(state.framing, QPoint(PictureWidth / 2, PictureHeight / 2))) Document_->SetOffset(state.offset);
         FollowFraming();
     }
     Shown = state;

@@ -14,6 +14,7 @@
 
 #include "core/user_error.h"
 #include "document/picture_document.h"
+#include "ui/busy_cursor.h"
 #include "ui/conversion_scheduler.h"
 #include "ui/preferences.h"
 #include "ui/product_names.h"
@@ -59,6 +60,7 @@ void TForm1::OpenImage1Click() {
 void TForm1::OpenImageFile(const QString& path) {
     try {
         const ProgressDisplay::Hold hold(*Display);
+        const BusyCursor busy;
         const OpenResult opened = Document_->Open(QFile::encodeName(path).toStdString(), *this);
         if (opened.outcome == OpenOutcome::CannotOpen) {
             Recent->Remove(QFileInfo(path).absoluteFilePath());

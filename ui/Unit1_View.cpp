@@ -7,9 +7,11 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
 #include "core/user_error.h"
 #include "document/picture_document.h"
+#include "ui/busy_cursor.h"
 #include "ui/preferences.h"
 #include "ui/settings_command.h"
 #include "ui/scale_steps.h"
@@ -78,17 +80,31 @@ void TForm1::TurnClick(PictureTurn turn) {
 }
 
 void TForm1::ZoomPicture(double percent, QPoint anchor) {
-    const Framing framing{ScalePreset::Percent, std::clamp(percent, MinScalePercent, MaxScalePercent),
-                          PalAspectAction->isChecked()};
-    Document_->SetFraming(framing, anchor.x(), anchor.y());
+    Reframe({ScalePreset::Percent, std::clamp(percent, MinScalePercent, MaxScalePercent), PalAspectAction->isChecked()},
+            anchor);
     FollowFraming();
     Changed(UndoControl::Framing);
 }
 
 void TForm1::SetFraming(const Framing& framing) {
-    Document_->SetFraming(framing);
+    Reframe(framing, WindowCentre);
     FollowFraming();
     Changed(UndoControl::Framing);
+}
+
+// A framing that needs a large photo decoded again takes a while, under the
+// wait cursor, and fails when the file cannot afford that decode: the error
+// box says why and the document keeps the framing it had.
+bool TForm1::Reframe(const Framing& framing, QPoint anchor) {
+    try {
+        std::optional<BusyCursor> busy;
+        if (Document_->DecodesFor(framing)) busy.emplace();
+        Document_->SetFraming(framing, anchor.x(), anchor.y());
+        return true;
+    } catch (const UserError& error) {
+        Dialogs->ShowError(QString::fromUtf8(error.what()));
+        return false;
+    }
 }
 
 // The pan bars, the source preview and the scale shown follow the document's

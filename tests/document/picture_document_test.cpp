@@ -9,6 +9,8 @@
 #include "colour/adjustments.h"
 #include "core/palette.h"
 #include "core/user_error.h"
+#include "intake/decode_picture.h"
+#include "intake/upright.h"
 #include "support/bmp_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/recording_observer.h"
@@ -213,33 +215,85 @@ TEST(PictureDocument, AFramingStaysForTheNextPictureAndIsWhatConvertCaptures) {
         ASSERT_EQ(SwapRedBlue(document.Workspace().SourcePixels[i]), document.SourcePreview().pixels[i]) << i;
 }
 
-// A one-shot conversion decodes a JPEG reduced when the framing shrinks it; it
-// frames the same way and shows nearly the same pixels.
-TEST(PictureDocument, OpenFramedDecodesReducedAndFramesAsOpenDoes) {
+// The window opens a photo in the framing it shows and follows each later
+// framing; a one-shot conversion opens straight into one. For the same file
+// and framing both show the same pixels and write the same program file,
+// whichever framings the window went through before (here: each framing in
+// turn, from actual size down and back up).
+TEST(PictureDocument, WindowAndOneShotConvertAlikeAtEveryScale) {
+    const ScratchFile plain("document-reduced.jpg", testing::EncodeJpeg({.width = 2400, .height = 1600}));
+    const ScratchFile turned(
+        "document-reduced-turned.jpg",
+        testing::WithSegment(testing::EncodeJpeg({.width = 1600, .height = 2400}),
+                             testing::ExifSegmentOf(testing::ReadBytes(testing::DataPath("orientation/jfif_orientation_6.jpg")))));
+    const Framing framings[] = {
+        {ScalePreset::Percent, 60.0},  // more than 7/16 of the size: the whole picture
+        {ScalePreset::Percent, 33.3},  // 6/8
+        {ScalePreset::Percent, 20.0, true},
+        {ScalePreset::Fill},
+        {ScalePreset::Fit},            // 2/8
+        {ScalePreset::Percent, 5.0},   // 1/8
+    };
+    const PictureOffset panned{40, 30};
+    const ScratchFile windowPrg("document-window.prg", std::vector<std::uint8_t>{});
+    const ScratchFile oneShotPrg("document-one-shot.prg", std::vector<std::uint8_t>{});
+    testing::NullObserver observer;
+    for (const ScratchFile* file : {&plain, &turned}) {
+        PictureDocument window;
+        ASSERT_EQ(window.Open(file->path(), observer).outcome, OpenOutcome::Opened);
+        std::vector<Framing> sequence(std::begin(framings), std::end(framings));
+        sequence.insert(sequence.end(), std::rbegin(framings) + 1, std::rend(framings));
+        for (const Framing& framing : sequence) {
+            SCOPED_TRACE(file->path() + " at " + std::to_string(static_cast<int>(framing.preset)) + " " +
+                         std::to_string(framing.percent));
+            window.SetFraming(framing);
+            PictureDocument oneShot;
+            ASSERT_EQ(oneShot.OpenFramed(file->path(), framing, observer).outcome, OpenOutcome::Opened);
+            EXPECT_EQ(window.LoadedPicture().width, oneShot.LoadedPicture().width);
+            if (framing.preset == ScalePreset::Percent) {
+                window.SetOffset(panned);
+                oneShot.SetOffset(panned);
+            }
+            ASSERT_EQ(window.Offset(), oneShot.Offset());
+            EXPECT_EQ(window.SourcePreview().pixels, oneShot.SourcePreview().pixels);
+            window.Convert(observer);
+            oneShot.Convert(observer);
+            window.SaveProgram(windowPrg.path());
+            oneShot.SaveProgram(oneShotPrg.path());
+            EXPECT_EQ(testing::ReadBytes(windowPrg.path()), testing::ReadBytes(oneShotPrg.path()));
+        }
+    }
+}
+
+// Opened in a framing that shrinks it, a JPEG is decoded reduced; it is
+// decoded again only for a framing that needs another scale.
+TEST(PictureDocument, JpegIsDecodedAgainOnlyForAnotherScale) {
     const ScratchFile file("document-large.jpg", testing::EncodeJpeg({.width = 2400, .height = 1600}));
     testing::NullObserver observer;
-    for (const Framing framing : {Framing{ScalePreset::Fit}, Framing{ScalePreset::Percent, 20.0, true}}) {
-        SCOPED_TRACE(static_cast<int>(framing.preset));
-        PictureDocument whole;
-        whole.Open(file.path(), observer);
-        whole.SetFraming(framing);
-        PictureDocument framed;
-        ASSERT_EQ(framed.OpenFramed(file.path(), framing, observer).outcome, OpenOutcome::Opened);
+    PictureDocument document;
+    document.SetFraming({ScalePreset::Fit});
+    ASSERT_EQ(document.Open(file.path(), observer).outcome, OpenOutcome::Opened);
+    EXPECT_EQ(document.LoadedPicture().width, 600);  // Fit: 300 x 200; twice that is 2/8 of the picture
+    EXPECT_EQ(document.FramedPictureSize().width, 300);
+    EXPECT_FALSE(document.DecodesFor({ScalePreset::Percent, 12.5}));  // the same 300 x 200
+    EXPECT_TRUE(document.DecodesFor({ScalePreset::Percent, 13.0}));   // 312 x 208: 3/8
+    EXPECT_TRUE(document.DecodesFor({ScalePreset::Percent, 50.0}));
+    EXPECT_TRUE(document.DecodesFor(Framing{}));
+    document.SetFraming(Framing{});
+    EXPECT_EQ(document.LoadedPicture().width, 2400);
 
-        EXPECT_LT(framed.LoadedPicture().width, 2400);
-        EXPECT_EQ(framed.FramedPictureSize().width, whole.FramedPictureSize().width);
-        EXPECT_EQ(framed.FramedPictureSize().height, whole.FramedPictureSize().height);
-        EXPECT_EQ(framed.Offset(), whole.Offset());
-        // Resampled from different sources, single pixels may differ; on average they agree.
-        long long difference = 0;
-        for (int i = 0; i < PixelCount; ++i)
-            for (int shift : {0, 8, 16})
-                difference += std::abs(static_cast<int>((framed.SourcePreview().pixels[i] >> shift) & 0xFF) -
-                                       static_cast<int>((whole.SourcePreview().pixels[i] >> shift) & 0xFF));
-        EXPECT_LE(static_cast<double>(difference) / (PixelCount * 3), 3.0);  // about 1 % of the range
-        for (int i = 0; i < PixelCount; ++i)
-            ASSERT_EQ(SwapRedBlue(framed.Workspace().SourcePixels[i]), framed.SourcePreview().pixels[i]) << i;
-    }
+    // A picture turned in the window stays turned when decoded again.
+    document.SetFraming({ScalePreset::Fit});
+    document.Turn(PictureTurn::Right);
+    document.SetFraming(Framing{});
+    EXPECT_EQ(document.LoadedPicture().rgb,
+              Turned(DecodePicture(PictureKind::Jpeg, testing::ReadBytes(file.path())), 6).rgb);
+    EXPECT_EQ(document.FramedPictureSize().width, 1600);
+
+    // Pictures other than JPEGs are decoded whole once.
+    const ScratchFile bitmap("document-large.bmp", Bytes(NumberedBmp(960, 600, 3)));
+    ASSERT_EQ(document.Open(bitmap.path(), observer).outcome, OpenOutcome::Opened);
+    EXPECT_FALSE(document.DecodesFor({ScalePreset::Fit}));
 }
 
 // A one-shot conversion at actual size keeps only the window's part; the

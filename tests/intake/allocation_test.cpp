@@ -10,7 +10,9 @@
 
 #include "core/user_error.h"
 #include "output/viewer/viewer_program.h"
+#include "document/picture_document.h"
 #include "intake/bmp_reader.h"
+#include "intake/jpeg_header.h"
 #include "intake/jpeg_decoder.h"
 #include "intake/png_decoder.h"
 #include "intake/open_image.h"
@@ -112,6 +114,76 @@ TEST(IntakeAllocation, FilesTooShortForTheirPictureAreRefusedBeforeAllocating) {
         }
         EXPECT_LT(largestAllocation.load(), SmallBlock);
     }
+}
+
+// A baseline file cut short holds no coefficients in memory, only its
+// picture: a whole decode, at any scale, is held to what the file's size
+// allows. A few hundred bytes still open a 12-megapixel picture (a photo cut
+// off early), but not 132 megapixels, which would cost 397 MB of RGB alone;
+// reduced to 1/8 or as a window's part the same file costs little and opens.
+TEST(IntakeAllocation, WholeDecodeOfAFileCutShortIsBoundedByItsSize) {
+    const auto giant = testing::CutShortGiant();
+    ASSERT_EQ(ReadJpegHeader(giant).width, 16128);
+    const auto twelveMegapixels = testing::WithFrameSize(
+        testing::EncodeJpeg({.width = 64, .height = 64, .grey = true}), 4000, 3000);
+    const struct {
+        const char* name;
+        std::span<const std::uint8_t> bytes;
+        int eighths;
+        bool opens;
+    } cases[] = {
+        {"132 megapixels, whole", giant, FullScaleEighths, false},
+        {"132 megapixels at 4/8", giant, 4, false},
+        {"132 megapixels at 1/8: 2016 x 1027", giant, 1, true},
+        {"12 megapixels, whole", std::span(twelveMegapixels).first(giant.size()), FullScaleEighths, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        largestAllocation = 0;
+        if (c.opens) {
+            EXPECT_TRUE(DecodeJpeg(c.bytes, MaxPicturePixels, c.eighths).dataEndsEarly);
+        } else {
+            try {
+                DecodeJpeg(c.bytes, MaxPicturePixels, c.eighths);
+                ADD_FAILURE() << "decoded";
+            } catch (const UserError& e) {
+                EXPECT_EQ(std::string(e.what()), PictureDataTooShortMessage);
+            }
+            EXPECT_LT(largestAllocation.load(), SmallBlock);
+        }
+    }
+    const Picture part = DecodeJpegWindow(giant, {8000, 4000});
+    EXPECT_EQ(part.width, PictureWidth);
+    EXPECT_TRUE(part.dataEndsEarly);
+}
+
+// The window opens the same file at actual size, as it starts, and fitted:
+// the first is refused before anything large is allocated and changes
+// nothing, the second shows the little the file holds, far below 256 MB.
+TEST(IntakeAllocation, WindowOpeningAFileCutShortCostsLittle) {
+    const testing::ScratchFile file("morvalen_cut_giant.jpg", testing::CutShortGiant());
+    testing::NullObserver observer;
+    PictureDocument document;
+    ASSERT_EQ(document.Open(testing::DataPath("photos/coffee.jpg"), observer).outcome, OpenOutcome::Opened);
+    const auto preview = document.SourcePreview().pixels;
+    largestAllocation = 0;
+    try {
+        document.Open(file.path(), observer);
+        ADD_FAILURE() << "opened";
+    } catch (const UserError& e) {
+        EXPECT_EQ(std::string(e.what()), PictureDataTooShortMessage);
+    }
+    EXPECT_LT(largestAllocation.load(), SmallBlock);
+    EXPECT_EQ(document.SourcePreview().pixels, preview);
+
+    document.SetFraming({ScalePreset::Fit});
+    largestAllocation = 0;
+    ASSERT_EQ(document.Open(file.path(), observer).outcome, OpenOutcome::Opened);
+    EXPECT_TRUE(document.LoadedPicture().dataEndsEarly);
+    EXPECT_LT(largestAllocation.load(), SmallBlock);
+    // Zooming in to where the whole picture would be needed is refused alike.
+    EXPECT_THROW(document.SetFraming(Framing{}), UserError);
+    EXPECT_EQ(document.CurrentFraming().preset, ScalePreset::Fit);
 }
 
 // A 2000 x 2000 picture needs 12 MB of RGB; the allocator refuses 8 MB.

@@ -287,15 +287,6 @@ std::vector<std::uint8_t> GradientJpeg(int width, int height, const std::vector<
     return bytes;
 }
 
-std::vector<std::uint8_t> ExifSegmentOf(const std::vector<std::uint8_t>& jpeg) {
-    for (std::size_t i = 2; i + 4 < jpeg.size();) {
-        const std::size_t length = (std::size_t{jpeg[i + 2]} << 8) | jpeg[i + 3];
-        if (jpeg[i + 1] == 0xE1) return {jpeg.begin() + static_cast<long>(i), jpeg.begin() + static_cast<long>(i + 2 + length)};
-        i += 2 + length;
-    }
-    return {};
-}
-
 double MeanDifference(const PreviewSurface& a, const PreviewSurface& b) {
     double sum = 0;
     for (int y = 0; y < PictureHeight; ++y)
@@ -312,7 +303,7 @@ TEST(FramedLoad, ShrinkingJpegIsDecodedReducedAndLooksTheSame) {
         int storedWidth, storedHeight, uprightWidth, uprightHeight;
     } cases[] = {
         {"plain", GradientJpeg(2400, 1600), 2400, 1600, 2400, 1600},
-        {"turned_a_quarter", GradientJpeg(1600, 2400, ExifSegmentOf(testing::ReadBytes(
+        {"turned_a_quarter", GradientJpeg(1600, 2400, testing::ExifSegmentOf(testing::ReadBytes(
                                                      testing::DataPath("orientation/jfif_orientation_6.jpg")))),
          1600, 2400, 2400, 1600},
     };

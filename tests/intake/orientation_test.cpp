@@ -14,6 +14,7 @@
 #include "intake/exif_orientation.h"
 #include "intake/jpeg_decoder.h"
 #include "intake/jpeg_header.h"
+#include "intake/upright.h"
 #include "support/test_data.h"
 
 namespace morvalen {
@@ -93,6 +94,20 @@ TEST(Orientation, MissingOrDamagedExifLeavesThePictureAsStored) {
     // Cut in the middle of the directory.
     tiff.resize(14);
     EXPECT_EQ(ExifOrientation(tiff), UprightOrientation);
+}
+
+// A picture turned one way and then another is the picture turned once by
+// their composition, for every pair of the eight orientations.
+TEST(Orientation, TwoTurnsComposeIntoOne) {
+    Picture picture{5, 3, {}};
+    for (int i = 0; i < 5 * 3 * 3; ++i) picture.rgb.push_back(static_cast<std::uint8_t>(i));
+    for (int first = 1; first <= MaxOrientation; ++first)
+        for (int then = 1; then <= MaxOrientation; ++then) {
+            const Picture twice = Turned(Turned(picture, first), then);
+            const Picture once = Turned(picture, ComposeOrientations(first, then));
+            EXPECT_EQ(once.width, twice.width) << first << " then " << then;
+            EXPECT_EQ(once.rgb, twice.rgb) << first << " then " << then;
+        }
 }
 
 }  // namespace

@@ -129,4 +129,31 @@ inline std::vector<std::uint8_t> WithScans(const std::vector<std::uint8_t>& byte
     return out;
 }
 
+// A baseline grey file of 530 bytes that announces 16128 x 8212 pixels and
+// ends inside its scan: libjpeg would decode 132 megapixels of grey from it.
+// (fuzz/corpus/jpeg/baseline_cut_giant.jpg holds the same bytes.)
+inline std::vector<std::uint8_t> CutShortGiant() {
+    constexpr std::size_t Length = 530;
+    auto bytes = WithFrameSize(EncodeJpeg({.width = 64, .height = 64, .grey = true}), 16128, 8212);
+    bytes.resize(Length);
+    return bytes;
+}
+
+// The first APP1 (Exif) segment of a JPEG, marker included; empty without one.
+inline std::vector<std::uint8_t> ExifSegmentOf(const std::vector<std::uint8_t>& jpeg) {
+    for (std::size_t i = 2; i + 4 < jpeg.size();) {
+        const std::size_t length = (std::size_t{jpeg[i + 2]} << 8) | jpeg[i + 3];
+        if (jpeg[i + 1] == 0xE1)
+            return {jpeg.begin() + static_cast<std::ptrdiff_t>(i), jpeg.begin() + static_cast<std::ptrdiff_t>(i + 2 + length)};
+        i += 2 + length;
+    }
+    return {};
+}
+
+// The JPEG with a segment spliced in right after its start-of-image marker.
+inline std::vector<std::uint8_t> WithSegment(std::vector<std::uint8_t> jpeg, const std::vector<std::uint8_t>& segment) {
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
 }  // namespace morvalen::testing
