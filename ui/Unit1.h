@@ -58,6 +58,7 @@ namespace morvalen {
 
 class ColourSwatch;
 class ConversionScheduler;
+class EmulatorMenu;
 class PictureDocument;
 class Preferences;
 class ProgressDisplay;
@@ -100,6 +101,7 @@ public:
     void SaveRaw1Click();
     void SaveC64Prg1Click();
     void ExportPreviewClick();
+    void SaveDiskImageClick();
     // View menu: "Convert As You Change" and the display zoom of both previews.
     void ConvertAsYouChangeToggled(bool on);
     void ZoomClick(int zoom);
@@ -209,6 +211,8 @@ private:
     std::unique_ptr<PictureDocument> Document_;
     std::unique_ptr<ProgressDisplay> Display;
     ConversionScheduler* Scheduler = nullptr;
+    // View › "Show on C64 Emulator" and its settings.
+    EmulatorMenu* Emulator = nullptr;
     PreviewScale Scale;
     std::unique_ptr<Preferences> Prefs;
     std::unique_ptr<RecentFiles> Recent;
