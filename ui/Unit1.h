@@ -20,7 +20,8 @@
 // Controls added since have names that say what they are (SuggestButton,
 // DitherKernel, ScaleLabel, ScoreLabel, ResultMark, the menus and their
 // actions: ViewMenu, ConvertAsYouChange, Zoom1x .. Zoom3x, ExportPreview,
-// EditMenu, Undo, Redo, RecentMenu, BeforeAfter).
+// EditMenu, Undo, Redo, RecentMenu, BeforeAfter, SaveDiskImage,
+// ShowOnEmulator, EmulatorSettings).
 #pragma once
 
 #include <QMainWindow>
