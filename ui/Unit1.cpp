@@ -454,7 +454,7 @@ void TForm1::CreateViewMenu() {
     const auto pictureName = [this] {
         return SaveName.isEmpty() ? QStringLiteral("picture") : QFileInfo(SaveName).completeBaseName();
     };
-    Emulator = new EmulatorMenu(*view, *Dialogs, {settledConversion, pictureName}, this);
+    Emulator = new EmulatorMenu(*view, *Dialogs, *Prefs, {settledConversion, pictureName}, this);
 }
 
 void TForm1::ConnectHandlers() {

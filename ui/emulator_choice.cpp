@@ -1,36 +1,9 @@
 #include "ui/emulator_choice.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace morvalen {
-
-namespace {
-
-// ~/.config/morvalen/morvalen-hires.conf
-constexpr const char* SettingsOrganization = "morvalen";
-constexpr const char* SettingsApplication = "morvalen-hires";
-constexpr const char* ProgramKey = "emulator/program";
-constexpr const char* NtscKey = "emulator/ntsc";
-
-QSettings Settings() {
-    return QSettings(QString::fromLatin1(SettingsOrganization), QString::fromLatin1(SettingsApplication));
-}
-
-}  // namespace
-
-EmulatorChoice LoadEmulatorChoice() {
-    const QSettings settings = Settings();
-    return {settings.value(QString::fromLatin1(ProgramKey)).toString(),
-            settings.value(QString::fromLatin1(NtscKey), false).toBool()};
-}
-
-void SaveEmulatorChoice(const EmulatorChoice& choice) {
-    QSettings settings = Settings();
-    settings.setValue(QString::fromLatin1(ProgramKey), choice.program);
-    settings.setValue(QString::fromLatin1(NtscKey), choice.ntsc);
-}
 
 QString FindEmulator(const EmulatorChoice& choice) {
     if (!choice.program.isEmpty()) {

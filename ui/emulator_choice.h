@@ -1,5 +1,5 @@
 // Which C64 emulator View › "Show on C64 Emulator" starts, and how: set once in
-// "Emulator Settings..." and kept between runs in the program's settings.
+// "Emulator Settings..." and kept between runs with the window's preferences.
 #pragma once
 
 #include <QString>
@@ -16,9 +16,6 @@ struct EmulatorChoice {
 
 // VICE's cycle-exact C64 emulator first, then its faster one.
 inline constexpr std::array<const char*, 2> ViceEmulators = {"x64sc", "x64"};
-
-EmulatorChoice LoadEmulatorChoice();
-void SaveEmulatorChoice(const EmulatorChoice& choice);
 
 // The program to start: the one set (a name is looked up on the PATH), or
 // the first of ViceEmulators on the PATH; empty when there is none.

@@ -6,12 +6,17 @@
 #include "core/user_error.h"
 #include "ui/emulator_choice.h"
 #include "ui/emulator_launcher.h"
+#include "ui/preferences.h"
 #include "ui/user_dialogs.h"
 
 namespace morvalen {
 
-EmulatorMenu::EmulatorMenu(QMenu& view, UserDialogs& dialogs, Window window, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), window_(std::move(window)), launcher_(new EmulatorLauncher(this)) {
+EmulatorMenu::EmulatorMenu(QMenu& view, UserDialogs& dialogs, Preferences& prefs, Window window, QObject* parent)
+    : QObject(parent),
+      dialogs_(dialogs),
+      prefs_(prefs),
+      window_(std::move(window)),
+      launcher_(new EmulatorLauncher(this)) {
     show_ = view.addAction(tr("Show on C64 Emulator"), this, &EmulatorMenu::ShowOnEmulatorClick);
     show_->setObjectName(QStringLiteral("ShowOnEmulator"));
     show_->setEnabled(false);
@@ -26,7 +31,7 @@ EmulatorMenu::EmulatorMenu(QMenu& view, UserDialogs& dialogs, Window window, QOb
 void EmulatorMenu::SetConverted(bool converted) { show_->setEnabled(converted); }
 
 void EmulatorMenu::UpdateText() {
-    const EmulatorChoice choice = LoadEmulatorChoice();
+    const EmulatorChoice choice = prefs_.Emulator();
     if (!FindEmulator(choice).isEmpty()) {
         show_->setText(tr("Show on C64 Emulator"));
     } else if (choice.program.isEmpty()) {
@@ -40,11 +45,11 @@ void EmulatorMenu::UpdateText() {
 void EmulatorMenu::ShowOnEmulatorClick() {
     const PictureDocument* conversion = window_.settledConversion();
     if (conversion == nullptr) return;
-    EmulatorChoice choice = LoadEmulatorChoice();
+    EmulatorChoice choice = prefs_.Emulator();
     QString emulator = FindEmulator(choice);
     if (emulator.isEmpty()) {
         EmulatorSettingsClick();
-        choice = LoadEmulatorChoice();
+        choice = prefs_.Emulator();
         emulator = FindEmulator(choice);
         if (emulator.isEmpty()) return;
     }
@@ -56,7 +61,7 @@ void EmulatorMenu::ShowOnEmulatorClick() {
 }
 
 void EmulatorMenu::EmulatorSettingsClick() {
-    if (const auto chosen = dialogs_.AskEmulator(LoadEmulatorChoice())) SaveEmulatorChoice(*chosen);
+    if (const auto chosen = dialogs_.AskEmulator(prefs_.Emulator())) prefs_.SetEmulator(*chosen);
     UpdateText();
 }
 

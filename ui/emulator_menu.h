@@ -16,6 +16,7 @@ namespace morvalen {
 
 class EmulatorLauncher;
 class PictureDocument;
+class Preferences;
 class UserDialogs;
 
 class EmulatorMenu final : public QObject {
@@ -31,8 +32,8 @@ public:
         std::function<QString()> pictureName;
     };
 
-    // Adds both items to the menu.
-    EmulatorMenu(QMenu& view, UserDialogs& dialogs, Window window, QObject* parent);
+    // Adds both items to the menu; the emulator chosen is kept in prefs.
+    EmulatorMenu(QMenu& view, UserDialogs& dialogs, Preferences& prefs, Window window, QObject* parent);
 
     void SetConverted(bool converted);
     void ShowOnEmulatorClick();
@@ -45,6 +46,7 @@ private:
     void UpdateText();
 
     UserDialogs& dialogs_;
+    Preferences& prefs_;
     Window window_;
     EmulatorLauncher* launcher_;
     QAction* show_;

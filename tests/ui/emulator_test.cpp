@@ -34,12 +34,8 @@ protected:
         savedPath = qgetenv("PATH");
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
         qputenv("PATH", QFile::encodeName(Bin()));  // nothing on the PATH but what a test puts there
-        SaveEmulatorChoice({});
     }
-    void TearDown() override {
-        qputenv("PATH", savedPath);
-        SaveEmulatorChoice({});
-    }
+    void TearDown() override { qputenv("PATH", savedPath); }
 
     QString Bin() const { return dir.filePath(QStringLiteral("bin")); }
 
@@ -102,7 +98,6 @@ TEST_F(EmulatorTest, WithNoEmulatorTheItemSaysWhatItLooksForAndWhereToSetIt) {
     // A program set that is not there is named.
     dialogs.emulatorAnswers.push_back({QStringLiteral("/nowhere/x64sc"), false});
     Find<QAction>("EmulatorSettings")->trigger();
-    EXPECT_EQ(LoadEmulatorChoice(), (EmulatorChoice{QStringLiteral("/nowhere/x64sc"), false}));
     EXPECT_EQ(ShowItem()->text(),
               QStringLiteral("Show on C64 Emulator (/nowhere/x64sc not found: set another in Emulator Settings...)"));
 }
