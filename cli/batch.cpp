@@ -10,6 +10,7 @@
 #include "cli/picture_messages.h"
 #include "core/palette.h"
 #include "core/user_error.h"
+#include "document/picture_disk.h"
 #include "document/output_guard.h"
 
 namespace morvalen {
@@ -42,8 +43,9 @@ private:
     OutputGuard guard_;
 };
 
-bool ConvertInput(const std::string& input, const CliOptions& options, SharedGuard& guard, ConversionObserver& observer,
-                  std::ostream& out, std::ostream& err) {
+// Converts and saves one picture, and with --d64 puts it into its slot of the disk.
+bool ConvertInput(std::size_t index, const std::string& input, const CliOptions& options, SharedGuard& guard,
+                  PictureDisk* disk, ConversionObserver& observer, std::ostream& out, std::ostream& err) {
     try {
         const std::vector<std::string> outputs = OutputFiles(input, options);
         guard.Check(outputs);
@@ -52,6 +54,7 @@ bool ConvertInput(const std::string& input, const CliOptions& options, SharedGua
         ConvertPicture(input, options, document, observer);
         SaveResults(input, options, document);
         guard.Written(outputs);
+        if (disk) disk->Put(index, input, document);
         // Scripts rely on the exit code, so a picture cut short converts as in
         // the desktop program, but the command line says so.
         if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << input << ": " << DataEndsEarlyWarning << '\n';
@@ -70,14 +73,44 @@ bool ConvertInput(const std::string& input, const CliOptions& options, SharedGua
     }
 }
 
-}  // namespace
+// Whether the disk image can take every picture and may be written where it
+// is asked for, before anything is converted; if not, says why on err. Its
+// name is then claimed, so that no picture's own file may take it.
+bool CheckDisk(const CliOptions& options, SharedGuard& guard, std::ostream& err) {
+    if (const auto problem = PictureDisk::SpaceProblem(options.inputs.size())) {
+        err << ProgramName << ": " << options.diskFile << ": " << *problem << '\n';
+        return false;
+    }
+    const std::vector<std::string> disk = {options.diskFile};
+    try {
+        guard.Check(disk);
+    } catch (const UserError& e) {
+        err << ProgramName << ": " << e.what() << '\n';
+        return false;
+    }
+    guard.Written(disk);
+    return true;
+}
 
-int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
+// Writes the converted pictures to the disk image, unless none was converted.
+int SaveDisk(const PictureDisk& disk, const std::string& path, int status, std::ostream& err) {
+    if (disk.Empty()) return status;
+    try {
+        disk.Save(path);
+        return status;
+    } catch (const UserError& e) {
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitSomeFailed;
+    }
+}
+
+int ConvertAll(const CliOptions& options, SharedGuard& guard, PictureDisk* disk, std::ostream& out, std::ostream& err,
+               bool showProgress) {
     BatchObserver observer(err, showProgress);
-    SharedGuard guard(options.inputs);
-    const auto convert = [&options, &guard](const std::string& input, ConversionObserver& reports,
-                                            std::ostream& pictureOut, std::ostream& pictureErr) {
-        return ConvertInput(input, options, guard, reports, pictureOut, pictureErr);
+    const auto convert = [&options, &guard, disk](std::size_t index, const std::string& input,
+                                                  ConversionObserver& reports, std::ostream& pictureOut,
+                                                  std::ostream& pictureErr) {
+        return ConvertInput(index, input, options, guard, disk, reports, pictureOut, pictureErr);
     };
     const int jobs = JobCount(options);
     if (jobs > 1) return ConvertInParallel(options.inputs, jobs, convert, observer, out, err);
@@ -89,12 +122,23 @@ int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bo
         const std::string& input = options.inputs[i];
         observer.Begin(ProgressLabel(i, count, input));
         PictureMessages messages;
-        const bool converted = convert(input, observer, messages.Out(), messages.Err());
+        const bool converted = convert(i, input, observer, messages.Out(), messages.Err());
         observer.Clear();
         messages.WriteTo(out, err);
         if (!converted) status = ExitSomeFailed;
     }
     return status;
+}
+
+}  // namespace
+
+int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
+    SharedGuard guard(options.inputs);
+    if (options.diskFile.empty()) return ConvertAll(options, guard, nullptr, out, err, showProgress);
+    if (!CheckDisk(options, guard, err)) return ExitSomeFailed;
+    PictureDisk disk(options.inputs.size());
+    const int status = ConvertAll(options, guard, &disk, out, err, showProgress);
+    return SaveDisk(disk, options.diskFile, status, err);
 }
 
 }  // namespace morvalen

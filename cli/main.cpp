@@ -15,13 +15,18 @@ namespace {
 
 constexpr std::string_view HelpText = R"(Usage: morvalen-convert [options] INPUT...
 Converts JPEG, PNG and BMP pictures into Morvalen Hires pictures for the C64.
-Without -o, --raw or --preview each INPUT is written as <stem>.prg in the
-current folder.
+Without -o, --raw, --preview or --d64 each INPUT is written as <stem>.prg in
+the current folder.
 
 Output (one INPUT only):
   -o, --output FILE     write the C64 program file (.prg)
       --raw FILE        write the raw 16,384-byte memory image
       --preview FILE    write the 320x200 result preview as a PNG
+
+Disk image (any number of INPUTs):
+      --d64 FILE        write every picture onto one 1541 disk image, each
+                        a program file named after its INPUT (nine fit);
+                        LOAD"NAME",8,1 and RUN show it
 
 Conversion:
       --scale SCALE     fit (the whole picture in the window), fill (the

@@ -14,8 +14,8 @@ namespace morvalen {
 namespace {
 
 enum class OptionId {
-    Output, Raw, Preview, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue, Brightness, Contrast,
-    Swap, Score, Jobs, Help, Version
+    Output, Raw, Preview, Disk, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
+    Brightness, Contrast, Swap, Score, Jobs, Help, Version
 };
 
 struct OptionSpec {
@@ -25,10 +25,11 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 20> OptionTable = {{
+constexpr std::array<OptionSpec, 21> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
+    {"d64", 0, true, OptionId::Disk},
     {"offset", 0, true, OptionId::Offset},
     {"scale", 0, true, OptionId::Scale},
     {"pal-aspect", 0, false, OptionId::PalAspect},
@@ -219,6 +220,7 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Output: return SetFileName(options.programFile, name, value);
         case OptionId::Raw: return SetFileName(options.rawFile, name, value);
         case OptionId::Preview: return SetFileName(options.previewFile, name, value);
+        case OptionId::Disk: return SetFileName(options.diskFile, name, value);
         case OptionId::Offset: return SetOffset(options, value);
         case OptionId::Scale: return SetScale(options, value);
         case OptionId::PalAspect: options.framing.palAspect = true; return std::nullopt;
@@ -266,14 +268,18 @@ Problem CheckSpriteColor(const CliOptions& options) {
     return Fail("--sprite-color works only with --colors cells");
 }
 
+// Whether -o, --raw or --preview was given: files of one picture.
+bool NamesPictureFiles(const CliOptions& options) {
+    return !options.programFile.empty() || !options.rawFile.empty() || !options.previewFile.empty();
+}
+
 // The checks that need the whole command line.
 Problem CheckInputs(const CliOptions& options) {
     if (options.inputs.empty()) return Fail("no input picture given");
-    const bool namedOutput = NamesOutputFiles(options);
-    if (namedOutput && options.inputs.size() > 1)
+    if (NamesPictureFiles(options) && options.inputs.size() > 1)
         return Fail("-o, --raw and --preview name the file of one picture, but " + std::to_string(options.inputs.size()) +
                     " inputs were given");
-    if (namedOutput) return std::nullopt;
+    if (NamesOutputFiles(options)) return std::nullopt;
     // Two inputs with the same stem would overwrite each other's program file.
     for (std::size_t i = 0; i < options.inputs.size(); ++i)
         for (std::size_t j = i + 1; j < options.inputs.size(); ++j)
@@ -285,9 +291,7 @@ Problem CheckInputs(const CliOptions& options) {
 
 }  // namespace
 
-bool NamesOutputFiles(const CliOptions& options) {
-    return !options.programFile.empty() || !options.rawFile.empty() || !options.previewFile.empty();
-}
+bool NamesOutputFiles(const CliOptions& options) { return NamesPictureFiles(options) || !options.diskFile.empty(); }
 
 std::string DefaultProgramFile(const std::string& input) {
     return std::filesystem::path(input).stem().string() + ".prg";

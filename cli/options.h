@@ -19,6 +19,7 @@ struct CliOptions {
     std::string programFile;  // -o; empty: <stem>.prg per input unless --raw or --preview is given
     std::string rawFile;      // empty: none
     std::string previewFile;  // empty: none
+    std::string diskFile;     // --d64: every picture onto this disk image; empty: none
     // Pixel of the scaled picture that lands at the preview's top-left, before clamping.
     int offsetX = 0;
     int offsetY = 0;
@@ -49,7 +50,7 @@ inline constexpr int MaxJobs = 256;
 // never more than there are inputs.
 int JobCount(const CliOptions& options);
 
-// Whether -o, --raw or --preview was given; without them each input gets its own program file.
+// Whether -o, --raw, --preview or --d64 was given; without them each input gets its own program file.
 bool NamesOutputFiles(const CliOptions& options);
 
 // The program file written for an input when no output option is given:

@@ -76,7 +76,7 @@ void Work(std::stop_token stop, SharedBatch& batch, const std::vector<std::strin
         bool converted = false;
         std::exception_ptr failure;
         try {
-            converted = convert(inputs[index], observer, slot.messages.Out(), slot.messages.Err());
+            converted = convert(index, inputs[index], observer, slot.messages.Out(), slot.messages.Err());
         } catch (...) {
             failure = std::current_exception();
         }

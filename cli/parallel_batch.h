@@ -13,11 +13,11 @@
 
 namespace morvalen {
 
-// Converts one input in a document of its own, reporting through the observer
-// and writing what the user reads about it to out and err. Returns whether
-// the picture was converted.
-using InputConversion = std::function<bool(const std::string& input, ConversionObserver& observer, std::ostream& out,
-                                           std::ostream& err)>;
+// Converts one input, the index-th, in a document of its own, reporting
+// through the observer and writing what the user reads about it to out and
+// err. Returns whether the picture was converted.
+using InputConversion = std::function<bool(std::size_t index, const std::string& input, ConversionObserver& observer,
+                                           std::ostream& out, std::ostream& err)>;
 
 // Runs convert for every input on `jobs` worker threads, each taking the next
 // input as it finishes one. Meanwhile this thread replays the reports of the

@@ -10,6 +10,7 @@
 #include "colour/adjustments.h"
 #include "colour/score.h"
 #include "document/convert_sequence.h"
+#include "document/picture_disk.h"
 #include "document/suggest_colors.h"
 #include "intake/file_bytes.h"
 #include "intake/framed_load.h"
@@ -257,5 +258,11 @@ void PictureDocument::SaveRaw(const std::string& path) const { morvalen::SaveRaw
 void PictureDocument::SaveProgram(const std::string& path) const { morvalen::SaveProgram(buffers_->workspace, path); }
 
 void PictureDocument::SavePreviewPng(const std::string& path) const { morvalen::SavePreviewPng(buffers_->result, path); }
+
+void PictureDocument::SaveDiskImage(const std::string& path) const {
+    PictureDisk disk(1);
+    disk.Put(0, path, *this);
+    disk.Save(path);
+}
 
 }  // namespace morvalen

@@ -135,6 +135,9 @@ public:
     void SaveRaw(const std::string& path) const;
     void SaveProgram(const std::string& path) const;
     void SavePreviewPng(const std::string& path) const;
+    // A 1541 disk image holding the program file as its one file, named like
+    // the disk after path's stem ("cat.d64": LOAD"CAT",8,1).
+    void SaveDiskImage(const std::string& path) const;
 
 private:
     // Scores the last conversion if that is still to do, before anything

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "ui/colour_swatch.h"
 #include "ui/conversion_scheduler.h"
 #include "ui/dither_kernels.h"
+#include "ui/emulator_menu.h"
 #include "ui/pan_gesture.h"
 #include "ui/preferences.h"
 #include "ui/preview_view.h"
@@ -342,11 +344,12 @@ void TForm1::CreateMenu() {
         QKeySequence shortcut;
         void (TForm1::*handler)();
     };
-    const std::array<Item, 4> items = {{
+    const std::array<Item, 5> items = {{
         {"OpenImage1", "&Open Image", QKeySequence::Open, &TForm1::OpenImage1Click},
         {"SaveRaw1", "Save &Raw", QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SaveRaw1Click},
         {"SaveC64Prg1", "Save C64 &Prg", QKeySequence::Save, &TForm1::SaveC64Prg1Click},
         {"ExportPreview", "&Export Preview", QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportPreviewClick},
+        {"SaveDiskImage", "Save &Disk Image...", QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::SaveDiskImageClick},
     }};
     for (const Item& item : items) {
         QAction* action = file->addAction(tr(item.text), this, item.handler);
@@ -417,7 +420,7 @@ void TForm1::CreatePictureMenu() {
     connect(PalAspectAction, &QAction::toggled, this, &TForm1::PalPixelAspectToggled);
 }
 
-// View: live conversion and the display zoom.
+// View: live conversion, the display zoom and the emulator.
 void TForm1::CreateViewMenu() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
@@ -450,6 +453,15 @@ void TForm1::CreateViewMenu() {
         zooms->addAction(action);
         ZoomActions[static_cast<std::size_t>(i)] = action;
     }
+    view->addSeparator();
+    const auto settledConversion = [this]() -> const PictureDocument* {
+        Scheduler->Flush();
+        return Document_->Converted() ? Document_.get() : nullptr;
+    };
+    const auto pictureName = [this] {
+        return SaveName.isEmpty() ? QStringLiteral("picture") : QFileInfo(SaveName).completeBaseName();
+    };
+    Emulator = new EmulatorMenu(*view, *Dialogs, *Prefs, {settledConversion, pictureName}, this);
 }
 
 void TForm1::ConnectHandlers() {

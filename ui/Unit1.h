@@ -20,7 +20,8 @@
 // Controls added since have names that say what they are (SuggestButton,
 // DitherKernel, ScaleLabel, ScoreLabel, ResultMark, the menus and their
 // actions: ViewMenu, ConvertAsYouChange, Zoom1x .. Zoom3x, ExportPreview,
-// EditMenu, Undo, Redo, RecentMenu, BeforeAfter).
+// EditMenu, Undo, Redo, RecentMenu, BeforeAfter, SaveDiskImage,
+// ShowOnEmulator, EmulatorSettings).
 #pragma once
 
 #include <QMainWindow>
@@ -58,6 +59,7 @@ namespace morvalen {
 
 class ColourSwatch;
 class ConversionScheduler;
+class EmulatorMenu;
 class PictureDocument;
 class Preferences;
 class ProgressDisplay;
@@ -100,6 +102,7 @@ public:
     void SaveRaw1Click();
     void SaveC64Prg1Click();
     void ExportPreviewClick();
+    void SaveDiskImageClick();
     // View menu: "Convert As You Change" and the display zoom of both previews.
     void ConvertAsYouChangeToggled(bool on);
     void ZoomClick(int zoom);
@@ -216,6 +219,8 @@ private:
     std::unique_ptr<PictureDocument> Document_;
     std::unique_ptr<ProgressDisplay> Display;
     ConversionScheduler* Scheduler = nullptr;
+    // View › "Show on C64 Emulator" and its settings.
+    EmulatorMenu* Emulator = nullptr;
     PreviewScale Scale;
     std::unique_ptr<Preferences> Prefs;
     std::unique_ptr<RecentFiles> Recent;

@@ -16,6 +16,7 @@
 #include "ui/conversion_scheduler.h"
 #include "ui/dither_kernels.h"
 #include "ui/edit_integer.h"
+#include "ui/emulator_menu.h"
 #include "ui/preferences.h"
 #include "ui/progress_display.h"
 #include "ui/settings_command.h"
@@ -147,6 +148,7 @@ bool TForm1::ConvertAndShow() {
     ResultState = CurrentState();
     UpdateResultMark();
     ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
+    Emulator->SetConverted(Document_->Converted());
     Image2->update();
     return Image2->isVisible();
 }

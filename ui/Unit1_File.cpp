@@ -48,6 +48,7 @@ namespace {
 constexpr SaveCommand RawSave{"Raw Data file (*.raw)", "raw", &PictureDocument::SaveRaw};
 constexpr SaveCommand ProgramSave{"C64 Executable (*.prg)", "prg", &PictureDocument::SaveProgram};
 constexpr SaveCommand PreviewSave{"PNG Image (*.png)", "png", &PictureDocument::SavePreviewPng};
+constexpr SaveCommand DiskSave{"1541 Disk Image (*.d64)", "d64", &PictureDocument::SaveDiskImage};
 
 }  // namespace
 
@@ -176,5 +177,6 @@ void TForm1::SaveWith(const SaveCommand& command) {
 void TForm1::SaveRaw1Click() { SaveWith(RawSave); }
 void TForm1::SaveC64Prg1Click() { SaveWith(ProgramSave); }
 void TForm1::ExportPreviewClick() { SaveWith(PreviewSave); }
+void TForm1::SaveDiskImageClick() { SaveWith(DiskSave); }
 
 }  // namespace morvalen

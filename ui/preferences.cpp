@@ -8,6 +8,8 @@ namespace {
 const QString ZoomKey = QStringLiteral("view/zoom");
 const QString ConvertAsYouChangeKey = QStringLiteral("view/convertAsYouChange");
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
+const QString EmulatorProgramKey = QStringLiteral("emulator/program");
+const QString EmulatorNtscKey = QStringLiteral("emulator/ntsc");
 
 }  // namespace
 
@@ -37,5 +39,14 @@ void Preferences::SetConvertAsYouChange(bool on) { SetValue(ConvertAsYouChangeKe
 QString Preferences::LastFolder() const { return Value(LastFolderKey).toString(); }
 
 void Preferences::SetLastFolder(const QString& folder) { SetValue(LastFolderKey, folder); }
+
+EmulatorChoice Preferences::Emulator() const {
+    return {Value(EmulatorProgramKey).toString(), Value(EmulatorNtscKey).toBool()};
+}
+
+void Preferences::SetEmulator(const EmulatorChoice& choice) {
+    SetValue(EmulatorProgramKey, choice.program);
+    SetValue(EmulatorNtscKey, choice.ntsc);
+}
 
 }  // namespace morvalen

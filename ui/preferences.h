@@ -1,11 +1,14 @@
 // The view preferences the window remembers between sessions: the zoom,
-// "Convert As You Change" and the folder pictures were last opened from.
+// "Convert As You Change", the folder pictures were last opened from and the
+// emulator that shows a conversion.
 // The conversion settings are not among them: they start from their
 // defaults every time.
 #pragma once
 
 #include <QString>
 #include <QVariantMap>
+
+#include "ui/emulator_choice.h"
 
 class QSettings;
 
@@ -24,6 +27,9 @@ public:
     // Empty when no picture was opened yet.
     QString LastFolder() const;
     void SetLastFolder(const QString& folder);
+    // No program (VICE's from the PATH) and PAL when none was set.
+    EmulatorChoice Emulator() const;
+    void SetEmulator(const EmulatorChoice& choice);
 
 private:
     QVariant Value(const QString& key) const;

@@ -1,12 +1,18 @@
 #include "ui/user_dialogs.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/error_box.h"
 #include "ui/scale_entry.h"
@@ -53,6 +59,37 @@ bool QtUserDialogs::ConfirmReplace(const QString& path) {
                     QMessageBox::Yes | QMessageBox::No, Parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+// A program name or path, with a button to pick the file, and the machine.
+std::optional<EmulatorChoice> QtUserDialogs::AskEmulator(const EmulatorChoice& current) {
+    QDialog dialog(Parent);
+    dialog.setWindowTitle(QObject::tr("Emulator Settings"));
+    auto* program = new QLineEdit(current.program, &dialog);
+    program->setObjectName(QStringLiteral("EmulatorProgram"));
+    program->setPlaceholderText(QObject::tr("%1 or %2 from the PATH")
+                                    .arg(QString::fromLatin1(ViceEmulators[0]), QString::fromLatin1(ViceEmulators[1])));
+    program->setMinimumWidth(program->fontMetrics().averageCharWidth() * 40);
+    auto* browse = new QPushButton(QObject::tr("Browse..."), &dialog);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, program] {
+        const QString file = QFileDialog::getOpenFileName(&dialog, QObject::tr("Emulator Program"), program->text());
+        if (!file.isEmpty()) program->setText(file);
+    });
+    auto* ntsc = new QCheckBox(QObject::tr("NTSC C64 (starts the emulator with -ntsc)"), &dialog);
+    ntsc->setChecked(current.ntsc);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* programRow = new QHBoxLayout;
+    programRow->addWidget(program);
+    programRow->addWidget(browse);
+    auto* layout = new QFormLayout(&dialog);
+    layout->addRow(QObject::tr("Emulator program:"), programRow);
+    layout->addRow(ntsc);
+    layout->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return EmulatorChoice{program->text().trimmed(), ntsc->isChecked()};
 }
 
 // The dialog names the range and asks again after refusing a value outside it.

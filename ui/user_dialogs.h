@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "ui/emulator_choice.h"
+
 class QWidget;
 
 namespace morvalen {
@@ -27,6 +29,9 @@ public:
     // A scale in percent between minimum and maximum, starting from current,
     // or nothing on cancel.
     virtual std::optional<double> AskScale(double current, double minimum, double maximum) = 0;
+    // The emulator program and machine, starting from the current choice, or
+    // nothing on cancel.
+    virtual std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) = 0;
     virtual void ShowError(const QString& message) = 0;
 };
 
@@ -40,6 +45,7 @@ public:
     std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override;
     bool ConfirmReplace(const QString& path) override;
     std::optional<double> AskScale(double current, double minimum, double maximum) override;
+    std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) override;
     void ShowError(const QString& message) override;
 
 private:

@@ -18,7 +18,7 @@ std::string Describe(const CliOptions& o) {
     std::ostringstream s;
     s << "inputs:";
     for (const auto& input : o.inputs) s << " [" << input << "]";
-    s << " o=" << o.programFile << " raw=" << o.rawFile << " preview=" << o.previewFile << " offset=" << o.offsetX << ","
+    s << " o=" << o.programFile << " raw=" << o.rawFile << " preview=" << o.previewFile << " d64=" << o.diskFile << " offset=" << o.offsetX << ","
       << o.offsetY << " colors=" << o.colors[0] << "," << o.colors[1] << "," << o.colors[2] << " auto=" << o.autoColors
       << " rgb=" << o.settings.red << "," << o.settings.green << "," << o.settings.blue
       << " brightness=" << o.settings.brightness << " contrast=" << o.settings.contrast
@@ -53,6 +53,12 @@ TEST(ParseOptions, GoodCommandLines) {
              o.programFile = "x.prg";
              o.rawFile = "x.raw";
              o.previewFile = "x.png";
+         }},
+        {"a disk image takes several inputs, even with one stem",
+         {"--d64", "all.d64", "day/cat.jpg", "night/cat.bmp"},
+         [](CliOptions& o) {
+             o.inputs = {"day/cat.jpg", "night/cat.bmp"};
+             o.diskFile = "all.d64";
          }},
         {"value after = and attached to -o",
          {"--raw=r.raw", "-ox.prg", "--contrast=-5", "a.jpg"},
@@ -282,6 +288,9 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         {"--raw with two inputs", {"a.jpg", "b.jpg", "--raw", "x.raw"}, "but 2 inputs were given"},
         {"--preview with three inputs", {"a.jpg", "b.jpg", "c.bmp", "--preview", "x.png"}, "but 3 inputs were given"},
         {"two inputs with one stem", {"day/cat.jpg", "night/cat.bmp"}, "'day/cat.jpg' and 'night/cat.bmp' would both be written to cat.prg"},
+        {"a disk image does not let -o take two inputs", {"--d64", "x.d64", "-o", "x.prg", "a.jpg", "b.jpg"},
+         "-o, --raw and --preview name the file of one picture, but 2 inputs were given"},
+        {"empty disk image name", {"--d64=", "a.jpg"}, "--d64: the file name is empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

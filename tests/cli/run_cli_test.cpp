@@ -24,6 +24,7 @@
 #include "document/picture_document.h"
 #include "intake/open_image.h"
 #include "output/save_files.h"
+#include "support/disk_reader.h"
 #include "support/recording_observer.h"
 
 namespace morvalen {
@@ -397,6 +398,10 @@ TEST(RunCli, OutputsThatAreAnInputOrEachOtherAreRefused) {
          "pic.bmp: Cannot save \"./x.prg\": another output is the same file"},
         {"an output is a link to another", {"pic.bmp", "-o", "x.prg", "--raw", "to-x.raw"},
          "pic.bmp: Cannot save \"to-x.raw\": another output is the same file"},
+        {"the disk image is the input, refused before converting", {"pic.bmp", "--d64", "./pic.bmp"},
+         "Cannot save \"./pic.bmp\": it is an input picture"},
+        {"a picture's file is the disk image", {"pic.bmp", "--d64", "x.prg", "-o", "x.prg"},
+         "pic.bmp: Cannot save \"x.prg\": another output is the same file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,6 +421,80 @@ TEST(RunCli, OutputsThatAreAnInputOrEachOtherAreRefused) {
         EXPECT_EQ(std::string(alsoUnchanged.begin(), alsoUnchanged.end()), bmp);
         EXPECT_FALSE(fs::exists(work / "x.prg"));
     }
+}
+
+// Every picture of a batch on one disk image: each file holds the bytes its
+// own .prg would, named after its input; nothing else is written.
+TEST(RunCli, DiskImageHoldsEveryPictureAsItsProgramFile) {
+    TempFolder folder;
+    const fs::path in = folder.path / "in";
+    fs::create_directories(in / "other");
+    WriteBytes(in / "ramp.bmp", GradientBmp(400, 240));
+    WriteBytes(in / "other" / "ramp.bmp", GradientBmp(320, 200));
+    WriteBytes(in / "A holiday photo_from_2024.bmp", GradientBmp(330, 210));
+    WriteBytes(in / "broken.jpg", "not a picture at all");
+    const std::vector<std::string> inputs = {(Samples / "chelsea.jpg").string(), (in / "ramp.bmp").string(),
+                                             (in / "broken.jpg").string(), (in / "other" / "ramp.bmp").string(),
+                                             (in / "A holiday photo_from_2024.bmp").string()};
+    const std::vector<std::string> options = {"--colors", "brown,orange,l-grey", "--dither", "ordered8x8"};
+
+    // The program file of each picture alone, as -o writes it.
+    std::vector<std::vector<std::uint8_t>> programs;
+    for (const std::string& input : inputs) {
+        if (input.ends_with("broken.jpg")) continue;
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"-o", "alone.prg", input});
+        ASSERT_EQ(RunCli(folder.path, args).exitCode, 0);
+        programs.push_back(ReadBytes(folder.path / "alone.prg"));
+        fs::remove(folder.path / "alone.prg");
+    }
+
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        const fs::path work = folder.path / "work";
+        fs::remove_all(work);
+        fs::create_directories(work);
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"-j", jobs, "--d64", "My Pictures.d64"});
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const auto run = RunCli(work, args);
+        EXPECT_EQ(run.exitCode, 1) << "one input is no picture";
+        EXPECT_EQ(run.err, "morvalen-convert: " + inputs[2] + ": not a JPEG, PNG or BMP picture\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 1) << "the disk and nothing else";
+
+        const auto disk = testing::ReadDisk(ReadBytes(work / "My Pictures.d64"));
+        EXPECT_EQ(disk.name, "MY PICTURES");
+        const std::vector<std::string> names = {"CHELSEA", "RAMP", "RAMP-2", "A HOLIDAY PHOTO-"};
+        ASSERT_EQ(disk.files.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(disk.files[i].name, names[i]);
+            EXPECT_EQ(disk.files[i].bytes, programs[i]) << names[i];
+            EXPECT_EQ(disk.files[i].blocks, 71);
+        }
+        EXPECT_EQ(disk.freeBlocks, 664 - 4 * 71);
+    }
+}
+
+// The disk's room is counted before anything is converted or written.
+TEST(RunCli, PicturesThatDoNotFitOnTheDiskAreRefusedBeforeAnythingIsWritten) {
+    TempFolder folder;
+    std::vector<std::string> args = {"--d64", "DISK.d64"};
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = "pic" + std::to_string(i) + ".bmp";
+        WriteBytes(folder.path / name, GradientBmp(320, 200));
+        args.push_back(name);
+    }
+    const auto run = RunCli(folder.path, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "morvalen-convert: DISK.d64: 12 pictures need 852 blocks; a disk holds 664\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 12) << "only the inputs";
+
+    // Nine fit.
+    args.resize(2 + 9);
+    const auto nine = RunCli(folder.path, args);
+    EXPECT_EQ(nine.exitCode, 0) << nine.err;
+    EXPECT_EQ(testing::ReadDisk(ReadBytes(folder.path / "DISK.d64")).freeBlocks, 664 - 9 * 71);
 }
 
 // Under a file size limit the save fails like any other: a message and exit

@@ -96,7 +96,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-touch a.jpg b.JPEG c.png d.bmp e.txt f.prg 'g h.jpeg'
+touch a.jpg b.JPEG c.png d.bmp e.txt f.prg 'g h.jpeg' i.d64
 mkdir sub
 
 check() {  # name, expected offers separated by ";", words to complete
@@ -110,9 +110,10 @@ check() {  # name, expected offers separated by ";", words to complete
 }
 check "inputs are pictures and folders" "a.jpg;b.JPEG;c.png;d.bmp;g h.jpeg;sub" ''
 check "a typed prefix narrows the inputs" "a.jpg" a
-check "a program file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;sub" -o ''
+check "a program file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;i.d64;sub" -o ''
 check "a raw file may have any name" "e.txt" --raw e
 check "the preview is a PNG" "c.png;sub" --preview ''
+check "the disk image is a .d64" "i.d64;sub" --d64 ''
 check "numbers get no offer" "" --offset ''
 check "slider values get no offer" "" --contrast ''
 check "dither modes by prefix" "ordered4x4;ordered8x8" --dither o

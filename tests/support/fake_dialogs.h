@@ -27,12 +27,14 @@ struct FakeDialogs final : UserDialogs {
     std::deque<QString> saveAnswers;
     std::deque<bool> replaceAnswers;  // an empty queue answers No
     std::deque<double> scaleAnswers;  // an empty queue answers like Cancel
+    std::deque<EmulatorChoice> emulatorAnswers;  // an empty queue answers like Cancel
 
     int openCalls = 0;
     QStringList saveFilters;       // one entry per save dialog shown
     QStringList proposedNames;     // the name each save dialog started from
     QStringList replaceQuestions;  // the files the window asked about replacing
     QStringList errors;            // messages of the error boxes shown
+    int emulatorCalls = 0;         // emulator settings dialogs shown
 
     std::optional<QString> OpenImageFile() override {
         ++openCalls;
@@ -54,6 +56,13 @@ struct FakeDialogs final : UserDialogs {
         if (scaleAnswers.empty()) return std::nullopt;
         const double answer = std::clamp(scaleAnswers.front(), minimum, maximum);  // as the spin box keeps it
         scaleAnswers.pop_front();
+        return answer;
+    }
+    std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice&) override {
+        ++emulatorCalls;
+        if (emulatorAnswers.empty()) return std::nullopt;
+        const EmulatorChoice answer = emulatorAnswers.front();
+        emulatorAnswers.pop_front();
         return answer;
     }
     void ShowError(const QString& message) override { errors.push_back(message); }

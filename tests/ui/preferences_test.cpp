@@ -29,6 +29,8 @@ TEST_F(PreferencesTest, ASecondWindowStartsWithTheViewTheFirstLeft) {
         first.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->setChecked(true);
         first.OpenImageFile(picture);
         first.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(80);
+        firstDialogs.emulatorAnswers.push_back({QStringLiteral("/opt/vice/x64sc"), true});
+        first.findChild<QAction*>(QStringLiteral("EmulatorSettings"))->trigger();
     }
     QSettings store(SettingsFile(), QSettings::IniFormat);
     FakeDialogs secondDialogs;
@@ -38,6 +40,7 @@ TEST_F(PreferencesTest, ASecondWindowStartsWithTheViewTheFirstLeft) {
     EXPECT_TRUE(second.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->isChecked());
     EXPECT_EQ(Preferences(&store).LastFolder(), dir.path());
     EXPECT_EQ(RecentFiles(&store).Files(), QStringList{picture});
+    EXPECT_EQ(Preferences(&store).Emulator(), (EmulatorChoice{QStringLiteral("/opt/vice/x64sc"), true}));
     // The conversion settings start from their defaults.
     EXPECT_EQ(second.findChild<QSlider*>(QStringLiteral("TrackBar1"))->value(), 0);
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "document/picture_document.h"
+#include "support/disk_reader.h"
 #include "window_fixture.h"
 
 namespace morvalen::testing {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr qint64 RawSize = 16384;
 constexpr qint64 ProgramSize = 17922;
+constexpr qint64 DiskSize = 174848;
 
 class WindowSaveTest : public PictureWindowTest {
 protected:
@@ -33,9 +35,11 @@ protected:
 
 // Save Raw used to propose the .prg just saved and replace it unasked.
 TEST_F(WindowSaveTest, EachCommandProposesTheLastNameWithItsOwnExtension) {
-    for (const char* command : {"SaveRaw1", "SaveC64Prg1", "ExportPreview"}) Save(command, QString());
-    EXPECT_EQ(dialogs.proposedNames, (QStringList{InDir("photo.raw"), InDir("photo.prg"), InDir("photo.png")}));
-    EXPECT_EQ(dialogs.saveFilters.last(), QStringLiteral("PNG Image (*.png)"));
+    for (const char* command : {"SaveRaw1", "SaveC64Prg1", "ExportPreview", "SaveDiskImage"}) Save(command, QString());
+    EXPECT_EQ(dialogs.proposedNames,
+              (QStringList{InDir("photo.raw"), InDir("photo.prg"), InDir("photo.png"), InDir("photo.d64")}));
+    EXPECT_EQ(dialogs.saveFilters.mid(2), (QStringList{QStringLiteral("PNG Image (*.png)"),
+                                                       QStringLiteral("1541 Disk Image (*.d64)")}));
 
     Save("SaveC64Prg1", InDir("cup.prg"));
     Save("SaveRaw1", InDir("cup.raw"));  // the proposal taken as it is
@@ -65,6 +69,7 @@ TEST_F(WindowSaveTest, ANameTypedWithoutExtensionGetsTheCommandsOne) {
         {"ExportPreview", "c", "c.png", 0},
         {"SaveRaw1", "d.", "d.raw", RawSize},
         {"SaveRaw1", "e.bin", "e.bin", RawSize},
+        {"SaveDiskImage", "f", "f.d64", DiskSize},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -106,6 +111,28 @@ TEST_F(WindowSaveTest, ReplacingAFileUnderACompletedNameIsAskedFirst) {
     Save("SaveC64Prg1", InDir("fresh"));
     EXPECT_EQ(dialogs.replaceQuestions.size(), 2);
     EXPECT_EQ(QFileInfo(InDir("fresh.prg")).size(), ProgramSize);
+}
+
+// The disk holds the program file, named like the disk after the file the
+// user chose; an existing disk is replaced only when the user says so.
+TEST_F(WindowSaveTest, SaveDiskImageHoldsTheProgramFileNamedAfterTheDisk) {
+    Save("SaveC64Prg1", InDir("alone.prg"));
+    Save("SaveDiskImage", InDir("My Cat.d64"));
+    const QByteArray image = Contents(InDir("My Cat.d64"));
+    const auto disk = ReadDisk(std::span(reinterpret_cast<const std::uint8_t*>(image.constData()),
+                                         static_cast<std::size_t>(image.size())));
+    EXPECT_EQ(disk.name, "MY CAT");
+    ASSERT_EQ(disk.files.size(), 1U);
+    EXPECT_EQ(disk.files[0].name, "MY CAT");
+    const QByteArray program = Contents(InDir("alone.prg"));
+    EXPECT_EQ(disk.files[0].bytes, std::vector<std::uint8_t>(program.begin(), program.end()));
+    EXPECT_EQ(disk.freeBlocks, 664 - 71);
+
+    dialogs.replaceAnswers = {false};
+    Save("SaveDiskImage", InDir("My Cat"));
+    EXPECT_EQ(dialogs.replaceQuestions, QStringList{InDir("My Cat.d64")});
+    EXPECT_EQ(Contents(InDir("My Cat.d64")), image);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(WindowSaveTest, ExportPreviewWritesTheResultPreviewAsPng) {

@@ -1,0 +1,174 @@
+// View › "Show on C64 Emulator": disabled before the first conversion; with no
+// emulator to be found it says what it looks for and opens the settings; with
+// a stand-in emulator, a script that records how it was started and waits to
+// be told to end, the window goes on while it runs and the program file it
+// was given is gone once it has ended.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTest>
+
+#include "document/picture_document.h"
+#include "ui/emulator_choice.h"
+#include "window_fixture.h"
+
+namespace morvalen::testing {
+namespace {
+
+constexpr int WaitMilliseconds = 10000;
+
+// Records its arguments and the file it was given next to itself (NAME.args,
+// NAME.prg), then runs until NAME.go appears. The tests empty the PATH.
+constexpr const char* StandInScript = R"(#!/bin/sh
+PATH=/usr/bin:/bin
+printf '%s\n' "$@" >"$0.args.part" && mv "$0.args.part" "$0.args"
+for last; do :; done
+cp "$last" "$0.prg"
+while [ ! -e "$0.go" ]; do sleep 0.02; done
+)";
+
+class EmulatorTest : public PictureWindowTest {
+protected:
+    void SetUp() override {
+        savedPath = qgetenv("PATH");
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+        qputenv("PATH", QFile::encodeName(Bin()));  // nothing on the PATH but what a test puts there
+    }
+    void TearDown() override { qputenv("PATH", savedPath); }
+
+    QString Bin() const { return dir.filePath(QStringLiteral("bin")); }
+
+    QString WriteStandIn(const QString& path, const char* script = StandInScript) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QAction* ShowItem() { return Find<QAction>("ShowOnEmulator"); }
+
+    void OpenAndConvert() {
+        Open(WriteFilled("photo.jpg", 320, 200, Green));
+        ConvertButton()->click();
+    }
+
+    // The arguments the stand-in at path was started with, once it has written them.
+    QStringList StartedWith(const QString& standIn) {
+        const QString args = standIn + QStringLiteral(".args");
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(args); }, WaitMilliseconds)) return {};
+        QFile file(args);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QByteArray SavedProgram() {
+        const QString path = dir.filePath(QStringLiteral("saved.prg"));
+        window.Document().SaveProgram(QFile::encodeName(path).toStdString());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QByteArray savedPath;
+};
+
+TEST_F(EmulatorTest, DisabledBeforeTheFirstConversion) {
+    WriteStandIn(Bin() + QStringLiteral("/x64sc"));
+    EXPECT_FALSE(ShowItem()->isEnabled());
+    Open(WriteFilled("photo.jpg", 320, 200, Green));
+    EXPECT_FALSE(ShowItem()->isEnabled()) << "a picture, but nothing converted yet";
+    ShowItem()->trigger();
+    EXPECT_FALSE(QFileInfo::exists(Bin() + QStringLiteral("/x64sc.args")));
+    ConvertButton()->click();
+    EXPECT_TRUE(ShowItem()->isEnabled());
+}
+
+TEST_F(EmulatorTest, WithNoEmulatorTheItemSaysWhatItLooksForAndWhereToSetIt) {
+    OpenAndConvert();
+    Find<QMenu>("ViewMenu")->aboutToShow();
+    EXPECT_EQ(ShowItem()->text(),
+              QStringLiteral("Show on C64 Emulator (no x64sc or x64 on the PATH: set one in Emulator Settings...)"));
+    ShowItem()->trigger();
+    EXPECT_EQ(dialogs.emulatorCalls, 1) << "the settings are asked for";
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    // A program set that is not there is named.
+    dialogs.emulatorAnswers.push_back({QStringLiteral("/nowhere/x64sc"), false});
+    Find<QAction>("EmulatorSettings")->trigger();
+    EXPECT_EQ(ShowItem()->text(),
+              QStringLiteral("Show on C64 Emulator (/nowhere/x64sc not found: set another in Emulator Settings...)"));
+}
+
+// x64sc before x64 on the PATH; the window goes on while the emulator runs;
+// the program file is the conversion's and is removed once the emulator ends.
+TEST_F(EmulatorTest, AStandInOnThePathRunsTheConversionBesideTheWindow) {
+    const QString x64sc = WriteStandIn(Bin() + QStringLiteral("/x64sc"));
+    WriteStandIn(Bin() + QStringLiteral("/x64"));
+    OpenAndConvert();
+    Find<QMenu>("ViewMenu")->aboutToShow();
+    EXPECT_EQ(ShowItem()->text(), QStringLiteral("Show on C64 Emulator"));
+    ShowItem()->trigger();
+
+    const QStringList arguments = StartedWith(x64sc);
+    ASSERT_EQ(arguments.size(), 2) << arguments.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(arguments[0], QStringLiteral("-autostart"));
+    const QString programFile = arguments[1];
+    EXPECT_EQ(QFileInfo(programFile).fileName(), QStringLiteral("photo.prg"));
+    EXPECT_TRUE(QFileInfo::exists(programFile)) << "kept while the emulator runs";
+    EXPECT_FALSE(QFileInfo::exists(Bin() + QStringLiteral("/x64.args")));
+
+    // The window is in use meanwhile: a new picture converts.
+    Open(WriteFilled("other.jpg", 320, 200, Red));
+    ConvertButton()->click();
+
+    QFile(x64sc + QStringLiteral(".go")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QFileInfo(programFile).path()); }, WaitMilliseconds))
+        << "the temporary file is removed when the emulator ends";
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+
+    // What it was given is the first conversion's program file.
+    QFile given(x64sc + QStringLiteral(".prg"));
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    const QByteArray program = given.readAll();
+    EXPECT_EQ(program.size(), 17922);
+    EXPECT_NE(program, SavedProgram()) << "the second picture converts differently";
+    Open(WriteFilled("photo.jpg", 320, 200, Green));
+    ConvertButton()->click();
+    EXPECT_EQ(program, SavedProgram());
+}
+
+// A program set in the settings, by path, started as an NTSC C64; x64 is used
+// when it is the only one on the PATH.
+TEST_F(EmulatorTest, TheProgramAndMachineSetInTheSettings) {
+    const QString own = WriteStandIn(dir.filePath(QStringLiteral("my emulator")));
+    const QString x64 = WriteStandIn(Bin() + QStringLiteral("/x64"));
+    OpenAndConvert();
+
+    ShowItem()->trigger();
+    EXPECT_EQ(StartedWith(x64).value(0), QStringLiteral("-autostart"));
+    QFile(x64 + QStringLiteral(".go")).open(QIODevice::WriteOnly);
+
+    dialogs.emulatorAnswers.push_back({own, true});
+    Find<QAction>("EmulatorSettings")->trigger();
+    ShowItem()->trigger();
+    const QStringList arguments = StartedWith(own);
+    ASSERT_EQ(arguments.size(), 3);
+    EXPECT_EQ(arguments.mid(0, 2), (QStringList{QStringLiteral("-ntsc"), QStringLiteral("-autostart")}));
+    QFile(own + QStringLiteral(".go")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QFileInfo(arguments[2]).path()); }, WaitMilliseconds));
+}
+
+TEST_F(EmulatorTest, AnEmulatorThatCannotStartIsReported) {
+    const QString broken = WriteStandIn(Bin() + QStringLiteral("/x64sc"), "#!/nonexistent/shell\n");
+    OpenAndConvert();
+    ShowItem()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.errors.isEmpty(); }, WaitMilliseconds));
+    EXPECT_TRUE(dialogs.errors.first().startsWith(QStringLiteral("Cannot start ") + broken + QStringLiteral(": ")))
+        << dialogs.errors.first().toStdString();
+}
+
+}  // namespace
+}  // namespace morvalen::testing
