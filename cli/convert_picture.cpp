@@ -29,10 +29,10 @@ void ConvertPicture(const std::string& path, const CliOptions& options, PictureD
 
 void SaveResults(const std::string& input, const CliOptions& options, const PictureDocument& document) {
     if (!NamesOutputFiles(options)) {
-        document.SaveProgram(DefaultProgramFile(input));
+        document.SaveProgram(DefaultProgramFile(input), options.machine);
         return;
     }
-    if (!options.programFile.empty()) document.SaveProgram(options.programFile);
+    if (!options.programFile.empty()) document.SaveProgram(options.programFile, options.machine);
     if (!options.rawFile.empty()) document.SaveRaw(options.rawFile);
     if (!options.previewFile.empty()) document.SavePreviewPng(options.previewFile);
 }

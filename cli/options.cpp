@@ -14,8 +14,8 @@ namespace morvalen {
 namespace {
 
 enum class OptionId {
-    Output, Raw, Preview, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue, Brightness, Contrast,
-    Swap, Score, Jobs, Help, Version
+    Output, Raw, Preview, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
+    Brightness, Contrast, Swap, Score, Jobs, Help, Version
 };
 
 struct OptionSpec {
@@ -25,10 +25,11 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 20> OptionTable = {{
+constexpr std::array<OptionSpec, 21> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
+    {"machine", 0, true, OptionId::Machine},
     {"offset", 0, true, OptionId::Offset},
     {"scale", 0, true, OptionId::Scale},
     {"pal-aspect", 0, false, OptionId::PalAspect},
@@ -206,6 +207,14 @@ Problem SetDither(CliOptions& options, std::string_view value) {
     return Fail("--dither: " + Quoted(value) + " is not one of " + names);
 }
 
+Problem SetMachine(CliOptions& options, std::string_view value) {
+    if (value == "pal" || value == "any") {
+        options.machine = value == "pal" ? ViewerMachine::Pal : ViewerMachine::Any;
+        return std::nullopt;
+    }
+    return Fail("--machine: " + Quoted(value) + " is not pal or any");
+}
+
 Problem SetFileName(std::string& target, std::string_view name, std::string_view value) {
     if (value.empty()) return Fail(std::string(name) + ": the file name is empty");
     target = value;
@@ -219,6 +228,7 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Output: return SetFileName(options.programFile, name, value);
         case OptionId::Raw: return SetFileName(options.rawFile, name, value);
         case OptionId::Preview: return SetFileName(options.previewFile, name, value);
+        case OptionId::Machine: return SetMachine(options, value);
         case OptionId::Offset: return SetOffset(options, value);
         case OptionId::Scale: return SetScale(options, value);
         case OptionId::PalAspect: options.framing.palAspect = true; return std::nullopt;

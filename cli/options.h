@@ -11,6 +11,7 @@
 
 #include "core/conversion_settings.h"
 #include "core/framing.h"
+#include "core/viewer_machine.h"
 
 namespace morvalen {
 
@@ -19,6 +20,7 @@ struct CliOptions {
     std::string programFile;  // -o; empty: <stem>.prg per input unless --raw or --preview is given
     std::string rawFile;      // empty: none
     std::string previewFile;  // empty: none
+    ViewerMachine machine = ViewerMachine::Pal;  // --machine: which C64s the program files run on
     // Pixel of the scaled picture that lands at the preview's top-left, before clamping.
     int offsetX = 0;
     int offsetY = 0;

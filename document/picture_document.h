@@ -11,6 +11,7 @@
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
 #include "core/preview_surface.h"
+#include "core/viewer_machine.h"
 #include "core/workspace.h"
 #include "document/large_pages.h"
 #include "intake/framing.h"
@@ -123,7 +124,9 @@ public:
 
     // The files of the last conversion. Each throws UserError naming the file.
     void SaveRaw(const std::string& path) const;
-    void SaveProgram(const std::string& path) const;
+    // The program file with the PAL viewer, or with the viewer for machine.
+    void SaveProgram(const std::string& path) const { SaveProgram(path, ViewerMachine::Pal); }
+    void SaveProgram(const std::string& path, ViewerMachine machine) const;
     void SavePreviewPng(const std::string& path) const;
 
 private:

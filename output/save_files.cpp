@@ -1,5 +1,6 @@
 #include "output/save_files.h"
 
+#include "output/program_file.h"
 #include "output/replace_file.h"
 
 namespace morvalen {
@@ -8,8 +9,8 @@ void SaveRaw(const ConversionWorkspace& ws, const std::string& path) {
     ReplaceFile(path, {ws.MemoryImage});
 }
 
-void SaveProgram(const ConversionWorkspace& ws, const std::string& path) {
-    ReplaceFile(path, {ws.ViewerProgram, ws.MemoryImage});
+void SaveProgram(const ConversionWorkspace& ws, const std::string& path, ViewerMachine machine) {
+    ReplaceFile(path, {ProgramFile(ws, machine)});
 }
 
 }  // namespace morvalen

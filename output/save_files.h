@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/viewer_machine.h"
 #include "core/workspace.h"
 
 namespace morvalen {
@@ -11,7 +12,7 @@ namespace morvalen {
 // The 16,384 bytes of MemoryImage. Throws UserError naming the file and the reason.
 void SaveRaw(const ConversionWorkspace& ws, const std::string& path);
 
-// ViewerProgram (1,538 bytes) then MemoryImage: 17,922 bytes. Throws UserError.
-void SaveProgram(const ConversionWorkspace& ws, const std::string& path);
+// The program file for machine (see output/program_file.h). Throws UserError.
+void SaveProgram(const ConversionWorkspace& ws, const std::string& path, ViewerMachine machine = ViewerMachine::Pal);
 
 }  // namespace morvalen
