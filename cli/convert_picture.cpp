@@ -23,16 +23,17 @@ void ConvertPicture(const std::string& path, const CliOptions& options, PictureD
     ConversionSettings settings = options.settings;
     settings.colors = options.colors;
     document.SetSettings(settings);
+    document.SetProgramMachine(options.machine);
     if (options.autoColors) document.SuggestColors();
     document.Convert(observer);
 }
 
 void SaveResults(const std::string& input, const CliOptions& options, const PictureDocument& document) {
     if (!NamesOutputFiles(options)) {
-        document.SaveProgram(DefaultProgramFile(input), options.machine);
+        document.SaveProgram(DefaultProgramFile(input));
         return;
     }
-    if (!options.programFile.empty()) document.SaveProgram(options.programFile, options.machine);
+    if (!options.programFile.empty()) document.SaveProgram(options.programFile);
     if (!options.rawFile.empty()) document.SaveRaw(options.rawFile);
     if (!options.previewFile.empty()) document.SavePreviewPng(options.previewFile);
 }

@@ -98,6 +98,10 @@ public:
     // redraws the source preview. The capture happens at the next Convert.
     void SetOffset(PictureOffset requested);
 
+    // Which C64s the program files run on; the PAL viewer until set.
+    ViewerMachine ProgramMachine() const { return programMachine_; }
+    void SetProgramMachine(ViewerMachine machine) { programMachine_ = machine; }
+
     const ConversionSettings& Settings() const { return settings_; }
     void SetSettings(const ConversionSettings& settings) { settings_ = settings; }
     void SetColor(int slot, int paletteIndex) { settings_.colors[static_cast<std::size_t>(slot)] = paletteIndex; }
@@ -124,9 +128,8 @@ public:
 
     // The files of the last conversion. Each throws UserError naming the file.
     void SaveRaw(const std::string& path) const;
-    // The program file with the PAL viewer, or with the viewer for machine.
-    void SaveProgram(const std::string& path) const { SaveProgram(path, ViewerMachine::Pal); }
-    void SaveProgram(const std::string& path, ViewerMachine machine) const;
+    // The program file, with the viewer for ProgramMachine().
+    void SaveProgram(const std::string& path) const;
     void SavePreviewPng(const std::string& path) const;
 
 private:
@@ -154,6 +157,7 @@ private:
     Framing framing_;
     PictureOffset offset_;
     ConversionSettings settings_;
+    ViewerMachine programMachine_ = ViewerMachine::Pal;
     // The settings of the last conversion, which its score measures, and the
     // score once asked for.
     ConversionSettings convertedSettings_;

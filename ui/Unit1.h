@@ -20,7 +20,7 @@
 // Controls added since have names that say what they are (SuggestButton,
 // DitherKernel, ScaleLabel, ScoreLabel, ResultMark, the menus and their
 // actions: ViewMenu, ConvertAsYouChange, Zoom1x .. Zoom3x, ExportPreview,
-// EditMenu, Undo, Redo, RecentMenu, BeforeAfter).
+// EditMenu, Undo, Redo, RecentMenu, BeforeAfter, RunsOnAnyC64).
 #pragma once
 
 #include <QMainWindow>
@@ -100,6 +100,8 @@ public:
     void SaveRaw1Click();
     void SaveC64Prg1Click();
     void ExportPreviewClick();
+    // File menu: program files for any C64 (PAL and NTSC) or for PAL ones.
+    void RunsOnAnyC64Toggled(bool on);
     // View menu: "Convert As You Change" and the display zoom of both previews.
     void ConvertAsYouChangeToggled(bool on);
     void ZoomClick(int zoom);
@@ -277,6 +279,7 @@ private:
     QComboBox* DitherKernel = nullptr;
     QAction* PalAspectAction = nullptr;
     QAction* ConvertAsYouChange = nullptr;
+    QAction* RunsOnAnyC64 = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
     QAction* BeforeAfter = nullptr;
     QMenu* RecentMenu = nullptr;

@@ -2,9 +2,8 @@
 ; NTSC (6567R56A) and PAL-N (Drean). Loaded to $0801, the start of BASIC, so
 ; that LOAD"NAME",8 and LOAD"NAME",8,1 both put it in place, with the picture
 ; behind it at $0e00-$4dff as in the PAL viewer; started by RUN. It times one
-; frame to learn which VIC-II it runs on, pads the two cycle-exact delays by
-; the cycles that machine's raster line has beyond 63, and then shows the
-; picture as the PAL viewer does.
+; frame to learn which VIC-II it runs on, sets its two cycle-exact delays for
+; that machine, and then shows the picture as the PAL viewer does.
 ;
 ; Assemble: 64tass --nostart -o viewer_any.bin viewer_any.asm  (1,535 bytes, $0801-$0dff)
 
@@ -81,8 +80,8 @@ time_frame  lda #timer_stop
             sta cia1_control_a
             lda cia1_timer_a + 1
 
-            ; The longest frame whose floor the count reaches; then both
-            ; delay slots get that machine's length.
+            ; The machine is the last in the list (the shortest frame) whose
+            ; floor the count reaches; its delays go into the slots.
             ldx #len(frame_cycles) - 1
 -           cmp floors,x
             bcs +
