@@ -23,6 +23,7 @@ void ConvertPicture(const std::string& path, const CliOptions& options, PictureD
     ConversionSettings settings = options.settings;
     settings.colors = options.colors;
     document.SetSettings(settings);
+    document.SetProgramMachine(options.machine);
     if (options.autoColors) document.SuggestColors();
     document.Convert(observer);
 }

@@ -22,6 +22,9 @@ Output (one INPUT only):
   -o, --output FILE     write the C64 program file (.prg)
       --raw FILE        write the raw 16,384-byte memory image
       --preview FILE    write the 320x200 result preview as a PNG
+      --machine MACHINE pal (default): program files for the PAL C64, loaded
+                        with LOAD"NAME",8,1; any: for every C64, PAL or NTSC,
+                        loaded with LOAD"NAME",8 or LOAD"NAME",8,1
 
 Disk image (any number of INPUTs):
       --d64 FILE        write every picture onto one 1541 disk image, each

@@ -14,7 +14,7 @@ namespace morvalen {
 namespace {
 
 enum class OptionId {
-    Output, Raw, Preview, Disk, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
+    Output, Raw, Preview, Disk, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
     Brightness, Contrast, Swap, Score, Jobs, Help, Version
 };
 
@@ -30,6 +30,7 @@ constexpr std::array<OptionSpec, 21> OptionTable = {{
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
     {"d64", 0, true, OptionId::Disk},
+    {"machine", 0, true, OptionId::Machine},
     {"offset", 0, true, OptionId::Offset},
     {"scale", 0, true, OptionId::Scale},
     {"pal-aspect", 0, false, OptionId::PalAspect},
@@ -207,6 +208,14 @@ Problem SetDither(CliOptions& options, std::string_view value) {
     return Fail("--dither: " + Quoted(value) + " is not one of " + names);
 }
 
+Problem SetMachine(CliOptions& options, std::string_view value) {
+    if (value == "pal" || value == "any") {
+        options.machine = value == "pal" ? ViewerMachine::Pal : ViewerMachine::Any;
+        return std::nullopt;
+    }
+    return Fail("--machine: " + Quoted(value) + " is not pal or any");
+}
+
 Problem SetFileName(std::string& target, std::string_view name, std::string_view value) {
     if (value.empty()) return Fail(std::string(name) + ": the file name is empty");
     target = value;
@@ -221,6 +230,7 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Raw: return SetFileName(options.rawFile, name, value);
         case OptionId::Preview: return SetFileName(options.previewFile, name, value);
         case OptionId::Disk: return SetFileName(options.diskFile, name, value);
+        case OptionId::Machine: return SetMachine(options, value);
         case OptionId::Offset: return SetOffset(options, value);
         case OptionId::Scale: return SetScale(options, value);
         case OptionId::PalAspect: options.framing.palAspect = true; return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "core/conversion_settings.h"
 #include "core/framing.h"
+#include "core/viewer_machine.h"
 
 namespace morvalen {
 
@@ -20,6 +21,7 @@ struct CliOptions {
     std::string rawFile;      // empty: none
     std::string previewFile;  // empty: none
     std::string diskFile;     // --d64: every picture onto this disk image; empty: none
+    ViewerMachine machine = ViewerMachine::Pal;  // --machine: which C64s the program files run on
     // Pixel of the scaled picture that lands at the preview's top-left, before clamping.
     int offsetX = 0;
     int offsetY = 0;

@@ -5,6 +5,7 @@
 
 #include "output/disk_image.h"
 #include "output/disk_names.h"
+#include "output/program_file.h"
 #include "output/save_files.h"
 
 namespace morvalen {
@@ -29,7 +30,7 @@ std::optional<std::string> PictureDisk::SpaceProblem(std::size_t pictures) {
 }
 
 void PictureDisk::Put(std::size_t slot, const std::string& nameFile, const PictureDocument& document) {
-    slots_.at(slot) = Picture{NameFromStem(nameFile, FallbackFileName), ProgramFileBytes(document.Workspace())};
+    slots_.at(slot) = Picture{NameFromStem(nameFile, FallbackFileName), ProgramFile(document.Workspace(), document.ProgramMachine())};
 }
 
 bool PictureDisk::Empty() const {

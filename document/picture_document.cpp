@@ -255,7 +255,9 @@ void PictureDocument::SuggestColors() {
 
 void PictureDocument::SaveRaw(const std::string& path) const { morvalen::SaveRaw(buffers_->workspace, path); }
 
-void PictureDocument::SaveProgram(const std::string& path) const { morvalen::SaveProgram(buffers_->workspace, path); }
+void PictureDocument::SaveProgram(const std::string& path) const {
+    morvalen::SaveProgram(buffers_->workspace, path, programMachine_);
+}
 
 void PictureDocument::SavePreviewPng(const std::string& path) const { morvalen::SavePreviewPng(buffers_->result, path); }
 

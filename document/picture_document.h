@@ -12,6 +12,7 @@
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
 #include "core/preview_surface.h"
+#include "core/viewer_machine.h"
 #include "core/workspace.h"
 #include "document/large_pages.h"
 #include "intake/framed_load.h"
@@ -107,6 +108,10 @@ public:
     // redraws the source preview. The capture happens at the next Convert.
     void SetOffset(PictureOffset requested);
 
+    // Which C64s the program files run on; the PAL viewer until set.
+    ViewerMachine ProgramMachine() const { return programMachine_; }
+    void SetProgramMachine(ViewerMachine machine) { programMachine_ = machine; }
+
     const ConversionSettings& Settings() const { return settings_; }
     void SetSettings(const ConversionSettings& settings) { settings_ = settings; }
     void SetColor(int slot, int paletteIndex) { settings_.colors[static_cast<std::size_t>(slot)] = paletteIndex; }
@@ -133,6 +138,7 @@ public:
 
     // The files of the last conversion. Each throws UserError naming the file.
     void SaveRaw(const std::string& path) const;
+    // The program file, with the viewer for ProgramMachine().
     void SaveProgram(const std::string& path) const;
     void SavePreviewPng(const std::string& path) const;
     // A 1541 disk image holding the program file as its one file, named like
@@ -176,6 +182,7 @@ private:
     Framing framing_;
     PictureOffset offset_;
     ConversionSettings settings_;
+    ViewerMachine programMachine_ = ViewerMachine::Pal;
     // The settings of the last conversion, which its score measures, and the
     // score once asked for.
     ConversionSettings convertedSettings_;

@@ -1,5 +1,6 @@
 #include "output/save_files.h"
 
+#include "output/program_file.h"
 #include "output/replace_file.h"
 
 namespace morvalen {
@@ -8,14 +9,8 @@ void SaveRaw(const ConversionWorkspace& ws, const std::string& path) {
     ReplaceFile(path, {ws.MemoryImage});
 }
 
-std::vector<std::uint8_t> ProgramFileBytes(const ConversionWorkspace& ws) {
-    std::vector<std::uint8_t> bytes(ws.ViewerProgram.begin(), ws.ViewerProgram.end());
-    bytes.insert(bytes.end(), ws.MemoryImage.begin(), ws.MemoryImage.end());
-    return bytes;
-}
-
-void SaveProgram(const ConversionWorkspace& ws, const std::string& path) {
-    ReplaceFile(path, {ProgramFileBytes(ws)});
+void SaveProgram(const ConversionWorkspace& ws, const std::string& path, ViewerMachine machine) {
+    ReplaceFile(path, {ProgramFile(ws, machine)});
 }
 
 }  // namespace morvalen

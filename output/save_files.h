@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/viewer_machine.h"
 #include "core/workspace.h"
 
 namespace morvalen {
@@ -13,12 +14,12 @@ namespace morvalen {
 // The 16,384 bytes of MemoryImage. Throws UserError naming the file and the reason.
 void SaveRaw(const ConversionWorkspace& ws, const std::string& path);
 
-// The bytes of a program file: ViewerProgram (1,538 bytes) then MemoryImage,
-// 17,922 bytes. A disk image holds the same bytes as its files.
+// The size of a program file for PAL (ViewerProgram, 1,538 bytes, then
+// MemoryImage); the one for any C64 is a byte shorter. A disk image holds the
+// same bytes as its files.
 inline constexpr std::size_t ProgramFileSize = ViewerProgramSize + MemoryImageSize;
-std::vector<std::uint8_t> ProgramFileBytes(const ConversionWorkspace& ws);
 
-// ProgramFileBytes as a file. Throws UserError.
-void SaveProgram(const ConversionWorkspace& ws, const std::string& path);
+// The program file for machine (see output/program_file.h). Throws UserError.
+void SaveProgram(const ConversionWorkspace& ws, const std::string& path, ViewerMachine machine = ViewerMachine::Pal);
 
 }  // namespace morvalen

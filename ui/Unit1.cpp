@@ -172,6 +172,7 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     Scale.zoom = Prefs->Zoom(ZoomCount);
     ZoomActions[static_cast<std::size_t>(Scale.zoom - 1)]->setChecked(true);
     ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
+    RunsOnAnyC64->setChecked(Prefs->RunsOnAnyC64());
     ApplyPreviewScale();
     FormCreate();
     Shown = CurrentState();
@@ -357,6 +358,10 @@ void TForm1::CreateMenu() {
         action->setShortcut(item.shortcut);
         if (item.handler == &TForm1::OpenImage1Click) CreateRecentMenu(file);
     }
+    RunsOnAnyC64 = file->addAction(tr("Runs on Any C64 (PAL and NTSC)"));
+    RunsOnAnyC64->setObjectName(QStringLiteral("RunsOnAnyC64"));
+    RunsOnAnyC64->setCheckable(true);
+    connect(RunsOnAnyC64, &QAction::toggled, this, &TForm1::RunsOnAnyC64Toggled);
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("Exit1"));

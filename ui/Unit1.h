@@ -21,7 +21,7 @@
 // DitherKernel, ScaleLabel, ScoreLabel, ResultMark, the menus and their
 // actions: ViewMenu, ConvertAsYouChange, Zoom1x .. Zoom3x, ExportPreview,
 // EditMenu, Undo, Redo, RecentMenu, BeforeAfter, SaveDiskImage,
-// ShowOnEmulator, EmulatorSettings).
+// ShowOnEmulator, EmulatorSettings, RunsOnAnyC64).
 #pragma once
 
 #include <QMainWindow>
@@ -103,6 +103,8 @@ public:
     void SaveC64Prg1Click();
     void ExportPreviewClick();
     void SaveDiskImageClick();
+    // File menu: program files for any C64 (PAL and NTSC) or for PAL ones.
+    void RunsOnAnyC64Toggled(bool on);
     // View menu: "Convert As You Change" and the display zoom of both previews.
     void ConvertAsYouChangeToggled(bool on);
     void ZoomClick(int zoom);
@@ -290,6 +292,7 @@ private:
     QComboBox* ColorModeChoice = nullptr;
     QAction* PalAspectAction = nullptr;
     QAction* ConvertAsYouChange = nullptr;
+    QAction* RunsOnAnyC64 = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
     QAction* BeforeAfter = nullptr;
     QMenu* RecentMenu = nullptr;

@@ -176,6 +176,11 @@ void TForm1::SaveWith(const SaveCommand& command) {
 
 void TForm1::SaveRaw1Click() { SaveWith(RawSave); }
 void TForm1::SaveC64Prg1Click() { SaveWith(ProgramSave); }
+
+void TForm1::RunsOnAnyC64Toggled(bool on) {
+    Prefs->SetRunsOnAnyC64(on);
+    Document_->SetProgramMachine(on ? ViewerMachine::Any : ViewerMachine::Pal);
+}
 void TForm1::ExportPreviewClick() { SaveWith(PreviewSave); }
 void TForm1::SaveDiskImageClick() { SaveWith(DiskSave); }
 

@@ -7,6 +7,7 @@ namespace {
 
 const QString ZoomKey = QStringLiteral("view/zoom");
 const QString ConvertAsYouChangeKey = QStringLiteral("view/convertAsYouChange");
+const QString RunsOnAnyC64Key = QStringLiteral("files/runsOnAnyC64");
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
 const QString EmulatorProgramKey = QStringLiteral("emulator/program");
 const QString EmulatorNtscKey = QStringLiteral("emulator/ntsc");
@@ -35,6 +36,10 @@ void Preferences::SetZoom(int zoom) { SetValue(ZoomKey, zoom); }
 bool Preferences::ConvertAsYouChange() const { return Value(ConvertAsYouChangeKey).toBool(); }
 
 void Preferences::SetConvertAsYouChange(bool on) { SetValue(ConvertAsYouChangeKey, on); }
+
+bool Preferences::RunsOnAnyC64() const { return Value(RunsOnAnyC64Key).toBool(); }
+
+void Preferences::SetRunsOnAnyC64(bool on) { SetValue(RunsOnAnyC64Key, on); }
 
 QString Preferences::LastFolder() const { return Value(LastFolderKey).toString(); }
 

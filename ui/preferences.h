@@ -1,6 +1,6 @@
 // The view preferences the window remembers between sessions: the zoom,
-// "Convert As You Change", the folder pictures were last opened from and the
-// emulator that shows a conversion.
+// "Convert As You Change", "Runs on Any C64", the folder pictures were last
+// opened from and the emulator that shows a conversion.
 // The conversion settings are not among them: they start from their
 // defaults every time.
 #pragma once
@@ -24,6 +24,9 @@ public:
     void SetZoom(int zoom);
     bool ConvertAsYouChange() const;
     void SetConvertAsYouChange(bool on);
+    // Program files with the viewer for any C64 instead of the PAL one.
+    bool RunsOnAnyC64() const;
+    void SetRunsOnAnyC64(bool on);
     // Empty when no picture was opened yet.
     QString LastFolder() const;
     void SetLastFolder(const QString& folder);

@@ -6,114 +6,13 @@
 ;
 ; Assemble: 64tass --nostart -o viewer.bin viewer.asm  (1,536 bytes, $0800-$0dff)
 
-; ---- hardware -------------------------------------------------------------
-
-cpu_port     = $01                  ; 6510 memory configuration
-
-vic_sprite_x = $d000                ; sprite n X at +2n, Y at +2n+1
-vic_sprite_y = $d001
-vic_x_msb    = $d010                ; bit 8 of the X positions
-vic_control1 = $d011                ; bit 7: raster compare bit 8
-vic_raster   = $d012                ; raster line, low 8 bits
-vic_enable   = $d015
-vic_control2 = $d016
-vic_memory   = $d018                ; screen matrix and bitmap base
-vic_irqflag  = $d019
-vic_irqmask  = $d01a
-vic_priority = $d01b                ; set: sprite behind foreground
-vic_multi    = $d01c
-vic_expand_x = $d01d
-vic_border   = $d020
-vic_backgr   = $d021
-vic_sprite_colour = $d027           ; sprite n at +n
-
-cia1_icr     = $dc0d
-cia2_port_a  = $dd00                ; bits 0-1: VIC-II bank, inverted
-cia2_icr     = $dd0d
-
-nmi_vector   = $fffa
-reset_vector = $fffc
-irq_vector   = $fffe
-
-; ---- memory -----------------------------------------------------------------
-
-load_start   = $0e00                ; where the picture lands with the viewer
-bank         = $4000                ; VIC-II bank 1, the picture's home
-pages        = 64                   ; 16 KB
-matrix0      = bank + $0000
-matrix1      = bank + $0400
-pointers     = $03f8                ; sprite pointers behind each matrix
-first_block  = $20                  ; block of band 0, sprite 0: bank + $0800
-
-; ---- register values --------------------------------------------------------
-
-port_roms    = $33                  ; BASIC, KERNAL, character ROM; no I/O
-port_io      = $35                  ; RAM everywhere, I/O at $d000
-port_io_motor_off = $05             ; as port_io, cassette motor line low
-memory_m0    = $08                  ; matrix 0 at $4000, bitmap at $6000
-memory_m1    = $18                  ; matrix 1 at $4400, bitmap at $6000
-bank1        = $02
-hires_on     = $3b                  ; bitmap, display on, 25 rows, y scroll 3
-hires_cols   = $c8                  ; 40 columns, x scroll 0, no multicolour
-sprites_0_6  = $7f
-cia_all_off  = $7f
-
-irq_line1    = $28                  ; first handler: line 40
-irq_line2    = $29                  ; second handler: line 41
-band_height  = 21
-band0_y      = 50                   ; level with bitmap row 0
-sprite_x0    = 24                   ; left edge of the 320-pixel display
-sprite_step  = 48                   ; one X-expanded sprite
-
-; ---- macros -----------------------------------------------------------------
-
-; Even bands show matrix 0, odd bands matrix 1: the hidden one takes the
-; next band's pointers while the shown one feeds the sprites on screen.
-matrix_of   .function k
-            .endf matrix0 + (k & 1) * (matrix1 - matrix0)
-memory_of   .function k
-            .endf memory_m0 + (k & 1) * (memory_m1 - memory_m0)
-
-; Polls until the raster register reads \line: 7 cycles a round (8 where
-; the branch crosses a page), so the code after it runs early in that line.
-wait_line   .macro line
-            ldx #\line
--           cpx vic_raster          ; 4
-            bne -                   ; 3 while waiting
-            .endm
-
-; Band \band: Y for all eight sprites, then their pointers into the matrix
-; not being shown, both while band \band - 1 is still on screen.
-band_setup  .macro band
-            lda #band0_y + \band * band_height
-            sta vic_sprite_y + 0
-            sta vic_sprite_y + 2
-            sta vic_sprite_y + 4
-            sta vic_sprite_y + 6
-            sta vic_sprite_y + 8
-            sta vic_sprite_y + 10
-            sta vic_sprite_y + 12
-            sta vic_sprite_y + 14
-            .for i := 0, i < 8, i += 1
-            lda #first_block + \band * 8 + i
-            sta matrix_of(\band) + pointers + i
-            .next
-            .endm
-
-; A whole band: set it up once its first line comes, then switch the VIC-II
-; to its matrix early on the line where its sprites start.
-next_band   .macro band, first_line
-            #wait_line \first_line
-            #band_setup \band
-            #wait_line band0_y + \band * band_height
-            lda #memory_of(\band)
-            sta vic_memory
-            .endm
+            .include "hardware.inc"
+            .include "multiplexer.inc"
 
 ; ---- BASIC line: 10 SYS2062 --------------------------------------------------
 
             * = $0800
-            .byte $00               ; in front of every BASIC program
+load_address .byte $00              ; in front of every BASIC program
 basic_line  .word basic_end         ; link to the next line
             .word 10                ; line number
             .byte $9e               ; SYS
@@ -257,6 +156,7 @@ raster_irq2 txs                     ; 2
             lda #hires_cols
             sta vic_control2
             jsr frame
+frame_return
             jmp +
 +           lda #<raster_irq1
             sta irq_vector
@@ -342,3 +242,15 @@ frame_end   rts
 
             .fill $0e00 - *, $00
             .cerror * != $0e00, "the viewer must fill $0800-$0dff exactly"
+
+; ---- exported: the addresses the converter and its tests read ------------------
+
+exported    .block
+load        = load_address          ; the program file's load address
+colour      = sprite_colour         ; the sprite colour's palette index
+entry       = entry
+idle        = idle
+frame       = frame
+frame_return = frame_return
+frame_end   = frame_end
+            .bend

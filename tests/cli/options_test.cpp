@@ -27,7 +27,8 @@ std::string Describe(const CliOptions& o) {
       << " version=" << o.version << " offsetGiven=" << o.offsetGiven
       << " perCell=" << (o.settings.colorMode == ColorMode::PerCell)
       << " sprite=" << (o.settings.spriteColor ? *o.settings.spriteColor : -1) << " spriteGiven=" << o.spriteColorGiven
-      << " scale=" << static_cast<int>(o.framing.preset) << "/" << o.framing.percent << " pal=" << o.framing.palAspect;
+      << " scale=" << static_cast<int>(o.framing.preset) << "/" << o.framing.percent << " pal=" << o.framing.palAspect
+      << " machine=" << static_cast<int>(o.machine);
     return s.str();
 }
 
@@ -46,6 +47,12 @@ TEST(ParseOptions, GoodCommandLines) {
     const std::vector<GoodCase> cases = {
         {"one input takes the desktop defaults", {"a.jpg"}, [](CliOptions& o) { o.inputs = {"a.jpg"}; }},
         {"several inputs keep their order", {"b/c.bmp", "a.jpg"}, [](CliOptions& o) { o.inputs = {"b/c.bmp", "a.jpg"}; }},
+        {"a viewer for any C64", {"--machine", "any", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.machine = ViewerMachine::Any;
+         }},
+        {"the last --machine counts", {"--machine=any", "a.jpg", "--machine=pal"}, [](CliOptions& o) { o.inputs = {"a.jpg"}; }},
         {"all three outputs, options after the input",
          {"a.jpg", "-o", "x.prg", "--raw", "x.raw", "--preview", "x.png"},
          [](CliOptions& o) {
@@ -284,6 +291,9 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         {"offset with a word", {"--offset", "10,top", "a.jpg"}, "--offset: '10,top' is not X,Y"},
         {"offset beyond int", {"--offset", "3000000000,0", "a.jpg"}, "--offset: '3000000000,0' is not X,Y"},
         {"empty file name", {"--raw", "", "a.jpg"}, "--raw: the file name is empty"},
+        {"unknown machine", {"--machine", "ntsc", "a.jpg"}, "--machine: 'ntsc' is not pal or any"},
+        {"machine names are lower case", {"--machine", "ANY", "a.jpg"}, "--machine: 'ANY' is not pal or any"},
+        {"machine without a value", {"a.jpg", "--machine"}, "--machine needs a value"},
         {"-o with two inputs", {"-o", "x.prg", "a.jpg", "b.jpg"}, "-o, --raw and --preview name the file of one picture, but 2 inputs were given"},
         {"--raw with two inputs", {"a.jpg", "b.jpg", "--raw", "x.raw"}, "but 2 inputs were given"},
         {"--preview with three inputs", {"a.jpg", "b.jpg", "c.bmp", "--preview", "x.png"}, "but 3 inputs were given"},

@@ -188,6 +188,23 @@ TEST(RunCli, WritesTheSameFilesAsTheDesktopProgram) {
     }
 }
 
+TEST(RunCli, MachineAnyWritesTheViewerForAnyC64BeforeTheSameImage) {
+    TempFolder folder;
+    const std::string picture = (Samples / "coffee.jpg").string();
+    ASSERT_EQ(RunCli(folder.path, {"-o", "pal.prg", picture}).exitCode, 0);
+    const auto run = RunCli(folder.path, {"--machine", "any", "-o", "any.prg", "--raw", "any.raw", picture});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const auto pal = ReadBytes(folder.path / "pal.prg");
+    const auto raw = ReadBytes(folder.path / "any.raw");
+    ASSERT_EQ(pal.size(), 17922u);
+    EXPECT_EQ(std::vector<std::uint8_t>(pal.begin() + 1538, pal.end()), raw);
+    const auto viewer = AnyViewerProgram(pal[530]);
+    std::vector<std::uint8_t> expected(viewer.begin(), viewer.end());
+    expected.insert(expected.end(), raw.begin(), raw.end());
+    EXPECT_EQ(ReadBytes(folder.path / "any.prg"), expected);
+}
+
 // Framing on the command line gives what a document framed the same way gives,
 // and the same pixels as PNG or BMP give the same files.
 TEST(RunCli, FramingAndPictureFormatsMatchTheDocument) {

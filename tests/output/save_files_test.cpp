@@ -81,17 +81,45 @@ TEST_F(SaveFixture, RawIsTheMemoryImageAndProgramIsViewerThenImage) {
     EXPECT_EQ(prg[1], 0x08);
 }
 
+// The viewer for any C64 loads at $0801, one byte later than the PAL viewer
+// and one byte shorter, so that the image lands at $0E00 all the same.
+TEST_F(SaveFixture, AnyMachineProgramIsItsViewerThenTheSameImage) {
+    SaveProgram(*ws, (dir / "pal.prg").string(), ViewerMachine::Pal);
+    SaveProgram(*ws, (dir / "any.prg").string(), ViewerMachine::Any);
+
+    const Bytes pal = ReadAll(dir / "pal.prg");
+    const Bytes any = ReadAll(dir / "any.prg");
+    ASSERT_EQ(any.size(), 17921u);
+    const auto viewer = AnyViewerProgram(ws->SpriteColor.index);
+    EXPECT_EQ(Bytes(any.begin(), any.begin() + AnyViewerProgramSize), Bytes(viewer.begin(), viewer.end()));
+    EXPECT_EQ(Bytes(any.begin() + AnyViewerProgramSize, any.end()), Bytes(pal.begin() + 1538, pal.end()));
+    EXPECT_EQ(any[0], 0x01);
+    EXPECT_EQ(any[1], 0x08);
+    EXPECT_EQ(0x0801 + AnyViewerProgramSize - 2, 0x0800 + ViewerProgramSize - 2);
+    EXPECT_EQ(pal, ReadAll(dir / "pal.prg"));
+    SaveProgram(*ws, (dir / "default.prg").string());
+    EXPECT_EQ(ReadAll(dir / "default.prg"), pal);
+}
+
 TEST_F(SaveFixture, ProgramCarriesTheSpriteColourOfTheLastConversion) {
     // The two colour sets share no colour, so the sprite colour must change.
-    const auto path = (dir / "picture.prg").string();
-    SaveProgram(*ws, path);
-    const int first = ws->SpriteColor.index;
-    EXPECT_EQ(ReadAll(path)[530], first);
+    const struct {
+        ViewerMachine machine;
+        int colourOffset;
+    } cases[] = {{ViewerMachine::Pal, 530}, {ViewerMachine::Any, AnyViewerSpriteColorOffset}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colourOffset);
+        ConvertWith({6, 14, 3});
+        const auto path = (dir / "picture.prg").string();
+        SaveProgram(*ws, path, c.machine);
+        const int first = ws->SpriteColor.index;
+        EXPECT_EQ(ReadAll(path)[static_cast<std::size_t>(c.colourOffset)], first);
 
-    ConvertWith({2, 5, 7});
-    ASSERT_NE(ws->SpriteColor.index, first);
-    SaveProgram(*ws, path);
-    EXPECT_EQ(ReadAll(path)[530], ws->SpriteColor.index);
+        ConvertWith({2, 5, 7});
+        ASSERT_NE(ws->SpriteColor.index, first);
+        SaveProgram(*ws, path, c.machine);
+        EXPECT_EQ(ReadAll(path)[static_cast<std::size_t>(c.colourOffset)], ws->SpriteColor.index);
+    }
 }
 
 TEST_F(SaveFixture, ReplacesALongerFileUnderExactlyTheGivenName) {

@@ -92,6 +92,10 @@ else
     echo "note: the program has no --scale yet; only its completion is checked"
 fi
 
+for machine in $(complete_line --machine ''); do
+    if accepts --machine "$machine"; then pass; else fail "offered machine $machine is refused"; fi
+done
+
 # What each position offers, in a folder of pictures and other files.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -122,6 +126,7 @@ check "colour names by prefix" "l-blue;l-green;l-grey" --colors l-
 check "the next colour keeps the earlier ones" "brown,orange" --colors brown,or
 check "the third colour" "brown,orange,black;brown,orange,blue;brown,orange,brown" --colors brown,orange,b
 check "scale modes" "fill;fit" --scale ''
+check "machines" "any;pal" --machine ''
 check "long options by prefix" "--swap" --sw
 check "an option's value is not an option" "" --dither --
 

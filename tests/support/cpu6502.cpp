@@ -110,6 +110,13 @@ void Cpu6502::Step() {
         SetNZ(a = Read(address));
         break;
     }
+    case 0xDD: {                                                             // CMP abs,X
+        const std::uint16_t base = FetchAddress();
+        const auto address = static_cast<std::uint16_t>(base + x);
+        if ((address & 0xFF00) != (base & 0xFF00)) Read(static_cast<std::uint16_t>((base & 0xFF00) | (address & 0xFF)));
+        Compare(a, Read(address));
+        break;
+    }
     case 0x9D: {                                                             // STA abs,X
         const std::uint16_t base = FetchAddress();
         const auto address = static_cast<std::uint16_t>(base + x);
@@ -133,6 +140,7 @@ void Cpu6502::Step() {
     }
     case 0xD0: Branch((p & FlagZ) == 0); break;                              // BNE
     case 0xF0: Branch((p & FlagZ) != 0); break;                              // BEQ
+    case 0xB0: Branch((p & FlagC) != 0); break;                              // BCS
     case 0x4C: pc = FetchAddress(); break;                                   // JMP abs
     case 0x20: {                                                             // JSR
         const std::uint8_t lo = Fetch();

@@ -1,5 +1,5 @@
 // A small 6502 for running C64 code in tests. It knows the instructions the
-// viewer uses and throws on any other. Every clock cycle is one bus access, as
+// viewers use and throws on any other. Every clock cycle is one bus access, as
 // on the real chip (internal cycles are dummy reads), so a bus that counts
 // accesses counts cycles, and one that holds reads back can model the VIC-II
 // taking the bus. An interrupt is taken after an instruction when the IRQ line

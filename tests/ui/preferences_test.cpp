@@ -27,6 +27,7 @@ TEST_F(PreferencesTest, ASecondWindowStartsWithTheViewTheFirstLeft) {
         first.SetScreenArea(QRect(0, 0, 3840, 2160));
         first.findChild<QAction*>(QStringLiteral("Zoom2x"))->trigger();
         first.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->setChecked(true);
+        first.findChild<QAction*>(QStringLiteral("RunsOnAnyC64"))->setChecked(true);
         first.OpenImageFile(picture);
         first.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(80);
         firstDialogs.emulatorAnswers.push_back({QStringLiteral("/opt/vice/x64sc"), true});
@@ -38,6 +39,8 @@ TEST_F(PreferencesTest, ASecondWindowStartsWithTheViewTheFirstLeft) {
     EXPECT_TRUE(second.findChild<QAction*>(QStringLiteral("Zoom2x"))->isChecked());
     EXPECT_EQ(second.findChild<QWidget*>(QStringLiteral("Image1"))->width(), 640);
     EXPECT_TRUE(second.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->isChecked());
+    EXPECT_TRUE(second.findChild<QAction*>(QStringLiteral("RunsOnAnyC64"))->isChecked());
+    EXPECT_EQ(second.Document().ProgramMachine(), ViewerMachine::Any);
     EXPECT_EQ(Preferences(&store).LastFolder(), dir.path());
     EXPECT_EQ(RecentFiles(&store).Files(), QStringList{picture});
     EXPECT_EQ(Preferences(&store).Emulator(), (EmulatorChoice{QStringLiteral("/opt/vice/x64sc"), true}));

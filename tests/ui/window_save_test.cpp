@@ -57,6 +57,26 @@ TEST_F(WindowSaveTest, EachCommandProposesTheLastNameWithItsOwnExtension) {
     EXPECT_EQ(dialogs.proposedNames.last(), InDir("cat.prg"));
 }
 
+// "Runs on Any C64" swaps the viewer in front of the same image, and back.
+TEST_F(WindowSaveTest, RunsOnAnyC64SavesTheViewerForEveryMachine) {
+    QAction* anyC64 = Find<QAction>("RunsOnAnyC64");
+    ASSERT_FALSE(anyC64->isChecked());
+    EXPECT_EQ(anyC64->text(), QStringLiteral("Runs on Any C64 (PAL and NTSC)"));
+    Save("SaveC64Prg1", InDir("pal.prg"));
+    anyC64->trigger();
+    Save("SaveC64Prg1", InDir("any.prg"));
+    anyC64->trigger();
+    Save("SaveC64Prg1", InDir("pal-again.prg"));
+
+    const QByteArray pal = Contents(InDir("pal.prg"));
+    const QByteArray any = Contents(InDir("any.prg"));
+    ASSERT_EQ(pal.size(), ProgramSize);
+    ASSERT_EQ(any.size(), ProgramSize - 1);
+    EXPECT_EQ(any.left(2), QByteArray("\x01\x08", 2));  // load address $0801
+    EXPECT_EQ(any.right(RawSize), pal.right(RawSize));
+    EXPECT_EQ(Contents(InDir("pal-again.prg")), pal);
+}
+
 TEST_F(WindowSaveTest, ANameTypedWithoutExtensionGetsTheCommandsOne) {
     const struct {
         const char* command;
