@@ -25,7 +25,7 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 21> OptionTable = {{
+constexpr std::array<OptionSpec, 22> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
