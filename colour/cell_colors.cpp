@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -91,20 +92,40 @@ struct CellChoice {
     float cost;
 };
 
+// For each ink, the least cost of each pixel pair over all papers. With the
+// costs of the sprite colour's encoding it bounds from below what every pair
+// of that ink can cost, so that most inks are passed over without trying
+// their sixteen papers.
+using InkFloors = std::array<std::array<float, PairsPerCell>, PaletteSize>;
+
+MORVALEN_VECTOR_CLONES void FloorsOfCell(const PairCosts& costs, InkFloors& floors) {
+    for (int ink = 0; ink < PaletteSize; ++ink) {
+        floors[ink] = costs[ColorPairIndex[ink][0]];
+        for (int paper = 1; paper < PaletteSize; ++paper) {
+            const auto& withPaper = costs[ColorPairIndex[ink][paper]];
+            for (int k = 0; k < PairsPerCell; ++k)
+                floors[ink][k] = withPaper[k] < floors[ink][k] ? withPaper[k] : floors[ink][k];
+        }
+    }
+}
+
 // The ink and paper of lowest cost under this sprite colour, each pixel pair
 // taking whichever of its two encodings costs less; on equal costs the lower
 // ink, then the lower paper.
-MORVALEN_VECTOR_CLONES CellChoice BestPairOfCell(const PairCosts& costs, int sprite) {
-    CellChoice best{{0, 0}, 0};
-    bool any = false;
+MORVALEN_VECTOR_CLONES CellChoice BestPairOfCell(const PairCosts& costs, const InkFloors& floors, int sprite) {
+    CellChoice best{{0, 0}, std::numeric_limits<float>::infinity()};
+    const auto cost = [](const std::array<float, PairsPerCell>& withPaper, const std::array<float, PairsPerCell>& withSprite) {
+        float sum = 0;
+        for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
+        return sum;
+    };
     for (int ink = 0; ink < PaletteSize; ++ink) {
         const auto& withSprite = costs[ColorPairIndex[ink][sprite]];
+        // Strictly above: a pair of this ink could still equal the best, and the lower ink keeps it anyway.
+        if (cost(floors[ink], withSprite) > best.cost) continue;
         for (int paper = 0; paper < PaletteSize; ++paper) {
-            const auto& withPaper = costs[ColorPairIndex[ink][paper]];
-            float sum = 0;
-            for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
-            if (!any || sum < best.cost) best = {{ink, paper}, sum};
-            any = true;
+            const float sum = cost(costs[ColorPairIndex[ink][paper]], withSprite);
+            if (sum < best.cost) best = {{ink, paper}, sum};
         }
     }
     return best;
@@ -114,10 +135,12 @@ void EstimateCells(const LinearPicture& picture, std::span<const std::int32_t> s
                    std::vector<CellPlanEstimate>& estimates, std::vector<std::vector<float>>& cellCosts, int first,
                    int last) {
     PairCosts costs;
+    InkFloors floors;
     for (int cell = first; cell < last; ++cell) {
         CostsOfCell(PairsOfCell(picture, cell), costs);
+        FloorsOfCell(costs, floors);
         for (std::size_t s = 0; s < sprites.size(); ++s) {
-            const CellChoice best = BestPairOfCell(costs, sprites[s]);
+            const CellChoice best = BestPairOfCell(costs, floors, sprites[s]);
             estimates[s].plan.cells[cell] = best.colors;
             cellCosts[s][cell] = best.cost;
         }
