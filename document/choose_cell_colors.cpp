@@ -8,6 +8,7 @@
 #include "colour/cell_colors.h"
 #include "colour/cell_dither.h"
 #include "colour/score.h"
+#include "document/silent_observer.h"
 #include "encoder/encode_image.h"
 #include "output/viewer/viewer_program.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 // How many sprite colours, best estimated first, are converted and scored.
 constexpr std::size_t SpriteCandidateCount = 2;
-
-// Candidate conversions report nothing: the front end sees only the result.
-struct SilentObserver final : ConversionObserver {
-    void Progress(int) override {}
-    void Status(std::string_view) override {}
-    void Roles(std::string_view, std::string_view, std::string_view) override {}
-};
 
 }  // namespace
 

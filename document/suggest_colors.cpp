@@ -14,6 +14,7 @@
 #include "colour/score.h"
 #include "document/choose_cell_colors.h"
 #include "document/rank_color_sets.h"
+#include "document/silent_observer.h"
 #include "encoder/encode_image.h"
 
 namespace morvalen {
@@ -30,13 +31,6 @@ constexpr int FewColorCandidateCount = 8;
 
 // The calling thread and one more: the machines this runs on have two cores.
 constexpr int WorkerCount = 2;
-
-// Candidate conversions report nothing: the front end sees only the result.
-struct SilentObserver final : ConversionObserver {
-    void Progress(int) override {}
-    void Status(std::string_view) override {}
-    void Roles(std::string_view, std::string_view, std::string_view) override {}
-};
 
 struct Candidate {
     ColorSet colors;
