@@ -26,8 +26,9 @@ struct NoShares {
 
 // The two colours a pixel pair may show.
 struct PairChoice {
-    int a;  // ink
-    int b;  // paper, or the sprite colour
+    int a;           // ink
+    int b;           // paper, or the sprite colour
+    const Mix* mix;  // from a to b, held by the chooser for the pair's cell
 };
 
 // How well the colours of mix can show value: by mixing them when the error is
@@ -63,7 +64,8 @@ public:
         const float withPaper = Reach(value, paper_, mixing_) + Reach(partner, paper_, mixing_);
         const float withSprite = Reach(value, sprite_, mixing_) + Reach(partner, sprite_, mixing_);
         const CellColors& colors = plan_.cells[cell];
-        choice_ = {colors.ink, withSprite < withPaper ? plan_.sprite : colors.paper};
+        choice_ = withSprite < withPaper ? PairChoice{colors.ink, plan_.sprite, &sprite_}
+                                         : PairChoice{colors.ink, colors.paper, &paper_};
         return choice_;
     }
 
@@ -87,13 +89,7 @@ constexpr float UnreachableShare = 0.5F;
 // value moved toward the nearest mix of the pair's colours by the share of it
 // that is not passed on.
 LinearRgb PartlyReachable(LinearRgb value, PairChoice choice) {
-    const auto& palette = PaletteLinear();
-    const LinearRgb a = palette[choice.a];
-    const LinearRgb ab = palette[choice.b] - a;
-    const float length2 = WeightedDot(ab, ab);
-    float t = length2 > 0 ? WeightedDot(value - a, ab) / length2 : 0;
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    return (a + ab * t) * (1 - UnreachableShare) + value * UnreachableShare;
+    return choice.mix->Nearest(value) * (1 - UnreachableShare) + value * UnreachableShare;
 }
 
 int Nearer(LinearRgb value, PairChoice choice) {
@@ -122,15 +118,7 @@ float OrderedThreshold(int x, int y, DitherMode mode) {
     return (static_cast<float>(Dither8x8[y % 8][x % 8]) + 0.5F) / 64;
 }
 
-// Where value lies between a (0) and b (1), measured along the segment.
-float PlaceBetween(LinearRgb value, LinearRgb a, LinearRgb b) {
-    const LinearRgb ab = b - a;
-    const float length2 = WeightedDot(ab, ab);
-    return length2 > 0 ? WeightedDot(value - a, ab) / length2 : 0;
-}
-
 void Ordered(ConversionWorkspace& ws, const ColorPlan& plan, DitherMode mode, ConversionObserver& observer) {
-    const auto& palette = PaletteLinear();
     PairChooser chooser(plan, true);
     for (int y = 0; y < PictureHeight; ++y) {
         observer.Progress(y);
@@ -139,7 +127,7 @@ void Ordered(ConversionWorkspace& ws, const ColorPlan& plan, DitherMode mode, Co
             const LinearRgb right = ToLinear(ws.GetWorkPixel(x + 1, y));
             const PairChoice choice = chooser.For(x, y, left, right);
             for (const auto& [px, value] : {std::pair{x, left}, std::pair{x + 1, right}}) {
-                const float place = PlaceBetween(value, palette[choice.a], palette[choice.b]);
+                const float place = choice.mix->Place(value);
                 ws.PutWorkPixel(px, y, PaletteRGB[place > OrderedThreshold(px, y, mode) ? choice.b : choice.a]);
             }
         }

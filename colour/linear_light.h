@@ -51,16 +51,6 @@ constexpr float WeightedDistance2(LinearRgb p, LinearRgb q) {
     return WeightedDot(d, d);
 }
 
-// How far p lies from the segment between a and b (squared, weighted): how
-// well a and b can show p when they are mixed by dithering.
-constexpr float SegmentDistance2(LinearRgb p, LinearRgb a, LinearRgb b) {
-    const LinearRgb ab = b - a;
-    const float length2 = WeightedDot(ab, ab);
-    float t = length2 > 0 ? WeightedDot(p - a, ab) / length2 : 0;
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    return WeightedDistance2(p, a + ab * t);
-}
-
 // The light the eye reads as brightness (relative luminance, BT.709), 0..1.
 constexpr float Luminance(LinearRgb p) { return 0.2126F * p.r + 0.7152F * p.g + 0.0722F * p.b; }
 

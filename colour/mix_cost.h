@@ -40,6 +40,20 @@ struct Mix {
         : from(a), to(b), start(ToOpponent(a)), span(ToOpponent(b - a)),
           length2(span.l * span.l + span.a * span.a + span.b * span.b), inverse(length2 > 0 ? 1 / length2 : 0) {}
 
+    // Where p lies along the segment, 0 at the first colour and 1 at the
+    // second, measured by its projection; outside 0..1 beyond the ends.
+    float Place(LinearRgb p) const {
+        const Opponent o = ToOpponent(p);
+        return ((o.l - start.l) * span.l + (o.a - start.a) * span.a + (o.b - start.b) * span.b) * inverse;
+    }
+
+    // The mix nearest to p: the point of the segment at its place, kept to the ends.
+    LinearRgb Nearest(LinearRgb p) const {
+        float t = Place(p);
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return from + (to - from) * t;
+    }
+
     // The cost of pixel p, without its visibility weight.
     float Cost(LinearRgb p) const {
         const Opponent o = ToOpponent(p);

@@ -43,8 +43,6 @@ struct ColorPlan {
     std::uint8_t ScreenByte(int cell) const {
         return static_cast<std::uint8_t>(((cells[cell].ink & 0xF) << 4) | (cells[cell].paper & 0xF));
     }
-
-    friend bool operator==(const ColorPlan&, const ColorPlan&) = default;
 };
 
 }  // namespace morvalen
