@@ -3,10 +3,12 @@
 // score below the suggested three colours (--colors auto) on every window and
 // well below them on average. Windows whose colours lie far outside the
 // palette (the saturated reds of the coffee, the greens of the drawing) gain
-// least: no mix of C64 colours comes near them.
+// least: no mix of C64 colours comes near them. So the gain is also measured
+// against the most any conversion could gain there, down to the gamut floor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "colour/cell_dither.h"
 #include "colour/score.h"
 #include "document/choose_cell_colors.h"
+#include "document/gamut_floor.h"
 #include "document/photo_window.h"
 #include "document/suggest_colors.h"
 #include "encoder/encode_image.h"
@@ -24,8 +27,13 @@
 namespace morvalen {
 namespace {
 
-// Measured 0.76 over these windows (0.49 to 0.96); the aim is 0.65.
+// Measured 0.76 over these windows (0.49 to 0.96); the aim is 0.65, and the
+// gamut floor alone is 0.55 of the best three colours on average.
 constexpr double MeanRatioBar = 0.80;
+
+// The share of the best three colours' distance from the gamut floor that
+// per cell closes, on average: measured 0.59 (0.33 to 0.75).
+constexpr double MeanGainShareBar = 0.55;
 
 struct Window {
     std::string path;
@@ -61,6 +69,39 @@ double PerCellScore(const ConversionWorkspace& captured, const ConversionSetting
     return score;
 }
 
+// The gamut floor of the adjusted window, as Convert adjusts it.
+double GamutFloorOf(const ConversionWorkspace& captured) {
+    auto ws = NewWorkspace();
+    ws->SourcePixels = captured.SourcePixels;
+    ApplyAdjustments(*ws, ConversionSettings{});
+    const auto adjusted = std::make_unique<PackedPicture>();
+    ReadWorkPixels(*ws, *adjusted);
+    return testing::GamutFloor(*adjusted);
+}
+
+// The floor itself: zero for colours the palette mixes; for a colour outside
+// the gamut (pure cyan) well above zero, yet below its distance from the
+// nearest palette colour, as a mix on the gamut's boundary comes nearer.
+TEST(CellQuality, GamutFloorIsZeroInsideAndPositiveOutside) {
+    const auto flat = [](std::uint32_t rgb) {
+        auto picture = std::make_unique<PackedPicture>();
+        picture->fill(rgb);
+        return picture;
+    };
+    EXPECT_DOUBLE_EQ(testing::GamutFloor(*flat(PaletteRGB[8])), 0);  // orange
+    EXPECT_DOUBLE_EQ(testing::GamutFloor(*flat(0x808080)), 0);       // a grey between two of the palette's
+    const LinearRgb cyan = ToLinear(0x00FFFF);
+    const LabColor lab = LinearToLab(cyan.r, cyan.g, cyan.b);
+    double nearestColour = 1e9;
+    for (const LinearRgb& c : PaletteLinear()) {
+        const LabColor p = LinearToLab(c.r, c.g, c.b);
+        nearestColour = std::min(nearestColour, std::hypot(p.L - lab.L, p.a - lab.a, p.b - lab.b));
+    }
+    const double floor = testing::GamutFloor(*flat(0x00FFFF));
+    EXPECT_GT(floor, 10);
+    EXPECT_LT(floor, nearestColour);
+}
+
 TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
     const std::string samples = MORVALEN_SAMPLES_DIR;
     const std::string photos = std::string(MORVALEN_TEST_DATA_DIR) + "/photos";
@@ -74,6 +115,7 @@ TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
         {photos + "/drawing_landscape_river.jpg", 0, 0}, {photos + "/drawing_landscape_river.jpg", 373, 246},
     };
     double ratioSum = 0;
+    double gainShareSum = 0;
     for (const Window& w : windows) {
         SCOPED_TRACE(w.path + " at " + std::to_string(w.x) + "," + std::to_string(w.y));
         const auto captured = testing::PhotoWindow(w.path, w.x, w.y);
@@ -90,14 +132,20 @@ TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
             bestThree = m == 0 ? three : std::min(bestThree, three);
             bestCells = m == 0 ? cells : std::min(bestCells, cells);
         }
-        std::printf("%-60s three %6.2f  cells %6.2f  ratio %.3f\n", (w.path.substr(w.path.rfind('/') + 1) + " " + std::to_string(w.x) + "," + std::to_string(w.y)).c_str(), bestThree, bestCells,
-                    bestCells / bestThree);
+        const double floor = GamutFloorOf(*captured);
+        const std::string name =
+            w.path.substr(w.path.rfind('/') + 1) + " " + std::to_string(w.x) + "," + std::to_string(w.y);
+        std::printf("%-36s three %6.2f  cells %6.2f  floor %6.2f  ratio %.3f\n", name.c_str(), bestThree, bestCells,
+                    floor, bestCells / bestThree);
         EXPECT_LT(bestCells, bestThree);
+        EXPECT_LE(floor, bestCells) << "no conversion goes below the gamut floor";
         ratioSum += bestCells / bestThree;
+        gainShareSum += (bestThree - bestCells) / (bestThree - floor);
     }
-    const double meanRatio = ratioSum / static_cast<double>(windows.size());
-    std::printf("mean ratio %.3f\n", meanRatio);
-    EXPECT_LE(meanRatio, MeanRatioBar);
+    const double count = static_cast<double>(windows.size());
+    std::printf("mean ratio %.3f, mean share of the possible gain %.3f\n", ratioSum / count, gainShareSum / count);
+    EXPECT_LE(ratioSum / count, MeanRatioBar);
+    EXPECT_GE(gainShareSum / count, MeanGainShareBar);
 }
 
 }  // namespace
