@@ -9,6 +9,8 @@
 
             .include "hardware.inc"
             .include "multiplexer.inc"
+            .include "startup.inc"
+            .include "stable_irq.inc"
 
 ; ---- machines -----------------------------------------------------------------
 
@@ -95,96 +97,17 @@ time_frame  lda #timer_stop
             lda band5_opcodes + len(frame_cycles),x
             sta band5_slot + 2
 
-            ; Move $0e00-$4dff to $4000-$7fff a page at a time from the top
-            ; down: the areas overlap, and top-down copies every source page
-            ; before anything lands on it.
             lda #port_io
             sta cpu_port
-            ldx #$00
-copy_page
-copy_from = * + 2
-            lda load_start + (pages - 1) * 256,x
-copy_to = * + 2
-            sta bank + (pages - 1) * 256,x
-            inx
-            bne copy_page
-            dec copy_from
-            dec copy_to
-            lda copy_from
-            cmp #>(load_start - 256)
-            bne copy_page
-
-            ; Black screen, display off, from an early line of the frame on.
-            lda #$20
--           cmp vic_raster
-            bne -
-            lda #$00
-            sta vic_border
-            sta vic_backgr
-            sta vic_control1
-
-            ; All sprites on; 0-6 twice as wide and behind the bitmap's set pixels.
-            lda #$ff
-            sta vic_enable
-            lda #sprites_0_6
-            sta vic_expand_x
-            sta vic_priority
-
-            ; The ROMs go away: NMI and RESET to the RTI, IRQ to the raster chain.
-            lda #<ignore_nmi
-            sta nmi_vector
-            sta reset_vector
-            lda #>ignore_nmi
-            sta nmi_vector + 1
-            sta reset_vector + 1
-            lda #<raster_irq1
-            sta irq_vector
-            lda #>raster_irq1
-            sta irq_vector + 1
-
-            ; Only the raster interrupt, first at line 40.
-            lda #cia_all_off
-            sta cia1_icr
-            sta cia2_icr
-            lda vic_irqmask
-            ora #$01
-            sta vic_irqmask
-            lda vic_control1
-            and #$7f
-            sta vic_control1
-            lda #port_io_motor_off
-            sta cpu_port
-            lda #irq_line1
-            sta vic_raster
-            ldx #$ff
-            txs
-            asl vic_irqflag
-            lda cia1_icr
-            lda cia2_icr
-            cli
-idle        jmp idle
+            #copy_picture
+            #screen_off
+takeover    #take_over
 
 ignore_nmi  rti                     ; RESTORE and RESET land here
 
 ; ---- stable raster interrupt --------------------------------------------------
 
-; Line 40: arm the line-41 interrupt and let it in during a slide of NOPs, so
-; it is taken with one cycle of uncertainty instead of up to seven.
-raster_irq1 sta save_a
-            stx save_x
-            sty save_y
-            lda #<raster_irq2
-            sta irq_vector
-            lda #>raster_irq2
-            sta irq_vector + 1
-            lda #irq_line2
-            sta vic_raster
-            inc vic_irqflag
-            tsx
-            cli
-            .rept 14
-            nop                     ; 2 each: the line-41 interrupt hits here
-            .endrept
+raster_irq1 #line40_irq
 
 ; Line 41: drop this interrupt's frame, so the RTI below returns to the idle
 ; loop. Then wait until the $d012 read falls on the 41/42 line boundary and
@@ -200,83 +123,30 @@ irq2_slot   cmp #slot_operand       ; 2 to 4: irq_delay
             cmp vic_raster          ; 4
             beq +                   ; 3 on line 41, 2 on line 42
             .endp
-+           lda #hires_on
-            sta vic_control1
-            lda #hires_cols
-            sta vic_control2
-            jsr frame
++           #show_frame
 frame_return
-            lda #<raster_irq1
-            sta irq_vector
-            lda #>raster_irq1
-            sta irq_vector + 1
-            lda #irq_line1
-            sta vic_raster
-            asl vic_irqflag
-            lda save_a
-            ldx save_x
-            ldy save_y
-            rti
+            #rearm_line40
 
 ; ---- frame routine: ten bands of sprites ------------------------------------------
 
 ; Entered on line 42, cycle-exact, interrupts masked. Band 0 is set up at once,
 ; the others each 2-4 lines after the previous band's first sprite line.
-frame       lda #memory_m0
-            sta vic_memory
-            lda #bank1
-            sta cia2_port_a
-            lda #$00
-            sta vic_multi
-sprite_colour = * + 1               ; patched for every picture
-            lda #$0c
-            .for sprite := 0, sprite < 8, sprite += 1
-            sta vic_sprite_colour + sprite
-            .next
-            lda #band0_y
-            .for sprite := 0, sprite < 8, sprite += 1
-            sta vic_sprite_y + 2 * sprite
-            .next
-            .for sprite := 0, sprite < 7, sprite += 1
-            lda #<(sprite_x0 + sprite * sprite_step)
-            sta vic_sprite_x + 2 * sprite
-            .next
-            lda #%01100000          ; sprites 5 and 6 lie beyond X 255
-            sta vic_x_msb
-            .for sprite := 0, sprite < 8, sprite += 1
-            lda #first_block + sprite
-            sta matrix0 + pointers + sprite
-            .next
-            lda #memory_m0
-            sta vic_memory
-
-            #next_band 1, $36
-            #next_band 2, $49
-            #next_band 3, $5e
-            #next_band 4, $74
+frame       #frame_setup
+            #next_bands 1, 4
 
             ; Band 5 switches on line 155, a bad line: with all sprites on, the
             ; CPU may write there only briefly, between band 4's last pointer
             ; fetch and the bad line's hold on the bus (and, on the longer
             ; lines, in the idle cycles after it). So wait for line 154
             ; instead and count band5_delay cycles to the switch.
-            #wait_line $88
-            #band_setup 5
-            ldy #memory_m1
-            .page
-            #wait_line band0_y + 5 * band_height - 1
-            .endp
+            #band5_setup
             .rept band5_fixed / 2
             nop                     ; 2 each
             .endrept
 band5_slot  cmp #slot_operand       ; 2 to 4 each: band5_delay
             cmp #slot_operand
             sty vic_memory
-
-            #next_band 6, $9e
-            #next_band 7, $b2
-            #next_band 8, $c7
-            #next_band 9, $dc
+            #next_bands 6, 9
 frame_end   rts
 
 ; ---- data ----------------------------------------------------------------------
@@ -309,9 +179,9 @@ band5_opcodes                       ; first slots, then second slots
 
 exported    .block
 load        = basic_line            ; the program file's load address
-colour      = sprite_colour         ; the sprite colour's palette index
+colour      = frame.sprite_colour   ; the sprite colour's palette index
 entry       = entry
-idle        = idle
+idle        = takeover.idle
 frame       = frame
 frame_return = frame_return
 frame_end   = frame_end
