@@ -71,11 +71,8 @@ double PerCellScore(const ConversionWorkspace& captured, const ConversionSetting
 
 // The gamut floor of the adjusted window, as Convert adjusts it.
 double GamutFloorOf(const ConversionWorkspace& captured) {
-    auto ws = NewWorkspace();
-    ws->SourcePixels = captured.SourcePixels;
-    ApplyAdjustments(*ws, ConversionSettings{});
     const auto adjusted = std::make_unique<PackedPicture>();
-    ReadWorkPixels(*ws, *adjusted);
+    AdjustedPixels(captured, ConversionSettings{}, *adjusted);
     return testing::GamutFloor(*adjusted);
 }
 

@@ -10,9 +10,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <vector>
 
+#include "colour/cell_colors.h"
 #include "colour/linear_light.h"
 #include "colour/score.h"
 
@@ -26,6 +26,9 @@ struct GamutFacet {
     float offset;
 };
 
+// How far off a plane a colour may lie and still count as on it.
+inline constexpr float FacetTolerance = 1e-6F;
+
 inline LinearRgb Cross(LinearRgb p, LinearRgb q) {
     return {p.g * q.b - p.b * q.g, p.b * q.r - p.r * q.b, p.r * q.g - p.g * q.r};
 }
@@ -35,21 +38,20 @@ inline float Dot(LinearRgb p, LinearRgb q) { return p.r * q.r + p.g * q.g + p.b 
 // more than three colours share a boundary plane, all their triangles, which
 // together cover it.
 inline std::vector<GamutFacet> GamutFacets() {
-    constexpr float Tolerance = 1e-6F;
     const auto& palette = PaletteLinear();
     std::vector<GamutFacet> facets;
     for (int i = 0; i < PaletteSize; ++i)
         for (int j = i + 1; j < PaletteSize; ++j)
             for (int k = j + 1; k < PaletteSize; ++k) {
                 LinearRgb normal = Cross(palette[j] - palette[i], palette[k] - palette[i]);
-                if (Dot(normal, normal) < Tolerance) continue;  // the three lie on a line
+                if (Dot(normal, normal) < FacetTolerance) continue;  // the three lie on a line
                 float offset = Dot(normal, palette[i]);
                 int above = 0;
                 int below = 0;
                 for (const LinearRgb& c : palette) {
                     const float side = Dot(normal, c) - offset;
-                    above += side > Tolerance;
-                    below += side < -Tolerance;
+                    above += side > FacetTolerance;
+                    below += side < -FacetTolerance;
                 }
                 if (above > 0 && below > 0) continue;  // a plane through the inside
                 if (above > 0) {
@@ -59,19 +61,6 @@ inline std::vector<GamutFacet> GamutFacets() {
                 facets.push_back({{palette[i], palette[j], palette[k]}, normal, offset});
             }
     return facets;
-}
-
-// CIELAB back to linear-light sRGB (D65), the inverse of LinearToLab.
-inline LinearRgb LabToLinear(LabColor lab) {
-    constexpr double Delta = 6.0 / 29;
-    const auto inverse = [](double f) { return f > Delta ? f * f * f : 3 * Delta * Delta * (f - 4.0 / 29); };
-    const double fy = (lab.L + 16) / 116;
-    const double x = 0.95047 * inverse(fy + lab.a / 500);
-    const double y = inverse(fy);
-    const double z = 1.08883 * inverse(fy - lab.b / 200);
-    return {static_cast<float>(3.2404542 * x - 1.5371385 * y - 0.4985314 * z),
-            static_cast<float>(-0.9692660 * x + 1.8760108 * y + 0.0415560 * z),
-            static_cast<float>(0.0556434 * x - 0.2040259 * y + 1.0572252 * z)};
 }
 
 // The mean over a sample of pixels (every SampleStep-th of every
@@ -91,30 +80,29 @@ inline double GamutFloor(const PackedPicture& source) {
                 boundary.push_back(LinearToLab(c.r, c.g, c.b));
             }
 
-    BlurredLabRows rows(source);
-    LabRow row;
+    LinearPicture linear(PixelCount);
+    std::transform(source.begin(), source.end(), linear.begin(), ToLinear);
+    const LinearPicture seen = BlurredAsSeen(linear);
     double sum = 0;
     int count = 0;
-    for (int y = 0; y < PictureHeight; ++y) {
-        rows.Next(row);
-        if (y % SampleStep != 0) continue;
+    for (int y = 0; y < PictureHeight; y += SampleStep)
         for (int x = 0; x < PictureWidth; x += SampleStep) {
             ++count;
-            const LinearRgb linear = LabToLinear({row.L[x], row.a[x], row.b[x]});
+            const LinearRgb pixel = seen[PixelIndex(x, y)];
             const bool inside = std::all_of(facets.begin(), facets.end(), [&](const GamutFacet& f) {
-                return Dot(f.normal, linear) <= f.offset + 1e-6F;
+                return Dot(f.normal, pixel) <= f.offset + FacetTolerance;
             });
             if (inside) continue;
+            const LabColor lab = LinearToLab(pixel.r, pixel.g, pixel.b);
             double nearest = std::numeric_limits<double>::infinity();
             for (const LabColor& p : boundary) {
-                const double dL = p.L - row.L[x];
-                const double da = p.a - row.a[x];
-                const double db = p.b - row.b[x];
+                const double dL = p.L - lab.L;
+                const double da = p.a - lab.a;
+                const double db = p.b - lab.b;
                 nearest = std::min(nearest, dL * dL + da * da + db * db);
             }
             sum += std::sqrt(nearest);
         }
-    }
     return sum / count;
 }
 
