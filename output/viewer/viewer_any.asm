@@ -97,6 +97,7 @@ time_frame  lda #timer_stop
             lda band5_opcodes + len(frame_cycles),x
             sta band5_slot + 2
 
+            ; The ROMs out, I/O in: the vectors at $fffa-$ffff are now RAM's.
             lda #port_io
             sta cpu_port
             #copy_picture
