@@ -1,13 +1,18 @@
 #include "cli/batch.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 
-#include "cli/batch_observer.h"
 #include "cli/convert_picture.h"
 #include "cli/parallel_batch.h"
 #include "cli/picture_messages.h"
+#include "cli/progress_line.h"
 #include "core/palette.h"
 #include "core/user_error.h"
 #include "document/picture_disk.h"
@@ -44,22 +49,25 @@ private:
 };
 
 // Converts and saves one picture, and with --d64 puts it into its slot of the disk.
-bool ConvertInput(std::size_t index, const std::string& input, const CliOptions& options, SharedGuard& guard,
-                  PictureDisk* disk, ConversionObserver& observer, std::ostream& out, std::ostream& err) {
+bool ConvertInput(std::size_t index, const std::string& input, const CliOptions& options, const BatchConsole& console,
+                  SharedGuard& guard, PictureDisk* disk, ConversionObserver& observer, std::ostream& out,
+                  std::ostream& err) {
+    const std::string name = InputName(input);
     try {
         const std::vector<std::string> outputs = OutputFiles(input, options);
         guard.Check(outputs);
         // Every picture starts from the state right after start-up.
         PictureDocument document;
-        ConvertPicture(input, options, document, observer);
-        SaveResults(input, options, document);
+        ConvertPicture(input, options, console.inputFd, document, observer);
+        SaveResults(input, options, console.outputFd, document);
         guard.Written(outputs);
-        if (disk) disk->Put(index, input, document);
+        if (disk) disk->Put(index, name, document);
+        if (options.quiet) return true;
         // Scripts rely on the exit code, so a picture cut short converts as in
         // the desktop program, but the command line says so.
-        if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << input << ": " << DataEndsEarlyWarning << '\n';
+        if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << name << ": " << DataEndsEarlyWarning << '\n';
         const ConversionWorkspace& ws = document.Workspace();
-        out << input << ": sprite " << ColorNames[ws.SpriteColor.index];
+        out << name << ": sprite " << ColorNames[ws.SpriteColor.index];
         if (options.settings.colorMode == ColorMode::PerCell)
             out << ", ink and paper per cell";
         else
@@ -68,7 +76,7 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         out << '\n';
         return true;
     } catch (const UserError& e) {
-        err << ProgramName << ": " << input << ": " << e.what() << '\n';
+        err << ProgramName << ": " << name << ": " << e.what() << '\n';
         return false;
     }
 }
@@ -104,41 +112,58 @@ int SaveDisk(const PictureDisk& disk, const std::string& path, int status, std::
     }
 }
 
-int ConvertAll(const CliOptions& options, SharedGuard& guard, PictureDisk* disk, std::ostream& out, std::ostream& err,
-               bool showProgress) {
-    BatchObserver observer(err, showProgress);
-    const auto convert = [&options, &guard, disk](std::size_t index, const std::string& input,
-                                                  ConversionObserver& reports, std::ostream& pictureOut,
-                                                  std::ostream& pictureErr) {
-        return ConvertInput(index, input, options, guard, disk, reports, pictureOut, pictureErr);
+// The folder of -d, made with its parents when missing; if it cannot be, says
+// why on err. A folder that cannot be written into is refused before anything
+// is converted, rather than for each picture in turn.
+bool MakeOutputFolder(const std::string& folder, std::ostream& err) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (!error && ::access(folder.c_str(), W_OK | X_OK) != 0) error = std::error_code(errno, std::system_category());
+    if (!error) return true;
+    err << ProgramName << ": " << folder << ": cannot write into this folder: " << error.message() << '\n';
+    return false;
+}
+
+int ConvertAll(const CliOptions& options, const BatchConsole& console, SharedGuard& guard, PictureDisk* disk) {
+    // Standard output carries a picture's file; its line goes with the other messages.
+    std::ostream& out = WritesStandardOutput(options) ? console.err : console.out;
+    const std::size_t count = options.inputs.size();
+    ProgressLine progress(console.err, console.errIsTerminal && !options.quiet, count);
+    const auto convert = [&options, &console, &guard, disk](std::size_t index, const std::string& input,
+                                                            ConversionObserver& reports, std::ostream& pictureOut,
+                                                            std::ostream& pictureErr) {
+        return ConvertInput(index, input, options, console, guard, disk, reports, pictureOut, pictureErr);
     };
     const int jobs = JobCount(options);
-    if (jobs > 1) return ConvertInParallel(options.inputs, jobs, convert, observer, out, err);
-
-    // One at a time, through the same steps as in parallel, so that both print alike.
-    const std::size_t count = options.inputs.size();
     int status = ExitSuccess;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& input = options.inputs[i];
-        observer.Begin(ProgressLabel(i, count, input));
-        PictureMessages messages;
-        const bool converted = convert(i, input, observer, messages.Out(), messages.Err());
-        observer.Clear();
-        messages.WriteTo(out, err);
-        if (!converted) status = ExitSomeFailed;
+    if (jobs > 1) {
+        status = ConvertInParallel(options.inputs, jobs, convert, progress, out, console.err);
+    } else {
+        // One at a time, through the same steps as in parallel, so that both print alike.
+        for (std::size_t i = 0; i < count; ++i) {
+            PictureMessages messages;
+            const bool converted = convert(i, options.inputs[i], progress, messages.Out(), messages.Err());
+            if (!messages.Empty()) progress.Clear();
+            messages.WriteTo(out, console.err);
+            progress.PictureDone();
+            if (!converted) status = ExitSomeFailed;
+        }
     }
+    progress.Clear();
     return status;
 }
 
 }  // namespace
 
-int RunBatch(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
+int RunBatch(const CliOptions& options, const BatchConsole& console) {
     SharedGuard guard(options.inputs);
-    if (options.diskFile.empty()) return ConvertAll(options, guard, nullptr, out, err, showProgress);
-    if (!CheckDisk(options, guard, err)) return ExitSomeFailed;
+    if (!options.outputDir.empty() && !MakeOutputFolder(options.outputDir, console.err)) return ExitSomeFailed;
+    if (options.diskFile.empty()) return ConvertAll(options, console, guard, nullptr);
+    if (!CheckDisk(options, guard, console.err)) return ExitSomeFailed;
     PictureDisk disk(options.inputs.size());
-    const int status = ConvertAll(options, guard, &disk, out, err, showProgress);
-    return SaveDisk(disk, options.diskFile, status, err);
+    const int status = ConvertAll(options, console, guard, &disk);
+    return SaveDisk(disk, options.diskFile, status, console.err);
 }
 
 }  // namespace morvalen

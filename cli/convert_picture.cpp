@@ -1,17 +1,33 @@
 #include "cli/convert_picture.h"
 
+#include "cli/standard_streams.h"
 #include "core/user_error.h"
 
 namespace morvalen {
 
-void ConvertPicture(const std::string& path, const CliOptions& options, PictureDocument& document,
-                    ConversionObserver& observer) {
+namespace {
+
+OpenResult Open(const std::string& path, const CliOptions& options, int inputFd, PictureDocument& document,
+                ConversionObserver& observer) {
     // One framing for the whole run, nothing panned afterwards: at actual size
-    // only the window's part is decoded, a photo scaled down is decoded
-    // reduced. The desktop program ignores a file it cannot open; a batch says why.
-    const bool actualSize = IsActualSize(options.framing);
-    const OpenResult opened = actualSize ? document.OpenWindow(path, {options.offsetX, options.offsetY}, observer)
+    // only the window's part is decoded, a photo scaled down is decoded reduced.
+    const PictureOffset offset{options.offsetX, options.offsetY};
+    if (path == StandardStream) {
+        const std::string name = InputName(path);
+        return IsActualSize(options.framing) ? document.OpenWindowStream(inputFd, name, offset, observer)
+                                             : document.OpenFramedStream(inputFd, name, options.framing, observer);
+    }
+    return IsActualSize(options.framing) ? document.OpenWindow(path, offset, observer)
                                          : document.OpenFramed(path, options.framing, observer);
+}
+
+}  // namespace
+
+void ConvertPicture(const std::string& path, const CliOptions& options, int inputFd, PictureDocument& document,
+                    ConversionObserver& observer) {
+    // The desktop program ignores a file it cannot open; a batch says why.
+    const bool actualSize = IsActualSize(options.framing);
+    const OpenResult opened = Open(path, options, inputFd, document, observer);
     if (opened.outcome == OpenOutcome::CannotOpen) throw UserError(opened.problem);
     if (opened.outcome == OpenOutcome::NotAPicture) throw UserError("not a JPEG, PNG or BMP picture");
     // Fit and Fill start centred; a given offset, or a scale in percent, puts
@@ -28,14 +44,30 @@ void ConvertPicture(const std::string& path, const CliOptions& options, PictureD
     document.Convert(observer);
 }
 
-void SaveResults(const std::string& input, const CliOptions& options, const PictureDocument& document) {
+void SaveResults(const std::string& input, const CliOptions& options, int outputFd, const PictureDocument& document) {
     if (!NamesOutputFiles(options)) {
-        document.SaveProgram(DefaultProgramFile(input));
+        document.SaveProgram(DefaultProgramFile(input, options.outputDir));
         return;
     }
-    if (!options.programFile.empty()) document.SaveProgram(options.programFile);
-    if (!options.rawFile.empty()) document.SaveRaw(options.rawFile);
-    if (!options.previewFile.empty()) document.SavePreviewPng(options.previewFile);
+    using Save = void (PictureDocument::*)(const std::string&) const;
+    using Bytes = std::vector<std::uint8_t> (PictureDocument::*)() const;
+    struct Output {
+        const std::string& file;
+        Save save;
+        Bytes bytes;
+    };
+    const Output outputs[] = {
+        {options.programFile, &PictureDocument::SaveProgram, &PictureDocument::ProgramBytes},
+        {options.rawFile, &PictureDocument::SaveRaw, &PictureDocument::RawBytes},
+        {options.previewFile, &PictureDocument::SavePreviewPng, &PictureDocument::PreviewPngBytes},
+    };
+    for (const Output& output : outputs) {
+        if (output.file.empty()) continue;
+        if (output.file == StandardStream)
+            WriteStandardOutput(outputFd, (document.*output.bytes)());
+        else
+            (document.*output.save)(output.file);
+    }
 }
 
 }  // namespace morvalen

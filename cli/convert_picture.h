@@ -10,14 +10,14 @@
 
 namespace morvalen {
 
-// Opens path into the document (fresh, as after start-up), frames and converts
-// it. Throws UserError for a file that cannot be opened or decoded, or that is
-// neither a JPEG, PNG nor BMP picture.
-void ConvertPicture(const std::string& path, const CliOptions& options, PictureDocument& document,
+// Opens path, or for "-" the stream at inputFd, into the document (fresh, as
+// after start-up), frames and converts it. Throws UserError for a file that
+// cannot be opened or decoded, or that is neither a JPEG, PNG nor BMP picture.
+void ConvertPicture(const std::string& path, const CliOptions& options, int inputFd, PictureDocument& document,
                     ConversionObserver& observer);
 
-// Writes the files the options ask for, or <stem>.prg when they ask for none.
-// Throws UserError naming the file that could not be written.
-void SaveResults(const std::string& input, const CliOptions& options, const PictureDocument& document);
+// Writes the files the options ask for, "-" to outputFd, or <stem>.prg when
+// they ask for none. Throws UserError naming the file that could not be written.
+void SaveResults(const std::string& input, const CliOptions& options, int outputFd, const PictureDocument& document);
 
 }  // namespace morvalen

@@ -10,15 +10,18 @@
 
 #include "cli/batch.h"
 #include "cli/options.h"
+#include "cli/standard_streams.h"
 
 namespace {
 
 constexpr std::string_view HelpText = R"(Usage: morvalen-convert [options] INPUT...
 Converts JPEG, PNG and BMP pictures into Morvalen Hires pictures for the C64.
-Without -o, --raw, --preview or --d64 each INPUT is written as <stem>.prg in
-the current folder.
+By default each picture fills the 320x200 window, centred, with an ink and a
+paper colour chosen for every 8x8 cell, and each INPUT is written as
+<stem>.prg in the current folder (or in the folder of -d). INPUT - reads one
+picture from standard input.
 
-Output (one INPUT only):
+Output (one INPUT only; FILE - writes to standard output, one file at a time):
   -o, --output FILE     write the C64 program file (.prg)
       --raw FILE        write the raw 16,384-byte memory image
       --preview FILE    write the 320x200 result preview as a PNG
@@ -26,23 +29,26 @@ Output (one INPUT only):
                         with LOAD"NAME",8,1; any: for every C64, PAL or NTSC,
                         loaded with LOAD"NAME",8 or LOAD"NAME",8,1
 
-Disk image (any number of INPUTs):
+Any number of INPUTs:
+  -d, --output-dir DIR  write each <stem>.prg into DIR, made if missing
       --d64 FILE        write every picture onto one 1541 disk image, each
                         a program file named after its INPUT (nine fit);
                         LOAD"NAME",8,1 and RUN show it
 
 Conversion:
       --scale SCALE     fit (the whole picture in the window), fill (the
-                        window covered) or a percentage from 1 to 400
-                        (default 100)
+                        window covered; default) or a percentage from 1 to
+                        400 (100: pixel for pixel)
       --pal-aspect      widen the picture for the C64's narrow PAL pixels
       --offset X,Y      pixel of the scaled picture shown at the top-left of
                         the 320x200 window (default 0,0, centred with fit
                         or fill; kept inside the picture)
-      --colors A,B,C    colours 1 to 3 as numbers 0-15 or names (default 6,14,3)
-      --colors auto     the three colours that give the best score
       --colors cells    ink and paper chosen for every 8x8 cell, over one
-                        sprite colour for the whole picture
+                        sprite colour for the whole picture (default)
+      --colors A,B,C    colours 1 to 3 as numbers 0-15 or names;
+                        --colors 6,14,3 --scale 100 are the desktop
+                        program's defaults
+      --colors auto     the three colours that give the best score
       --sprite-color C  with --colors cells: the sprite colour as a number
                         0-15 or a name, or auto to have it chosen (default auto)
       --dither MODE     none, ordered4x4, ordered8x8 or custom (default custom),
@@ -61,6 +67,7 @@ Conversion:
 Batch:
   -j, --jobs N          pictures converted at once, 1..256 (default: one per
                         processor core); files and messages stay the same
+  -q, --quiet           print nothing but errors
 
   -h, --help            show this help
       --version         show the version
@@ -71,7 +78,9 @@ Colour names (case does not matter, '-' or '_' may stand for the space):
   15 L Grey
 
 For each picture it prints the colours chosen for sprite, ink and paper,
-with --score followed by ", score N.NN".
+with --score followed by ", score N.NN"; on standard error when a file goes
+to standard output. On a terminal, a batch that takes longer than a second
+shows how many pictures are done and the time left.
 Exit status: 0 all pictures converted, 1 some failed, 2 wrong command line.
 )";
 
@@ -108,5 +117,9 @@ int main(int argc, char** argv) {
         std::cout << ProgramName << " " << MORVALEN_VERSION << '\n';
         return ExitSuccess;
     }
-    return RunBatch(options, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+    if (const auto problem = TerminalProblem(options, ::isatty(STDIN_FILENO) != 0, ::isatty(STDOUT_FILENO) != 0)) {
+        std::cerr << ProgramName << ": " << *problem << '\n';
+        return ExitUsage;
+    }
+    return RunBatch(options, {std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0});
 }

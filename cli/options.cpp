@@ -14,8 +14,8 @@ namespace morvalen {
 namespace {
 
 enum class OptionId {
-    Output, Raw, Preview, Disk, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
-    Brightness, Contrast, Swap, Score, Jobs, Help, Version
+    Output, Raw, Preview, Disk, OutputDir, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
+    Brightness, Contrast, Swap, Score, Jobs, Quiet, Help, Version
 };
 
 struct OptionSpec {
@@ -25,11 +25,12 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 22> OptionTable = {{
+constexpr std::array<OptionSpec, 24> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
     {"d64", 0, true, OptionId::Disk},
+    {"output-dir", 'd', true, OptionId::OutputDir},
     {"machine", 0, true, OptionId::Machine},
     {"offset", 0, true, OptionId::Offset},
     {"scale", 0, true, OptionId::Scale},
@@ -46,6 +47,7 @@ constexpr std::array<OptionSpec, 22> OptionTable = {{
     {"swap", 0, false, OptionId::Swap},
     {"score", 0, false, OptionId::Score},
     {"jobs", 'j', true, OptionId::Jobs},
+    {"quiet", 'q', false, OptionId::Quiet},
     {"help", 'h', false, OptionId::Help},
     {"version", 0, false, OptionId::Version},
 }};
@@ -230,6 +232,10 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Raw: return SetFileName(options.rawFile, name, value);
         case OptionId::Preview: return SetFileName(options.previewFile, name, value);
         case OptionId::Disk: return SetFileName(options.diskFile, name, value);
+        case OptionId::OutputDir:
+            if (value.empty()) return Fail(name + ": the folder name is empty");
+            options.outputDir = value;
+            return std::nullopt;
         case OptionId::Machine: return SetMachine(options, value);
         case OptionId::Offset: return SetOffset(options, value);
         case OptionId::Scale: return SetScale(options, value);
@@ -246,6 +252,7 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Swap: s.swapInkPaper = true; return std::nullopt;
         case OptionId::Score: options.score = true; return std::nullopt;
         case OptionId::Jobs: return SetWholeNumber(options.jobs, name, value, 1, MaxJobs);
+        case OptionId::Quiet: options.quiet = true; return std::nullopt;
         case OptionId::Help: options.help = true; return std::nullopt;
         case OptionId::Version: options.version = true; return std::nullopt;
     }
@@ -283,19 +290,42 @@ bool NamesPictureFiles(const CliOptions& options) {
     return !options.programFile.empty() || !options.rawFile.empty() || !options.previewFile.empty();
 }
 
+bool IsStandardStream(std::string_view name) { return name == StandardStream; }
+
+// Standard input holds one picture and has no name to derive a file's from;
+// standard output can carry one file; -d is where the default names go.
+Problem CheckStreamsAndFolder(const CliOptions& options) {
+    if (std::ranges::count_if(options.inputs, IsStandardStream) > 1)
+        return Fail("standard input ('-') can be read only once");
+    if (std::ranges::any_of(options.inputs, IsStandardStream) && !NamesOutputFiles(options))
+        return Fail("a picture from standard input ('-') needs -o, --raw, --preview or --d64 to name its file");
+    const std::array<const std::string*, 3> files = {&options.programFile, &options.rawFile, &options.previewFile};
+    if (std::ranges::count_if(files, [](const std::string* file) { return IsStandardStream(*file); }) > 1)
+        return Fail("only one of -o, --raw and --preview can write to standard output ('-')");
+    if (IsStandardStream(options.diskFile))
+        return Fail("--d64 writes a file; only -o, --raw and --preview can write to standard output ('-')");
+    if (!options.outputDir.empty() && NamesOutputFiles(options))
+        return Fail("--output-dir is the folder of the <stem>.prg files; -o, --raw, --preview and --d64 name their "
+                    "files themselves");
+    return std::nullopt;
+}
+
 // The checks that need the whole command line.
 Problem CheckInputs(const CliOptions& options) {
     if (options.inputs.empty()) return Fail("no input picture given");
+    if (auto problem = CheckStreamsAndFolder(options)) return problem;
     if (NamesPictureFiles(options) && options.inputs.size() > 1)
         return Fail("-o, --raw and --preview name the file of one picture, but " + std::to_string(options.inputs.size()) +
                     " inputs were given");
     if (NamesOutputFiles(options)) return std::nullopt;
     // Two inputs with the same stem would overwrite each other's program file.
-    for (std::size_t i = 0; i < options.inputs.size(); ++i)
+    for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+        const std::string file = DefaultProgramFile(options.inputs[i], options.outputDir);
         for (std::size_t j = i + 1; j < options.inputs.size(); ++j)
-            if (DefaultProgramFile(options.inputs[i]) == DefaultProgramFile(options.inputs[j]))
+            if (file == DefaultProgramFile(options.inputs[j], options.outputDir))
                 return Fail(Quoted(options.inputs[i]) + " and " + Quoted(options.inputs[j]) + " would both be written to " +
-                            DefaultProgramFile(options.inputs[i]));
+                            file);
+    }
     return std::nullopt;
 }
 
@@ -303,16 +333,26 @@ Problem CheckInputs(const CliOptions& options) {
 
 bool NamesOutputFiles(const CliOptions& options) { return NamesPictureFiles(options) || !options.diskFile.empty(); }
 
-std::string DefaultProgramFile(const std::string& input) {
-    return std::filesystem::path(input).stem().string() + ".prg";
+std::string DefaultProgramFile(const std::string& input, const std::string& folder) {
+    const std::filesystem::path name = std::filesystem::path(input).stem().string() + ".prg";
+    return folder.empty() ? name.string() : (std::filesystem::path(folder) / name).string();
 }
 
 std::vector<std::string> OutputFiles(const std::string& input, const CliOptions& options) {
-    if (!NamesOutputFiles(options)) return {DefaultProgramFile(input)};
+    if (!NamesOutputFiles(options)) return {DefaultProgramFile(input, options.outputDir)};
     std::vector<std::string> files;
     for (const std::string* file : {&options.programFile, &options.rawFile, &options.previewFile})
-        if (!file->empty()) files.push_back(*file);
+        if (!file->empty() && !IsStandardStream(*file)) files.push_back(*file);
     return files;
+}
+
+bool WritesStandardOutput(const CliOptions& options) {
+    return IsStandardStream(options.programFile) || IsStandardStream(options.rawFile) ||
+           IsStandardStream(options.previewFile);
+}
+
+std::string InputName(const std::string& input) {
+    return IsStandardStream(input) ? "standard input" : input;
 }
 
 int JobCount(const CliOptions& options) {

@@ -15,23 +15,31 @@
 
 namespace morvalen {
 
+// INPUT "-" is standard input; -o, --raw or --preview "-" writes to standard output.
+inline constexpr std::string_view StandardStream = "-";
+
 struct CliOptions {
     std::vector<std::string> inputs;
     std::string programFile;  // -o; empty: <stem>.prg per input unless --raw or --preview is given
     std::string rawFile;      // empty: none
     std::string previewFile;  // empty: none
     std::string diskFile;     // --d64: every picture onto this disk image; empty: none
+    std::string outputDir;    // -d: the folder of the <stem>.prg files, made if missing; empty: the current folder
     ViewerMachine machine = ViewerMachine::Pal;  // --machine: which C64s the program files run on
     // Pixel of the scaled picture that lands at the preview's top-left, before clamping.
     int offsetX = 0;
     int offsetY = 0;
     bool offsetGiven = false;  // without --offset, Fit and Fill centre the window
-    Framing framing;
+    // A batch is written without anyone looking at each picture, so unlike
+    // the window the command line starts from the framing and colours that
+    // give the best picture: the window filled, ink and paper per cell.
+    Framing framing{.preset = ScalePreset::Fill};
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;
     bool autoColors = false;  // --colors auto: the suggested set instead of colors
     bool spriteColorGiven = false;  // --sprite-color, which needs --colors cells
     bool score = false;       // --score: report each picture's score
-    ConversionSettings settings;
+    bool quiet = false;       // -q: nothing printed but errors
+    ConversionSettings settings{.colorMode = ColorMode::PerCell};
     int jobs = 0;  // -j; 0: one per processor core
     bool help = false;
     bool version = false;
@@ -56,10 +64,18 @@ int JobCount(const CliOptions& options);
 bool NamesOutputFiles(const CliOptions& options);
 
 // The program file written for an input when no output option is given:
-// its name without folder and extension, plus ".prg", in the current folder.
-std::string DefaultProgramFile(const std::string& input);
+// its name without folder and extension, plus ".prg", in `folder` (-d), or
+// in the current folder when that is empty.
+std::string DefaultProgramFile(const std::string& input, const std::string& folder);
 
-// Every file written for an input: those the options name, or its default program file.
+// Every file written for an input: those the options name, or its default
+// program file. Standard output is no file and not among them.
 std::vector<std::string> OutputFiles(const std::string& input, const CliOptions& options);
+
+// Whether -o, --raw or --preview writes to standard output.
+bool WritesStandardOutput(const CliOptions& options);
+
+// What messages call an input: its path, or "standard input" for "-".
+std::string InputName(const std::string& input);
 
 }  // namespace morvalen

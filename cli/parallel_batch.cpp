@@ -8,23 +8,19 @@
 
 #include "cli/batch.h"
 #include "cli/picture_messages.h"
+#include "document/silent_observer.h"
 
 namespace morvalen {
 
 namespace {
 
-// A progress or status report, kept to be replayed in the input's turn.
-struct Report {
-    bool isStatus = false;
-    int row = 0;
-    std::string status;
-};
+// How often the waiting thread wakes to let the progress line count down.
+constexpr auto TickInterval = std::chrono::milliseconds(100);
 
-// One input, as its worker leaves it for the printing thread. Reports and
-// the done flag are guarded by the batch's mutex; the messages and the outcome
-// are read only once done is seen under it.
+// One input, as its worker leaves it for the printing thread. The done flag
+// is guarded by the batch's mutex; the messages and the outcome are read only
+// once done is seen under it.
 struct PictureSlot {
-    std::vector<Report> reports;
     PictureMessages messages;
     bool converted = false;
     std::exception_ptr failure;
@@ -40,39 +36,14 @@ struct SharedBatch {
     std::atomic<std::size_t> next{0};
 };
 
-// Hands a worker's reports to the printing thread; without a progress line
-// there is nothing to replay, so nothing is kept.
-class RelayObserver final : public ConversionObserver {
-public:
-    RelayObserver(SharedBatch& batch, PictureSlot& slot, bool keepReports)
-        : batch_(batch), slot_(slot), keepReports_(keepReports) {}
-
-    void Progress(int row) override { Keep({false, row, {}}); }
-    void Status(std::string_view text) override { Keep({true, 0, std::string(text)}); }
-    void Roles(std::string_view, std::string_view, std::string_view) override {}
-
-private:
-    void Keep(Report report) {
-        if (!keepReports_) return;
-        {
-            const std::lock_guard lock(batch_.mutex);
-            slot_.reports.push_back(std::move(report));
-        }
-        batch_.changed.notify_all();
-    }
-
-    SharedBatch& batch_;
-    PictureSlot& slot_;
-    bool keepReports_;
-};
-
 void Work(std::stop_token stop, SharedBatch& batch, const std::vector<std::string>& inputs,
-          const InputConversion& convert, bool keepReports) {
+          const InputConversion& convert) {
+    // The progress line counts whole pictures, so a worker's reports go nowhere.
+    SilentObserver observer;
     while (!stop.stop_requested()) {
         const std::size_t index = batch.next++;
         if (index >= inputs.size()) return;
         PictureSlot& slot = batch.slots[index];
-        RelayObserver observer(batch, slot, keepReports);
         bool converted = false;
         std::exception_ptr failure;
         try {
@@ -90,46 +61,37 @@ void Work(std::stop_token stop, SharedBatch& batch, const std::vector<std::strin
     }
 }
 
-// Replays the slot's reports to observer as they come, until its worker is done.
-void FollowUntilDone(SharedBatch& batch, const PictureSlot& slot, ConversionObserver& observer) {
-    std::size_t replayed = 0;
-    for (bool done = false; !done;) {
-        std::vector<Report> fresh;
-        {
-            std::unique_lock lock(batch.mutex);
-            batch.changed.wait(lock, [&] { return slot.done || slot.reports.size() > replayed; });
-            fresh.assign(slot.reports.begin() + static_cast<std::ptrdiff_t>(replayed), slot.reports.end());
-            done = slot.done;
-        }
-        replayed += fresh.size();
-        for (const Report& report : fresh) {
-            if (report.isStatus)
-                observer.Status(report.status);
-            else
-                observer.Progress(report.row);
-        }
+// Waits until the slot's worker is done, keeping the progress line going.
+void WaitUntilDone(SharedBatch& batch, const PictureSlot& slot, ProgressLine& progress) {
+    std::unique_lock lock(batch.mutex);
+    while (!batch.changed.wait_for(lock, TickInterval, [&] { return slot.done; })) {
+        lock.unlock();
+        progress.Tick();
+        lock.lock();
     }
 }
 
 }  // namespace
 
 int ConvertInParallel(const std::vector<std::string>& inputs, int jobs, const InputConversion& convert,
-                      BatchObserver& observer, std::ostream& out, std::ostream& err) {
+                      ProgressLine& progress, std::ostream& out, std::ostream& err) {
     SharedBatch batch(inputs.size());
     // Declared after the batch: on any way out, the workers are stopped and
     // joined before the batch they work on goes away.
     std::vector<std::jthread> workers;
-    for (int i = 0; i < jobs; ++i)
-        workers.emplace_back(Work, std::ref(batch), std::cref(inputs), std::cref(convert), observer.ShowsProgress());
+    for (int i = 0; i < jobs; ++i) workers.emplace_back(Work, std::ref(batch), std::cref(inputs), std::cref(convert));
 
     int status = ExitSuccess;
     for (std::size_t index = 0; index < inputs.size(); ++index) {
         const PictureSlot& slot = batch.slots[index];
-        observer.Begin(ProgressLabel(index, inputs.size(), inputs[index]));
-        FollowUntilDone(batch, slot, observer);
-        observer.Clear();
-        if (slot.failure) std::rethrow_exception(slot.failure);
+        WaitUntilDone(batch, slot, progress);
+        if (slot.failure) {
+            progress.Clear();
+            std::rethrow_exception(slot.failure);
+        }
+        if (!slot.messages.Empty()) progress.Clear();
         slot.messages.WriteTo(out, err);
+        progress.PictureDone();
         if (!slot.converted) status = ExitSomeFailed;
     }
     return status;

@@ -1,6 +1,6 @@
 // Converting the inputs of a batch on several threads while the calling thread
 // shows them in input order, exactly as converting them in turn would: the
-// same progress line, the same messages in the same order, the same files.
+// same messages in the same order, the same files, the same progress line.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch_observer.h"
+#include "cli/progress_line.h"
 #include "core/conversion_observer.h"
 
 namespace morvalen {
@@ -20,11 +20,11 @@ using InputConversion = std::function<bool(std::size_t index, const std::string&
                                            std::ostream& out, std::ostream& err)>;
 
 // Runs convert for every input on `jobs` worker threads, each taking the next
-// input as it finishes one. Meanwhile this thread replays the reports of the
-// lowest unfinished input to observer and, once it is done, writes its
-// messages to out and err. Returns ExitSuccess or ExitSomeFailed; an
-// exception that escapes convert is rethrown in its input's turn.
+// input as it finishes one. Meanwhile this thread keeps the progress line
+// going and, as each input is done in turn, writes its messages to out and
+// err. Returns ExitSuccess or ExitSomeFailed; an exception that escapes
+// convert is rethrown in its input's turn.
 int ConvertInParallel(const std::vector<std::string>& inputs, int jobs, const InputConversion& convert,
-                      BatchObserver& observer, std::ostream& out, std::ostream& err);
+                      ProgressLine& progress, std::ostream& out, std::ostream& err);
 
 }  // namespace morvalen

@@ -20,6 +20,7 @@ public:
     std::ostream& Out() { return out_; }
     std::ostream& Err() { return err_; }
 
+    bool Empty() const { return chunks_.empty(); }
     // Writes everything to out and err in the order it was written here.
     void WriteTo(std::ostream& out, std::ostream& err) const;
 

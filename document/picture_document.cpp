@@ -19,6 +19,7 @@
 #include "intake/picture_pyramid.h"
 #include "intake/upright.h"
 #include "output/preview_png.h"
+#include "output/program_file.h"
 #include "output/save_files.h"
 #include "output/viewer/viewer_program.h"
 
@@ -46,17 +47,30 @@ OpenResult CannotOpen(const FileProblem& problem) {
 }  // namespace
 
 OpenResult PictureDocument::Open(const std::string& path, ConversionObserver& observer) {
-    return Load(path, framing_, true, observer);
+    return Load(PictureFile::Open(path), path, framing_, true, observer);
 }
 
 OpenResult PictureDocument::OpenFramed(const std::string& path, const Framing& framing, ConversionObserver& observer) {
-    return Load(path, framing, false, observer);
+    return Load(PictureFile::Open(path), path, framing, false, observer);
 }
 
-OpenResult PictureDocument::Load(const std::string& path, const Framing& framing, bool reportCapture,
-                                 ConversionObserver& observer) {
+OpenResult PictureDocument::OpenWindow(const std::string& path, PictureOffset offset, ConversionObserver& observer) {
+    return LoadWindow(PictureFile::Open(path), path, offset, observer);
+}
+
+OpenResult PictureDocument::OpenFramedStream(int fd, const std::string& name, const Framing& framing,
+                                             ConversionObserver& observer) {
+    return Load(PictureFile::Stream(fd), name, framing, false, observer);
+}
+
+OpenResult PictureDocument::OpenWindowStream(int fd, const std::string& name, PictureOffset offset,
+                                             ConversionObserver& observer) {
+    return LoadWindow(PictureFile::Stream(fd), name, offset, observer);
+}
+
+OpenResult PictureDocument::Load(std::variant<PictureFile, FileProblem> opened, const std::string& name,
+                                 const Framing& framing, bool reportCapture, ConversionObserver& observer) {
     SettleScore();
-    auto opened = PictureFile::Open(path);
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
     const PictureFile& file = std::get<PictureFile>(opened);
     const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
@@ -68,16 +82,16 @@ OpenResult PictureDocument::Load(const std::string& path, const Framing& framing
         bytes = file.ReadWhole();
         load = DecodeForFraming(kind, bytes, framing);
     } catch (const std::bad_alloc&) {
-        throw UserError(NotEnoughMemoryToOpen(path));
+        throw UserError(NotEnoughMemoryToOpen(name));
     }
     if (kind != PictureKind::Jpeg) bytes = {};
-    Show(std::move(load), std::move(bytes), framing, path, reportCapture, observer);
+    Show(std::move(load), std::move(bytes), framing, name, reportCapture, observer);
     return {};
 }
 
-OpenResult PictureDocument::OpenWindow(const std::string& path, PictureOffset offset, ConversionObserver& observer) {
+OpenResult PictureDocument::LoadWindow(std::variant<PictureFile, FileProblem> opened, const std::string& name,
+                                       PictureOffset offset, ConversionObserver& observer) {
     SettleScore();
-    auto opened = PictureFile::Open(path);
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
     const PictureFile& file = std::get<PictureFile>(opened);
     const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
@@ -88,11 +102,11 @@ OpenResult PictureDocument::OpenWindow(const std::string& path, PictureOffset of
     try {
         load.picture = DecodeWindow(kind, file.ReadWhole(), {offset.x, offset.y});
     } catch (const std::bad_alloc&) {
-        throw UserError(NotEnoughMemoryToOpen(path));
+        throw UserError(NotEnoughMemoryToOpen(name));
     }
     load.fullWidth = load.picture.width;
     load.fullHeight = load.picture.height;
-    Show(std::move(load), {}, Framing{}, path, false, observer);
+    Show(std::move(load), {}, Framing{}, name, false, observer);
     return {};
 }
 
@@ -260,6 +274,17 @@ void PictureDocument::SaveProgram(const std::string& path) const {
 }
 
 void PictureDocument::SavePreviewPng(const std::string& path) const { morvalen::SavePreviewPng(buffers_->result, path); }
+
+std::vector<std::uint8_t> PictureDocument::RawBytes() const {
+    const auto& image = buffers_->workspace.MemoryImage;
+    return {image.begin(), image.end()};
+}
+
+std::vector<std::uint8_t> PictureDocument::ProgramBytes() const {
+    return ProgramFile(buffers_->workspace, programMachine_);
+}
+
+std::vector<std::uint8_t> PictureDocument::PreviewPngBytes() const { return EncodePreviewPng(buffers_->result); }
 
 void PictureDocument::SaveDiskImage(const std::string& path) const {
     PictureDisk disk(1);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/conversion_observer.h"
@@ -15,6 +16,7 @@
 #include "core/viewer_machine.h"
 #include "core/workspace.h"
 #include "document/large_pages.h"
+#include "intake/file_bytes.h"
 #include "intake/framed_load.h"
 #include "intake/framing.h"
 #include "intake/picture.h"
@@ -72,6 +74,13 @@ public:
     // the window at this offset: only the window's part of the picture is kept
     // (a JPEG is decoded row by row into it), so it cannot pan afterwards.
     OpenResult OpenWindow(const std::string& path, PictureOffset offset, ConversionObserver& observer);
+    // OpenFramed and OpenWindow of a picture read from the stream open at fd
+    // (standard input) up to its end, which `name` stands for in messages.
+    // It is recognised by its first bytes as a file is; a stream that is no
+    // picture is read no further. A stream of more than MaxStreamBytes throws
+    // UserError("Picture too large").
+    OpenResult OpenFramedStream(int fd, const std::string& name, const Framing& framing, ConversionObserver& observer);
+    OpenResult OpenWindowStream(int fd, const std::string& name, PictureOffset offset, ConversionObserver& observer);
 
     bool HasPicture() const { return !picture_.rgb.empty(); }
 
@@ -141,6 +150,11 @@ public:
     // The program file, with the viewer for ProgramMachine().
     void SaveProgram(const std::string& path) const;
     void SavePreviewPng(const std::string& path) const;
+    // The bytes SaveRaw, SaveProgram and SavePreviewPng write, for a front end
+    // that writes them elsewhere than into a file (standard output).
+    std::vector<std::uint8_t> RawBytes() const;
+    std::vector<std::uint8_t> ProgramBytes() const;
+    std::vector<std::uint8_t> PreviewPngBytes() const;
     // A 1541 disk image holding the program file as its one file, named like
     // the disk after path's stem ("cat.d64": LOAD"CAT",8,1).
     void SaveDiskImage(const std::string& path) const;
@@ -150,8 +164,13 @@ private:
     // captures a new window into the workspace that the score reads.
     void SettleScore() const;
     void Redraw();
-    // Opens, recognises and decodes the file for the framing, then shows it.
-    OpenResult Load(const std::string& path, const Framing& framing, bool reportCapture, ConversionObserver& observer);
+    // Recognises and decodes the opened file for the framing, then shows it
+    // under `name`.
+    OpenResult Load(std::variant<PictureFile, FileProblem> opened, const std::string& name, const Framing& framing,
+                    bool reportCapture, ConversionObserver& observer);
+    // The same for a one-shot conversion of the window at offset (OpenWindow).
+    OpenResult LoadWindow(std::variant<PictureFile, FileProblem> opened, const std::string& name, PictureOffset offset,
+                          ConversionObserver& observer);
     // Holds a freshly decoded picture (or part of it) and shows it framed;
     // jpegBytes are kept for decoding again (empty: the picture is all there is).
     void Show(FramedLoad load, std::vector<std::uint8_t> jpegBytes, const Framing& framing, const std::string& path,

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/user_error.h"
+#include "intake/picture_limits.h"
 
 namespace morvalen {
 
@@ -51,27 +52,63 @@ std::variant<PictureFile, FileProblem> PictureFile::Open(const std::string& path
         ::close(fd);
         return ProblemOf(status);
     }
-    return PictureFile(fd);
+    return PictureFile(fd, false, 0);
 }
 
-PictureFile::PictureFile(PictureFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+PictureFile PictureFile::Stream(int fd, std::size_t maxBytes) { return PictureFile(fd, true, maxBytes); }
+
+PictureFile::PictureFile(PictureFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      isStream_(other.isStream_),
+      maxBytes_(other.maxBytes_),
+      held_(std::move(other.held_)),
+      streamEnded_(other.streamEnded_) {}
 
 PictureFile& PictureFile::operator=(PictureFile&& other) noexcept {
     std::swap(fd_, other.fd_);
+    std::swap(isStream_, other.isStream_);
+    std::swap(maxBytes_, other.maxBytes_);
+    std::swap(held_, other.held_);
+    std::swap(streamEnded_, other.streamEnded_);
     return *this;
 }
 
 PictureFile::~PictureFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && !isStream_) ::close(fd_);
+}
+
+void PictureFile::ReadStreamTo(std::size_t count) const {
+    std::vector<std::uint8_t> chunk(std::min(count - std::min(count, held_.size()), GrowthStep));
+    while (!streamEnded_ && held_.size() < count) {
+        const ssize_t got = ::read(fd_, chunk.data(), std::min(chunk.size(), count - held_.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw UserError("Stream read error");
+        streamEnded_ = got == 0;
+        held_.insert(held_.end(), chunk.begin(), chunk.begin() + got);
+    }
 }
 
 std::vector<std::uint8_t> PictureFile::ReadStart(std::size_t count) const {
+    if (isStream_) {
+        try {
+            ReadStreamTo(count);
+        } catch (const UserError&) {
+            // As for a file: what could be read is all there is to recognise.
+        }
+        return {held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(std::min(count, held_.size()))};
+    }
     std::vector<std::uint8_t> bytes(count);
     bytes.resize(static_cast<std::size_t>(std::max(ReadAt(fd_, bytes, 0), 0LL)));
     return bytes;
 }
 
 std::vector<std::uint8_t> PictureFile::ReadWhole() const {
+    if (isStream_) {
+        // One byte past the limit tells a stream that is too long from one that just fits.
+        ReadStreamTo(maxBytes_ + 1);
+        if (held_.size() > maxBytes_) throw UserError(PictureTooLargeMessage);
+        return std::exchange(held_, {});
+    }
     struct stat status {};
     if (::fstat(fd_, &status) != 0) throw UserError("Stream read error");
     // One byte more than the size, so that the end is seen in the same pass;

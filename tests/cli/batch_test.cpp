@@ -10,7 +10,9 @@
 
 #include "cli/batch.h"
 #include "cli/picture_messages.h"
+#include "cli/progress_line.h"
 #include "support/bmp_file.h"
+#include "support/terminal_screen.h"
 
 namespace morvalen {
 namespace {
@@ -25,10 +27,10 @@ struct BatchRun {
     std::string err;
 };
 
-BatchRun RunWith(const CliOptions& options, bool showProgress) {
+BatchRun RunWith(const CliOptions& options, bool errIsTerminal) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunBatch(options, out, err, showProgress);
+    const int status = RunBatch(options, {out, err, errIsTerminal});
     return {status, out.str(), err.str()};
 }
 
@@ -43,17 +45,6 @@ struct BatchTest : ::testing::Test {
     void TearDown() override { fs::remove_all(folder); }
 };
 
-TEST_F(BatchTest, ProgressLineOnATerminalIsErasedBeforeTheRolesArePrinted) {
-    const auto run = RunWith(options, true);
-    EXPECT_EQ(run.status, ExitSuccess);
-    EXPECT_TRUE(run.err.starts_with(std::string(EraseLine) + "[1/1] " + options.inputs[0])) << run.err;
-    for (const char* status : {"Loaded ", "custom dither using selected colors", "Converting to Morvalen Hires", "Done"})
-        EXPECT_NE(run.err.find(status), std::string::npos) << status;
-    EXPECT_TRUE(run.err.ends_with(EraseLine)) << run.err;
-    EXPECT_TRUE(run.out.starts_with(options.inputs[0] + ": sprite ")) << run.out;
-    EXPECT_TRUE(fs::exists(options.programFile));
-}
-
 TEST_F(BatchTest, WithoutATerminalStderrCarriesOnlyErrors) {
     options.programFile.clear();
     options.rawFile = (folder / "x.raw").string();
@@ -66,14 +57,74 @@ TEST_F(BatchTest, WithoutATerminalStderrCarriesOnlyErrors) {
     EXPECT_EQ(failed.out, "");
 }
 
-TEST_F(BatchTest, AnErrorOnATerminalStartsOnACleanLine) {
-    options.inputs = {(folder / "missing.jpg").string()};
+// Quiet leaves only the failures: no picture's line, no warning, no progress line.
+TEST_F(BatchTest, QuietPrintsOnlyTheFailures) {
+    const std::string cut = (folder / "cut.jpg").string();
+    {
+        std::ifstream in(options.inputs[0], std::ios::binary);
+        const std::string photo{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ofstream(cut, std::ios::binary) << photo.substr(0, photo.size() / 2);
+    }
     options.programFile.clear();
-    const auto run = RunWith(options, true);
-    EXPECT_EQ(run.status, ExitSomeFailed);
-    EXPECT_TRUE(run.err.ends_with(std::string(EraseLine) + "morvalen-convert: " + options.inputs[0] +
-                                  ": cannot open: No such file or directory\n"))
-        << run.err;
+    options.inputs = {options.inputs[0], cut, (folder / "missing.jpg").string()};
+    options.outputDir = (folder / "out").string();
+    options.quiet = true;
+    for (const bool terminal : {false, true}) {
+        const auto run = RunWith(options, terminal);
+        EXPECT_EQ(run.status, ExitSomeFailed);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "morvalen-convert: " + options.inputs[2] + ": cannot open: No such file or directory\n");
+        EXPECT_TRUE(fs::exists(folder / "out" / "cut.prg"));
+    }
+}
+
+TEST(ProgressText, CountsPicturesAndTheTimeLeft) {
+    using std::chrono::seconds;
+    using std::chrono::milliseconds;
+    struct Case {
+        std::size_t done;
+        std::size_t count;
+        ProgressClock::duration elapsed;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, 120, seconds(5), "0/120 pictures"},
+        {37, 120, milliseconds(18700), "37/120 pictures · 0:42 left"},  // 83 x 0.505 s = 41.9 s, rounded up
+        {1, 3, seconds(1), "1/3 pictures · 0:02 left"},
+        {3, 3, seconds(9), "3/3 pictures · 0:00 left"},
+        {1, 1000, seconds(4), "1/1000 pictures · 1:06:36 left"},
+        {10, 70, seconds(100), "10/70 pictures · 10:00 left"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgressText(c.done, c.count, TimeLeft(c.done, c.count, c.elapsed)), c.text) << c.text;
+}
+
+TEST(ProgressLine, ShowsOnlyAfterASecondRedrawsInPlaceAndIsErased) {
+    using std::chrono::milliseconds;
+    const ProgressClock::time_point start{};
+    std::ostringstream terminal;
+    ProgressLine line(terminal, true, 4, start);
+    line.Tick(start + milliseconds(500));
+    line.PictureDone(start + milliseconds(900));
+    EXPECT_EQ(terminal.str(), "") << "nothing in the first second";
+
+    line.Tick(start + milliseconds(1000));
+    EXPECT_EQ(terminal.str(), std::string(EraseLine) + "1/4 pictures · 0:03 left");
+    line.Tick(start + milliseconds(1100));
+    EXPECT_EQ(terminal.str(), std::string(EraseLine) + "1/4 pictures · 0:03 left") << "not redrawn at once";
+    line.PictureDone(start + milliseconds(1150));
+    EXPECT_TRUE(terminal.str().ends_with(std::string(EraseLine) + "2/4 pictures · 0:02 left")) << "a new count at once";
+    line.Clear();
+    line.Clear();
+    EXPECT_TRUE(terminal.str().ends_with("left" + std::string(EraseLine))) << "erased once";
+    EXPECT_EQ(testing::ScreenText(terminal.str()), "");
+
+    std::ostringstream pipe;
+    ProgressLine hidden(pipe, false, 4, start);
+    hidden.Tick(start + std::chrono::seconds(5));
+    hidden.PictureDone(start + std::chrono::seconds(6));
+    hidden.Clear();
+    EXPECT_EQ(pipe.str(), "");
 }
 
 // The current folder set to `folder` while it lives: pictures without -o are
@@ -115,6 +166,8 @@ TEST_F(BatchTest, SeveralJobsPrintAndWriteExactlyWhatOneJobDoes) {
                     samples + "/astronaut.jpg"};
     batch.settings.dither = DitherMode::Ordered8x8;
 
+    // The progress line comes and goes with the time taken; what stays on
+    // the terminal is the same.
     for (const bool showProgress : {false, true}) {
         std::map<int, BatchRun> runs;
         std::map<int, std::map<std::string, std::string>> files;
@@ -134,7 +187,7 @@ TEST_F(BatchTest, SeveralJobsPrintAndWriteExactlyWhatOneJobDoes) {
             SCOPED_TRACE(std::to_string(jobs) + " jobs" + (showProgress ? " on a terminal" : ""));
             EXPECT_EQ(runs[jobs].status, runs[1].status);
             EXPECT_EQ(runs[jobs].out, runs[1].out);
-            EXPECT_EQ(runs[jobs].err, runs[1].err);
+            EXPECT_EQ(testing::ScreenText(runs[jobs].err), testing::ScreenText(runs[1].err));
             EXPECT_TRUE(files[jobs] == files[1]);
         }
     }

@@ -28,7 +28,7 @@ std::string Describe(const CliOptions& o) {
       << " perCell=" << (o.settings.colorMode == ColorMode::PerCell)
       << " sprite=" << (o.settings.spriteColor ? *o.settings.spriteColor : -1) << " spriteGiven=" << o.spriteColorGiven
       << " scale=" << static_cast<int>(o.framing.preset) << "/" << o.framing.percent << " pal=" << o.framing.palAspect
-      << " machine=" << static_cast<int>(o.machine);
+      << " machine=" << static_cast<int>(o.machine) << " dir=" << o.outputDir << " quiet=" << o.quiet;
     return s.str();
 }
 
@@ -45,7 +45,33 @@ struct GoodCase {
 
 TEST(ParseOptions, GoodCommandLines) {
     const std::vector<GoodCase> cases = {
-        {"one input takes the desktop defaults", {"a.jpg"}, [](CliOptions& o) { o.inputs = {"a.jpg"}; }},
+        {"one input takes the defaults", {"a.jpg"}, [](CliOptions& o) { o.inputs = {"a.jpg"}; }},
+        {"the desktop program's defaults spelled out", {"--colors", "6,14,3", "--scale", "100", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings = ConversionSettings{};
+             o.framing = Framing{};
+         }},
+        {"an output folder and quiet, short and long", {"-d", "out", "-q", "a.jpg", "b.jpg", "--output-dir=pictures/c64", "--quiet"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg", "b.jpg"};
+             o.outputDir = "pictures/c64";
+             o.quiet = true;
+         }},
+        {"standard input to standard output", {"-", "-o", "-"}, [](CliOptions& o) {
+             o.inputs = {"-"};
+             o.programFile = "-";
+         }},
+        {"standard input to a preview file, the raw file to standard output", {"--raw=-", "--preview", "p.png", "-"},
+         [](CliOptions& o) {
+             o.inputs = {"-"};
+             o.rawFile = "-";
+             o.previewFile = "p.png";
+         }},
+        {"standard input onto a disk image beside files", {"--d64", "all.d64", "a.jpg", "-"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg", "-"};
+             o.diskFile = "all.d64";
+         }},
         {"several inputs keep their order", {"b/c.bmp", "a.jpg"}, [](CliOptions& o) { o.inputs = {"b/c.bmp", "a.jpg"}; }},
         {"a viewer for any C64", {"--machine", "any", "a.jpg"},
          [](CliOptions& o) {
@@ -90,10 +116,12 @@ TEST(ParseOptions, GoodCommandLines) {
          [](CliOptions& o) {
              o.inputs = {"a.jpg"};
              o.colors = {14, 0, 11};
+             o.settings.colorMode = ColorMode::ThreeColors;
          }},
         {"colours as plain numbers", {"--colors", "0,15,9", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
              o.colors = {0, 15, 9};
+             o.settings.colorMode = ColorMode::ThreeColors;
          }},
         {"offset may be negative (clamped later)", {"--offset", "10,-5", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
@@ -111,11 +139,11 @@ TEST(ParseOptions, GoodCommandLines) {
          }},
         {"scale in percent with decimals and a percent sign", {"--scale", "37.5%", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
-             o.framing.percent = 37.5;
+             o.framing = {ScalePreset::Percent, 37.5};
          }},
         {"scale at both limits", {"--scale", "1", "--scale", "400", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
-             o.framing.percent = 400.0;
+             o.framing = {ScalePreset::Percent, 400.0};
          }},
         {"dither none and swap", {"--dither", "none", "--swap", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
@@ -157,6 +185,7 @@ TEST(ParseOptions, GoodCommandLines) {
              o.inputs = {"a.jpg"};
              o.autoColors = true;
              o.score = true;
+             o.settings.colorMode = ColorMode::ThreeColors;
          }},
         {"auto in any case, with every other option",
          {"--colors=AUTO", "--dither", "stucki", "--serpentine", "--swap", "--contrast", "10", "--offset", "5,5", "-o", "x.prg", "a.jpg"},
@@ -164,6 +193,7 @@ TEST(ParseOptions, GoodCommandLines) {
              o.inputs = {"a.jpg"};
              o.autoColors = true;
              o.settings.dither = DitherMode::Stucki;
+             o.settings.colorMode = ColorMode::ThreeColors;
              o.settings.serpentine = true;
              o.settings.swapInkPaper = true;
              o.settings.contrast = 10;
@@ -175,10 +205,16 @@ TEST(ParseOptions, GoodCommandLines) {
         {"colours after auto replace it", {"--colors", "auto", "--colors", "0,1,2", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
              o.colors = {0, 1, 2};
+             o.settings.colorMode = ColorMode::ThreeColors;
          }},
-        {"per cell, sprite colour chosen", {"--colors", "Cells", "a.jpg"}, [](CliOptions& o) {
+        {"per cell, sprite colour chosen", {"--colors", "0,1,2", "--colors", "Cells", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
-             o.settings.colorMode = ColorMode::PerCell;
+             o.colors = {0, 1, 2};
+         }},
+        {"a sprite colour with the default per-cell colours", {"--sprite-color", "7", "a.jpg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.spriteColor = 7;
+             o.spriteColorGiven = true;
          }},
         {"per cell with a sprite colour by name, before or after", {"--sprite-color", "pink", "--colors", "cells", "a.jpg"},
          [](CliOptions& o) {
@@ -196,6 +232,7 @@ TEST(ParseOptions, GoodCommandLines) {
         {"three colours after cells replace it", {"--colors", "cells", "--colors", "0,1,2", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
              o.colors = {0, 1, 2};
+             o.settings.colorMode = ColorMode::ThreeColors;
          }},
         {"the last of a repeated option wins", {"--red", "5", "--red", "9", "a.jpg"}, [](CliOptions& o) {
              o.inputs = {"a.jpg"};
@@ -272,8 +309,6 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         {"auto among colours", {"--colors", "auto,1,2", "a.jpg"}, "--colors: 'auto' is neither a colour number"},
         {"sprite colour with three colours", {"--colors", "0,1,2", "--sprite-color", "pink", "a.jpg"},
          "--sprite-color works only with --colors cells"},
-        {"sprite colour with the default colours", {"--sprite-color", "auto", "a.jpg"},
-         "--sprite-color works only with --colors cells"},
         {"sprite colour with suggested colours", {"--colors", "auto", "--sprite-color", "3", "a.jpg"},
          "--sprite-color works only with --colors cells"},
         {"sprite colour unknown", {"--colors", "cells", "--sprite-color", "16", "a.jpg"},
@@ -301,6 +336,19 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         {"a disk image does not let -o take two inputs", {"--d64", "x.d64", "-o", "x.prg", "a.jpg", "b.jpg"},
          "-o, --raw and --preview name the file of one picture, but 2 inputs were given"},
         {"empty disk image name", {"--d64=", "a.jpg"}, "--d64: the file name is empty"},
+        {"empty output folder name", {"-d", "", "a.jpg"}, "--output-dir: the folder name is empty"},
+        {"standard input twice", {"-o", "x.prg", "-", "-"}, "standard input ('-') can be read only once"},
+        {"standard input without a file named for it", {"-"},
+         "a picture from standard input ('-') needs -o, --raw, --preview or --d64 to name its file"},
+        {"standard input into an output folder", {"-d", "out", "-"}, "needs -o, --raw, --preview or --d64"},
+        {"two files to standard output", {"-o", "-", "--preview", "-", "a.jpg"},
+         "only one of -o, --raw and --preview can write to standard output ('-')"},
+        {"a disk image to standard output", {"--d64", "-", "a.jpg"}, "--d64 writes a file; only -o, --raw and --preview"},
+        {"an output folder beside a named file", {"-d", "out", "-o", "x.prg", "a.jpg"},
+         "--output-dir is the folder of the <stem>.prg files; -o, --raw, --preview and --d64 name their files themselves"},
+        {"an output folder beside a disk image", {"--d64", "x.d64", "--output-dir", "out", "a.jpg"}, "--output-dir is the folder"},
+        {"two inputs with one stem into an output folder", {"-d", "out", "day/cat.jpg", "night/cat.bmp"},
+         "'day/cat.jpg' and 'night/cat.bmp' would both be written to out/cat.prg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,10 +377,12 @@ TEST(JobCount, IsTheRequestOrOnePerCoreButNoMoreThanTheInputs) {
     }
 }
 
-TEST(DefaultProgramFile, IsTheStemWithPrgInTheCurrentFolder) {
-    EXPECT_EQ(DefaultProgramFile("photos/holiday/beach.jpg"), "beach.prg");
-    EXPECT_EQ(DefaultProgramFile("cat.final.BMP"), "cat.final.prg");
-    EXPECT_EQ(DefaultProgramFile("noextension"), "noextension.prg");
+TEST(DefaultProgramFile, IsTheStemWithPrgInTheCurrentFolderOrTheOutputFolder) {
+    EXPECT_EQ(DefaultProgramFile("photos/holiday/beach.jpg", ""), "beach.prg");
+    EXPECT_EQ(DefaultProgramFile("cat.final.BMP", ""), "cat.final.prg");
+    EXPECT_EQ(DefaultProgramFile("noextension", ""), "noextension.prg");
+    EXPECT_EQ(DefaultProgramFile("photos/holiday/beach.jpg", "c64/out"), "c64/out/beach.prg");
+    EXPECT_EQ(DefaultProgramFile("beach.jpg", "/tmp/c64/"), "/tmp/c64/beach.prg");
 }
 
 TEST(ParseColor, NumbersAndNamesInTheirSpellings) {

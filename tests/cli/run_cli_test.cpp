@@ -1,12 +1,17 @@
 // Runs the built morvalen-convert and checks its files against the core driven
 // the way the desktop program drives it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,6 +31,7 @@
 #include "output/save_files.h"
 #include "support/disk_reader.h"
 #include "support/recording_observer.h"
+#include "support/terminal_screen.h"
 
 namespace morvalen {
 namespace {
@@ -66,15 +72,23 @@ std::string ShellQuoted(const std::string& text) {
 // A run that has not ended by then counts as hung (exit code 124).
 constexpr int HangSeconds = 60;
 
+// How a run is set up besides its arguments, as shell commands.
+struct RunSetup {
+    std::string limits = "true";  // run before, such as "ulimit -f 8"
+    std::string feed;             // piped into standard input; empty: /dev/null
+    std::string prefix;           // runs the converter, such as "setpriv ..."
+};
+
 // Runs the converter in folder with stdout and stderr captured (so not a
-// terminal), after the shell commands in `limits` (such as "ulimit -f 8").
-CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args, const std::string& limits = "true") {
-    std::string command = "cd " + ShellQuoted(folder.string()) + " && " + limits + " && timeout " +
+// terminal).
+CliRun RunCliWith(const fs::path& folder, const std::vector<std::string>& args, const RunSetup& setup) {
+    std::string command = "cd " + ShellQuoted(folder.string()) + " && " + setup.limits + " && " +
+                          (setup.feed.empty() ? "" : "(" + setup.feed + ") | ") + setup.prefix + " timeout " +
                           std::to_string(HangSeconds) + " " + ShellQuoted(MORVALEN_CONVERT);
     for (const auto& arg : args) command += " " + ShellQuoted(arg);
     const fs::path out = folder / "stdout.txt";
     const fs::path err = folder / "stderr.txt";
-    command += " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string()) + " </dev/null";
+    command += " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string()) + (setup.feed.empty() ? " </dev/null" : "");
     const int status = std::system(command.c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -86,6 +100,13 @@ CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args, cons
     fs::remove(err);
     return run;
 }
+
+CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args, const std::string& limits = "true") {
+    return RunCliWith(folder, args, {limits, {}, {}});
+}
+
+// A run with feed piped into its standard input.
+RunSetup Fed(std::string feed) { return {"true", std::move(feed), {}}; }
 
 struct TempFolder {
     fs::path path;
@@ -147,7 +168,7 @@ TEST(RunCli, WritesTheSameFilesAsTheDesktopProgram) {
     // 250 x 150: smaller than the preview, so the black around it is converted too.
     WriteBytes(folder.path / "generated.bmp", GradientBmp(250, 150));
     const std::vector<SameResultCase> cases = {
-        {"defaults", "coffee.jpg", {}, 0, 0, {6, 14, 3}, ConversionSettings{}},
+        {"the desktop program's defaults", "coffee.jpg", {}, 0, 0, {6, 14, 3}, ConversionSettings{}},
         {"offset past the right edge is clamped like the scroll bar; named colours; ordered 4x4; swap",
          "chelsea.jpg",
          {"--offset", "1000,40", "--colors", "pink,l-green,0", "--dither", "ordered4x4", "--red", "-30", "--contrast",
@@ -170,7 +191,9 @@ TEST(RunCli, WritesTheSameFilesAsTheDesktopProgram) {
         const fs::path picture = c.picture == "generated.bmp" ? folder.path / c.picture : Samples / c.picture;
         const auto desktop = ConvertLikeTheDesktop(picture, c.panX, c.panY, c.colors, c.settings, folder.path);
 
-        auto args = c.options;
+        // The desktop program's defaults, which each case's options change.
+        std::vector<std::string> args = {"--colors", "6,14,3", "--scale", "100"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
         for (const std::string arg : {"-o", "cli.prg", "--raw", "cli.raw", "--preview", "cli.png"}) args.push_back(arg);
         args.push_back(picture.string());
         const auto run = RunCli(folder.path, args);
@@ -248,7 +271,7 @@ TEST(RunCli, FramingAndPictureFormatsMatchTheDocument) {
 
         for (const char* input : {"wide.bmp", "wide.png"}) {
             auto args = c.options;
-            args.insert(args.end(), {"-o", "cli.prg", (folder.path / input).string()});
+            args.insert(args.end(), {"--colors", "6,14,3", "-o", "cli.prg", (folder.path / input).string()});
             const auto run = RunCli(folder.path, args);
             ASSERT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(ReadBytes(folder.path / "cli.prg"), ReadBytes(folder.path / "document.prg")) << input;
@@ -273,14 +296,30 @@ TEST(RunCli, SuggestedColoursAndScoreMatchTheDocument) {
     char score[32];
     std::snprintf(score, sizeof score, "%.2f", document.Score());
 
-    const auto run = RunCli(folder.path, {"--colors", "auto", "--dither", "atkinson", "--score", "-o", "cli.prg", picture.string()});
+    const auto run = RunCli(folder.path, {"--colors", "auto", "--scale", "100", "--dither", "atkinson", "--score", "-o",
+                                          "cli.prg", picture.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadBytes(folder.path / "cli.prg"), ReadBytes(folder.path / "document.prg"));
     EXPECT_TRUE(run.out.ends_with(", score " + std::string(score) + "\n")) << run.out;
     EXPECT_NE(document.Settings().colors, DefaultSelectedColors);
 }
 
-TEST(RunCli, WithoutOutputOptionsWritesStemDotPrgInTheCurrentFolder) {
+// The program file of a document that fills the window, centred, per cell:
+// what the command line converts without options.
+std::vector<std::uint8_t> FilledPerCell(const fs::path& picture, const fs::path& folder) {
+    PictureDocument document;
+    testing::NullObserver observer;
+    document.Open(picture.string(), observer);
+    document.SetFraming({ScalePreset::Fill});
+    ConversionSettings settings;
+    settings.colorMode = ColorMode::PerCell;
+    document.SetSettings(settings);
+    document.Convert(observer);
+    document.SaveProgram((folder / "document.prg").string());
+    return ReadBytes(folder / "document.prg");
+}
+
+TEST(RunCli, WithoutOptionsFillsTheWindowPerCellIntoStemDotPrgInTheCurrentFolder) {
     TempFolder folder;
     fs::create_directories(folder.path / "in" / "pictures");
     fs::create_directories(folder.path / "work");
@@ -289,10 +328,8 @@ TEST(RunCli, WithoutOutputOptionsWritesStemDotPrgInTheCurrentFolder) {
 
     const auto run = RunCli(folder.path / "work", {(Samples / "coffee.jpg").string(), bmp.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadBytes(folder.path / "work" / "coffee.prg"),
-              ConvertLikeTheDesktop(Samples / "coffee.jpg", 0, 0, {6, 14, 3}, {}, folder.path).prg);
-    EXPECT_EQ(ReadBytes(folder.path / "work" / "ramp.prg"),
-              ConvertLikeTheDesktop(bmp, 0, 0, {6, 14, 3}, {}, folder.path).prg);
+    EXPECT_EQ(ReadBytes(folder.path / "work" / "coffee.prg"), FilledPerCell(Samples / "coffee.jpg", folder.path));
+    EXPECT_EQ(ReadBytes(folder.path / "work" / "ramp.prg"), FilledPerCell(bmp, folder.path));
     EXPECT_FALSE(fs::exists(folder.path / "in" / "pictures" / "ramp.prg"));
 }
 
@@ -306,7 +343,7 @@ TEST(RunCli, PrintsTheRolesOfEachPicture) {
     OpenImage((Samples / "chelsea.jpg").string(), picture, *source, *ws, observer);
     Convert(*ws, *source, *result, {}, observer);
 
-    const auto run = RunCli(folder.path, {(Samples / "chelsea.jpg").string()});
+    const auto run = RunCli(folder.path, {"--colors", "6,14,3", "--scale", "100", (Samples / "chelsea.jpg").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, (Samples / "chelsea.jpg").string() + ": sprite " + std::string(ColorNames[ws->SpriteColor.index]) +
                            ", ink " + std::string(ColorNames[ws->InkColor.index]) + ", paper " +
@@ -621,7 +658,7 @@ TEST(RunCli, PerCellShowsAPictureInItsOwnColoursExactly) {
                }));
     for (const std::string sprite : {"pink", "auto"}) {
         SCOPED_TRACE("sprite colour " + sprite);
-        const auto run = RunCli(folder.path, {"--colors", "cells", "--sprite-color", sprite, "--dither", "none", "--score",
+        const auto run = RunCli(folder.path, {"--scale", "100", "--sprite-color", sprite, "--dither", "none", "--score",
                                               "--preview", "out.png", "cells.bmp"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "cells.bmp: sprite Pink, ink and paper per cell, score 0.00\n");
@@ -629,6 +666,277 @@ TEST(RunCli, PerCellShowsAPictureInItsOwnColoursExactly) {
         for (int y = 0; y < PictureHeight; ++y)
             for (int x = 0; x < PictureWidth; ++x) ASSERT_EQ(PreviewPixel(png, x, y), pixel(x, y)) << x << "," << y;
     }
+}
+
+}  // namespace
+}  // namespace morvalen
+
+namespace morvalen {
+namespace {
+
+// Pictures of each kind for the pipe tests: a JPEG sample, a BMP and a PNG
+// written by the converter itself.
+struct PictureKinds {
+    fs::path jpeg = Samples / "chelsea.jpg";
+    fs::path bmp;
+    fs::path png;
+    explicit PictureKinds(const fs::path& folder) : bmp(folder / "ramp.bmp"), png(folder / "result.png") {
+        WriteBytes(bmp, GradientBmp(400, 240));
+        EXPECT_EQ(RunCli(folder, {"--preview", png.string(), (Samples / "coffee.jpg").string()}).exitCode, 0);
+    }
+};
+
+// INPUT "-" reads the picture from a pipe: the same files as from its path,
+// in every framing, its line naming "standard input".
+TEST(RunCli, StandardInputConvertsAsTheFileDoes) {
+    TempFolder folder;
+    const PictureKinds kinds(folder.path);
+    const std::vector<std::vector<std::string>> optionSets = {{}, {"--colors", "6,14,3", "--scale", "100", "--offset", "30,20"}};
+    for (const fs::path& picture : {kinds.jpeg, kinds.bmp, kinds.png}) {
+        for (const auto& options : optionSets) {
+            SCOPED_TRACE(picture.filename().string() + (options.empty() ? " defaults" : " at actual size"));
+            auto fromFile = options;
+            fromFile.insert(fromFile.end(), {"-o", "file.prg", picture.string()});
+            ASSERT_EQ(RunCli(folder.path, fromFile).exitCode, 0);
+            auto fromPipe = options;
+            fromPipe.insert(fromPipe.end(), {"-o", "pipe.prg", "-"});
+            const auto run = RunCliWith(folder.path, fromPipe, Fed("cat " + ShellQuoted(picture.string())));
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(run.out.starts_with("standard input: sprite ")) << run.out;
+            EXPECT_EQ(ReadBytes(folder.path / "pipe.prg"), ReadBytes(folder.path / "file.prg"));
+        }
+    }
+}
+
+// A stream that is empty, no picture, endless, cut short or lying about its
+// size fails or warns as a file would, named "standard input", and never hangs.
+TEST(RunCli, EmptyAndHostileStandardInput) {
+    TempFolder folder;
+    const std::string photo = ShellQuoted((Samples / "coffee.jpg").string());
+    // A BMP header announcing 11,000 x 11,000 pixels, with a few bytes of data.
+    std::string giant = GradientBmp(2, 2);
+    for (int i = 0; i < 2; ++i) {
+        const std::uint32_t side = 11000;
+        for (int b = 0; b < 4; ++b) giant[static_cast<std::size_t>(18 + 4 * i + b)] = static_cast<char>(side >> (8 * b));
+    }
+    WriteBytes(folder.path / "giant.bmp", giant);
+    // As a file says it, but of standard input.
+    std::string giantError = RunCli(folder.path, {"-o", "out.prg", "giant.bmp"}).err;
+    ASSERT_TRUE(giantError.starts_with("morvalen-convert: giant.bmp: ")) << giantError;
+    giantError.replace(giantError.find("giant.bmp"), std::string("giant.bmp").size(), "standard input");
+    struct Case {
+        const char* name;
+        std::string feed;
+        int exitCode;
+        std::string err;  // how stderr starts
+    };
+    const std::string prefix = "morvalen-convert: standard input: ";
+    const std::vector<Case> cases = {
+        {"empty", "true", 1, prefix + "not a JPEG, PNG or BMP picture\n"},
+        {"endless text is refused from its first bytes", "yes", 1, prefix + "not a JPEG, PNG or BMP picture\n"},
+        {"a JPEG's start, then noise", "printf '\\377\\330\\377\\340'; head -c 5000 /dev/urandom", 1, prefix + "JPEG error #"},
+        {"a photo cut short", "head -c 20000 " + photo, 0, prefix + "the picture data ends early; the rest is grey\n"},
+        {"a giant announced in a few bytes", "cat giant.bmp", 1, giantError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = RunCliWith(folder.path, {"-o", "out.prg", "-"}, Fed(c.feed));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(fs::exists(folder.path / "out.prg"), c.exitCode == 0);
+        fs::remove(folder.path / "out.prg");
+    }
+}
+
+// Each of the three files goes to standard output alone, byte for byte the
+// file it would be; the picture's line then goes to standard error.
+TEST(RunCli, EachFileCanGoToStandardOutput) {
+    TempFolder folder;
+    const std::string picture = (Samples / "astronaut.jpg").string();
+    const auto reference = RunCli(folder.path, {"-o", "ref.prg", "--raw", "ref.raw", "--preview", "ref.png", picture});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    const std::vector<std::pair<std::string, std::string>> outputs = {{"-o", "ref.prg"}, {"--raw", "ref.raw"}, {"--preview", "ref.png"}};
+    for (const auto& [option, file] : outputs) {
+        SCOPED_TRACE(option);
+        const auto run = RunCli(folder.path, {option, "-", picture});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto expected = ReadBytes(folder.path / file);
+        EXPECT_EQ(std::vector<std::uint8_t>(run.out.begin(), run.out.end()), expected);
+        EXPECT_EQ(run.err, reference.out);
+    }
+    // The other files still go to theirs.
+    const auto mixed = RunCliWith(folder.path, {"--raw", "-", "--preview", "mixed.png", "-"},
+                                  Fed("cat " + ShellQuoted(picture)));
+    ASSERT_EQ(mixed.exitCode, 0) << mixed.err;
+    EXPECT_EQ(std::vector<std::uint8_t>(mixed.out.begin(), mixed.out.end()), ReadBytes(folder.path / "ref.raw"));
+    EXPECT_EQ(ReadBytes(folder.path / "mixed.png"), ReadBytes(folder.path / "ref.png"));
+}
+
+// -d writes each <stem>.prg into its folder, made with its parents; a folder
+// that cannot be made or written into fails the run before any conversion;
+// the folder's files are guarded like any output.
+TEST(RunCli, OutputFolder) {
+    TempFolder folder;
+    const std::string coffee = (Samples / "coffee.jpg").string();
+    const std::string chelsea = (Samples / "chelsea.jpg").string();
+    const auto made = RunCli(folder.path, {"-d", "c64/new", coffee, chelsea});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(ReadBytes(folder.path / "c64/new/coffee.prg"), FilledPerCell(Samples / "coffee.jpg", folder.path));
+    EXPECT_EQ(fs::file_size(folder.path / "c64/new/chelsea.prg"), 17922u);
+    EXPECT_FALSE(fs::exists(folder.path / "coffee.prg"));
+
+    WriteBytes(folder.path / "file", "not a folder");
+    const auto underFile = RunCli(folder.path, {"-d", "file/c64", coffee});
+    EXPECT_EQ(underFile.exitCode, 1);
+    EXPECT_EQ(underFile.err, "morvalen-convert: file/c64: cannot write into this folder: Not a directory\n");
+    EXPECT_EQ(underFile.out, "");
+
+    // Permissions do not hold back root, so the run drops to an unprivileged user.
+    const fs::path locked = folder.path / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string prefix = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    const auto unwritable = RunCliWith(folder.path, {"-d", "locked", coffee}, {"true", {}, prefix});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(unwritable.err, "morvalen-convert: locked: cannot write into this folder: Permission denied\n");
+    EXPECT_TRUE(fs::is_empty(locked));
+
+    // A picture inside the folder, under the name its program file would get.
+    fs::create_directories(folder.path / "out");
+    const std::string bmp = GradientBmp(64, 40);
+    WriteBytes(folder.path / "out/pic.prg", bmp);
+    const auto collision = RunCli(folder.path, {"-d", "out", "out/pic.prg", coffee});
+    EXPECT_EQ(collision.exitCode, 1);
+    EXPECT_EQ(collision.err, "morvalen-convert: out/pic.prg: Cannot save \"out/pic.prg\": it is an input picture\n");
+    const auto kept = ReadBytes(folder.path / "out/pic.prg");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), bmp);
+    EXPECT_TRUE(fs::exists(folder.path / "out/coffee.prg"));
+}
+
+}  // namespace
+}  // namespace morvalen
+
+namespace morvalen {
+namespace {
+
+struct TerminalRun {
+    int exitCode = -1;
+    std::string played;  // everything written to the terminal, as it arrived
+    double seconds = 0;
+};
+
+// Runs the converter in folder on a pseudo-terminal: standard input, output
+// and error are the terminal, unless stdoutFile names a file for the output.
+TerminalRun RunInTerminal(const fs::path& folder, const std::vector<std::string>& args, const std::string& stdoutFile = "") {
+    std::vector<std::string> argv = {MORVALEN_CONVERT};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (auto& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    const auto start = std::chrono::steady_clock::now();
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        if (!stdoutFile.empty()) {
+            const int file = ::open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0 || ::dup2(file, STDOUT_FILENO) < 0) ::_exit(126);
+        }
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    TerminalRun run;
+    if (child < 0) return run;
+    char buffer[4096];
+    // The terminal reports an error once the child and its output are gone.
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR);)
+        if (got > 0) run.played.append(buffer, static_cast<std::size_t>(got));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(terminal);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return run;
+}
+
+// Binary data is neither written to nor read from a terminal: a message and
+// exit status 2, nothing converted.
+TEST(RunCli, RefusesBinaryDataOnATerminal) {
+    TempFolder folder;
+    const std::string picture = (Samples / "coffee.jpg").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"-o", "-", picture}, "will not write binary data to a terminal; redirect standard output to a file or a pipe"},
+        {{"--raw", "-", picture}, "will not write binary data to a terminal"},
+        {{"--preview", "-", "--raw", "x.raw", picture}, "will not write binary data to a terminal"},
+        {{"-o", "x.prg", "-"}, "will not read a picture from a terminal; redirect standard input from a file or a pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const auto run = RunInTerminal(folder.path, c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(testing::ScreenText(run.played).starts_with("morvalen-convert: " + c.message)) << run.played;
+        EXPECT_EQ(std::ranges::count(testing::ScreenText(run.played), '\n'), 1) << run.played;
+        EXPECT_FALSE(fs::exists(folder.path / "x.prg"));
+        EXPECT_FALSE(fs::exists(folder.path / "x.raw"));
+    }
+    // Into a file, the same program file is written.
+    const auto redirected = RunInTerminal(folder.path, {"-o", "-", picture}, "out.prg");
+    EXPECT_EQ(redirected.exitCode, 0) << redirected.played;
+    EXPECT_EQ(fs::file_size(folder.path / "out.prg"), 17922u);
+}
+
+// A batch of 40 on a terminal: a progress line counts the pictures and the
+// time left once the batch has run a second, and is erased at the end, so
+// that the terminal shows what a pipe receives; quiet shows nothing at all.
+TEST(RunCli, ProgressLineOnATerminalQuietAndPipesClean) {
+    TempFolder folder;
+    std::vector<std::string> inputs;
+    const std::array<std::string, 3> samples = {"chelsea.jpg", "coffee.jpg", "astronaut.jpg"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "photo" + std::to_string(i) + ".jpg";
+        fs::copy_file(Samples / samples[static_cast<std::size_t>(i) % samples.size()], folder.path / name);
+        inputs.push_back(name);
+    }
+    std::vector<std::string> args = {"-j", "2", "-d", "out"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+
+    const auto piped = RunCli(folder.path, args);
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    std::istringstream lines(piped.out);
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_TRUE(line.starts_with(inputs[count] + ": sprite ")) << line;
+    EXPECT_EQ(count, inputs.size());
+
+    const auto shown = RunInTerminal(folder.path, args);
+    ASSERT_EQ(shown.exitCode, 0) << shown.played;
+    std::string onScreen = testing::ScreenText(shown.played);
+    std::erase(onScreen, '\r');  // the terminal ends each line with "\r\n"
+    EXPECT_EQ(onScreen, piped.out);
+    // Under a second nothing may show; well over one the line must have.
+    const bool lineShown = shown.played.find("/40 pictures · ") != std::string::npos &&
+                           shown.played.find(" left") != std::string::npos;
+    if (shown.seconds < 1.0) {
+        EXPECT_FALSE(lineShown) << shown.played;
+    }
+    if (shown.seconds > 1.5) {
+        EXPECT_TRUE(lineShown) << shown.seconds << " s: " << shown.played;
+    }
+    std::cout << "40 pictures on a terminal in " << shown.seconds << " s\n";
+
+    args.insert(args.begin(), "--quiet");
+    const auto quiet = RunInTerminal(folder.path, args);
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.played, "");
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ TEST(Golden, ConversionsKeepTheirBytes) {
         const fs::path png = folder / "out.png";
         fs::remove(prg);
         fs::remove(png);
-        std::string command = ShellQuoted(MORVALEN_CONVERT);
+        // Each row's options apply over the desktop program's defaults, which
+        // the command line no longer starts from.
+        std::string command = ShellQuoted(MORVALEN_CONVERT) + " --colors 6,14,3 --scale 100";
         for (const auto& option : c.options) command += " " + ShellQuoted(option);
         command += " -o " + ShellQuoted(prg.string()) + " --preview " + ShellQuoted(png.string()) + " " +
                    ShellQuoted(PicturePath(c.picture).string()) + " >/dev/null 2>&1 </dev/null";

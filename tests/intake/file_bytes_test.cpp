@@ -2,11 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
+#include "core/user_error.h"
 #include "intake/file_bytes.h"
+#include "intake/picture_limits.h"
 
 namespace morvalen {
 namespace {
@@ -61,6 +67,69 @@ TEST(PictureFile, ReadsTheFileItOpenedEvenAfterItsNameIsReplaced) {
     EXPECT_EQ(std::string(start.begin(), start.end()), whole.substr(0, 16));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), whole);
     fs::remove_all(folder);
+}
+
+// A pipe whose writer sends `bytes` in small pieces from another thread and
+// then closes it, as a slow producer would.
+class SlowPipe {
+public:
+    explicit SlowPipe(std::string bytes) {
+        EXPECT_EQ(::pipe(ends_), 0);
+        writer_ = std::thread([this, bytes = std::move(bytes)] {
+            constexpr std::size_t Piece = 7;
+            for (std::size_t at = 0; at < bytes.size(); at += Piece) {
+                // The reader may stop early; a closed pipe ends the writing.
+                if (::write(ends_[1], bytes.data() + at, std::min(Piece, bytes.size() - at)) < 0) break;
+            }
+            ::close(ends_[1]);
+        });
+    }
+    ~SlowPipe() {
+        ::close(ends_[0]);
+        writer_.join();
+    }
+    int ReadEnd() const { return ends_[0]; }
+
+private:
+    int ends_[2] = {-1, -1};
+    std::thread writer_;
+};
+
+// A stream is read once, in order, however it arrives: its start for the
+// signature, then the rest; the descriptor is not the file's to close.
+TEST(PictureFile, ReadsAStreamOnceFromItsStart) {
+    const std::string content = "BM" + std::string(1000, 'x') + "end";
+    for (const std::string& bytes : {content, std::string("BM"), std::string()}) {
+        SCOPED_TRACE(bytes.size());
+        const SlowPipe pipe(bytes);
+        {
+            const PictureFile stream = PictureFile::Stream(pipe.ReadEnd());
+            const auto start = stream.ReadStart(16);
+            EXPECT_EQ(std::string(start.begin(), start.end()), bytes.substr(0, 16));
+            const auto whole = stream.ReadWhole();
+            EXPECT_EQ(std::string(whole.begin(), whole.end()), bytes);
+        }
+        EXPECT_NE(::fcntl(pipe.ReadEnd(), F_GETFD), -1) << "still open";
+    }
+}
+
+// A stream has no size to bound its decode, so its length is bounded instead:
+// up to the limit it is read, one byte more is refused.
+TEST(PictureFile, RefusesAStreamLongerThanItsLimit) {
+    constexpr std::size_t Limit = 100000;
+    {
+        const SlowPipe pipe(std::string(Limit, 'B'));
+        EXPECT_EQ(PictureFile::Stream(pipe.ReadEnd(), Limit).ReadWhole().size(), Limit);
+    }
+    const SlowPipe pipe(std::string(Limit + 1, 'B'));
+    const PictureFile stream = PictureFile::Stream(pipe.ReadEnd(), Limit);
+    EXPECT_EQ(stream.ReadStart(2).size(), 2u);
+    try {
+        stream.ReadWhole();
+        ADD_FAILURE() << "a stream over its limit was read";
+    } catch (const UserError& e) {
+        EXPECT_STREQ(e.what(), PictureTooLargeMessage);
+    }
 }
 
 }  // namespace
