@@ -1,10 +1,15 @@
-// morvalen-convert end to end. The targets:
+// morvalen-convert end to end. The targets, with the desktop program's
+// defaults (--colors 6,14,3 --scale 100):
 //  - one photo, the whole process with a new output file, in at most 1.5 times
 //    what djpeg takes to decode the same file (djpeg -dct float -outfile
 //    /dev/null), for a 640 x 427 and for a 12-megapixel photo;
 //  - a batch of 40 photos with -j2 in at most 0.56 of its time with -j1, and
 //    byte for byte the same files;
 //  - everything after decoding (the conversion with its file writes) under 5 ms.
+// With the command line's own defaults (the window filled, per cell):
+//  - one 640 x 427 photo's whole process in at most 15 times that with the
+//    desktop program's defaults;
+//  - the batch of 40 with -j2 in at most 0.75 of its time with -j1.
 // The whole-process benchmarks run their two programs alternately, so that both
 // see the same load on the machine: each repetition is one pair of runs, and
 // the medians over the repetitions are the figures to read:
@@ -50,6 +55,17 @@ constexpr int BatchSize = 40;
 constexpr int SmallPhotoWidth = 640;
 constexpr int SmallPhotoHeight = 427;
 constexpr double Milliseconds = 1e3;
+
+// The desktop program's defaults, which the command line no longer starts from.
+const std::vector<std::string> DesktopDefaults = {"--colors", "6,14,3", "--scale", "100"};
+
+// The converter's command line: the program, options, then the rest.
+std::vector<std::string> ConvertCommand(const std::vector<std::string>& options, const std::vector<std::string>& rest) {
+    std::vector<std::string> command = {MORVALEN_CONVERT};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), rest.begin(), rest.end());
+    return command;
+}
 
 struct SilentObserver final : ConversionObserver {
     void Progress(int) override {}
@@ -151,7 +167,7 @@ void BM_WholeProcess(benchmark::State& state, const std::string& photo) {
         try {
             fs::remove(output);
             const ProcessRun djpeg = Run({"djpeg", "-dct", "float", "-outfile", "/dev/null", photo}, work);
-            const ProcessRun ours = Run({MORVALEN_CONVERT, "-o", output, photo}, work);
+            const ProcessRun ours = Run(ConvertCommand(DesktopDefaults, {"-o", output, photo}), work);
             state.SetIterationTime(ours.seconds);
             state.counters["djpeg_ms"] = djpeg.seconds * Milliseconds;
             state.counters["ratio"] = ours.seconds / djpeg.seconds;
@@ -159,6 +175,29 @@ void BM_WholeProcess(benchmark::State& state, const std::string& photo) {
             state.counters["djpeg_cpu_ms"] = djpeg.cpuMilliseconds;
             state.counters["faults"] = static_cast<double>(ours.pageFaults);
             state.counters["djpeg_faults"] = static_cast<double>(djpeg.pageFaults);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
+// One repetition: the photo converted with the desktop program's defaults,
+// then with the command line's own. The iteration time is the latter's.
+void BM_WholeProcessDefaults(benchmark::State& state, const std::string& photo) {
+    const fs::path work = Files().folder / "defaults";
+    fs::create_directories(work);
+    const std::string output = (work / "photo.prg").string();
+    for (auto _ : state) {
+        try {
+            fs::remove(output);
+            const ProcessRun desktop = Run(ConvertCommand(DesktopDefaults, {"-o", output, photo}), work);
+            fs::remove(output);
+            const ProcessRun ours = Run(ConvertCommand({}, {"-o", output, photo}), work);
+            state.SetIterationTime(ours.seconds);
+            state.counters["desktop_defaults_ms"] = desktop.seconds * Milliseconds;
+            state.counters["ratio"] = ours.seconds / desktop.seconds;
+            state.counters["cpu_ms"] = ours.cpuMilliseconds;
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
@@ -193,10 +232,10 @@ std::map<std::string, std::vector<std::uint8_t>> FilesIn(const fs::path& folder)
 
 // One repetition: the batch of 40 photos with -j1, then with -j2, each into
 // an empty folder. The iteration time is that of -j2; both leave the same files.
-void BM_Batch(benchmark::State& state) {
+void BM_Batch(benchmark::State& state, const std::vector<std::string>& options) {
     const fs::path one = Files().folder / "batch-j1";
     const fs::path two = Files().folder / "batch-j2";
-    std::vector<std::string> command = {MORVALEN_CONVERT, "-j1"};
+    std::vector<std::string> command = ConvertCommand({"-j1"}, options);
     command.insert(command.end(), Files().batch.begin(), Files().batch.end());
     for (auto _ : state) {
         try {
@@ -227,15 +266,18 @@ void BM_Batch(benchmark::State& state) {
     }
 }
 
-// The batch runner in this process: decoding, conversion and the .prg write.
+// The batch runner in this process: decoding, conversion and the .prg write,
+// with the desktop program's defaults.
 void BM_CliInProcess(benchmark::State& state, const std::string& input) {
     CliOptions options;
     options.inputs = {input};
     options.programFile = (Files().folder / "batch.prg").string();
+    options.settings = ConversionSettings{};
+    options.framing = Framing{};
     for (auto _ : state) {
         std::ostringstream out;
         std::ostringstream err;
-        if (RunBatch(options, out, err, false) != ExitSuccess) {
+        if (RunBatch(options, {out, err}) != ExitSuccess) {
             state.SkipWithError(err.str().c_str());
             break;
         }
@@ -303,8 +345,12 @@ void Register() {
         AsProcessRuns(
             benchmark::RegisterBenchmark((std::string("BM_WholeProcess/") + name).c_str(), BM_WholeProcess, path),
             PairRepetitions);
+    AsProcessRuns(benchmark::RegisterBenchmark("BM_WholeProcessDefaults/640x427", BM_WholeProcessDefaults, f.smallPhoto),
+                  PairRepetitions);
     AsProcessRuns(benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp), PairRepetitions);
-    AsProcessRuns(benchmark::RegisterBenchmark("BM_Batch/40photos", BM_Batch), BatchRepetitions);
+    AsProcessRuns(benchmark::RegisterBenchmark("BM_Batch/40photos", BM_Batch, DesktopDefaults), BatchRepetitions);
+    AsProcessRuns(benchmark::RegisterBenchmark("BM_BatchDefaults/40photos", BM_Batch, std::vector<std::string>{}),
+                  BatchRepetitions);
     for (const auto& [name, path] : {std::pair{"sample", f.sample}, std::pair{"12mp", f.largePhoto}}) {
         benchmark::RegisterBenchmark((std::string("BM_CliInProcess/") + name).c_str(), BM_CliInProcess, path)
             ->Unit(benchmark::kMillisecond);

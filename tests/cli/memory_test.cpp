@@ -34,7 +34,7 @@ TEST(BatchMemory, PictureWithoutEnoughMemoryIsReportedAndTheBatchGoesOn) {
     int status = -1;
     {
         const testing::AllocationCap cap(Cap);
-        status = RunBatch(options, out, err, false);
+        status = RunBatch(options, {out, err});
     }
     EXPECT_EQ(status, ExitSomeFailed);
     EXPECT_EQ(err.str(), "morvalen-convert: " + big.path() + ": Not enough memory to open " + big.path() + "\n");

@@ -46,7 +46,7 @@ expected_options=$(grep -E '^ +-' <<<"$help" | sed -E 's/  .*//' | tr ',' '\n' |
 offered_options=$(complete_line -)
 missing=$(comm -23 <(echo "$expected_options") <(echo "$offered_options"))
 if [ -n "$missing" ]; then fail "options in --help not offered:" $missing; else pass; fi
-for option in --output --raw --preview --offset --colors --dither --swap --help --version -o -h; do
+for option in --output --raw --preview --output-dir --offset --colors --dither --swap --quiet --help --version -o -d -q -h; do
     grep -qxF -- "$option" <<<"$offered_options" || fail "option $option not offered"
 done
 # ...and every offered option must be one the program knows.
@@ -118,6 +118,8 @@ check "a program file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g
 check "a raw file may have any name" "e.txt" --raw e
 check "the preview is a PNG" "c.png;sub" --preview ''
 check "the disk image is a .d64" "i.d64;sub" --d64 ''
+check "the output folder is a folder" "sub" -d ''
+check "the output folder by its long name" "sub" --output-dir ''
 check "numbers get no offer" "" --offset ''
 check "slider values get no offer" "" --contrast ''
 check "dither modes by prefix" "ordered4x4;ordered8x8" --dither o
