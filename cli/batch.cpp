@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -29,11 +31,18 @@ std::string FormatScore(double score) {
     return text;
 }
 
+// The inputs that are files: standard input is none, even beside a file named "-".
+std::vector<std::string> InputFiles(const std::vector<std::string>& inputs) {
+    std::vector<std::string> files;
+    std::ranges::copy_if(inputs, std::back_inserter(files), [](const std::string& input) { return input != StandardStream; });
+    return files;
+}
+
 // The run's outputs, checked and recorded one picture at a time also when
 // several pictures convert at once.
 class SharedGuard {
 public:
-    explicit SharedGuard(const std::vector<std::string>& inputs) : guard_(inputs) {}
+    explicit SharedGuard(const std::vector<std::string>& inputs) : guard_(InputFiles(inputs)) {}
     void Check(const std::vector<std::string>& outputs) {
         const std::lock_guard lock(mutex_);
         guard_.Check(outputs);
