@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -905,7 +904,8 @@ TEST(RunCli, ProgressLineOnATerminalQuietAndPipesClean) {
         fs::copy_file(Samples / samples[static_cast<std::size_t>(i) % samples.size()], folder.path / name);
         inputs.push_back(name);
     }
-    std::vector<std::string> args = {"-j", "2", "-d", "out"};
+    // One job: the batch then surely runs long enough to show the line.
+    std::vector<std::string> args = {"-j", "1", "-d", "out"};
     args.insert(args.end(), inputs.begin(), inputs.end());
 
     const auto piped = RunCli(folder.path, args);
@@ -931,7 +931,7 @@ TEST(RunCli, ProgressLineOnATerminalQuietAndPipesClean) {
     if (shown.seconds > 1.5) {
         EXPECT_TRUE(lineShown) << shown.seconds << " s: " << shown.played;
     }
-    std::cout << "40 pictures on a terminal in " << shown.seconds << " s\n";
+    RecordProperty("seconds_on_the_terminal", std::to_string(shown.seconds));
 
     args.insert(args.begin(), "--quiet");
     const auto quiet = RunInTerminal(folder.path, args);
