@@ -531,7 +531,8 @@ TEST(RunCli, DiskImageHoldsEveryPictureAsItsProgramFile) {
 // The disk's room is counted before anything is converted or written.
 TEST(RunCli, PicturesThatDoNotFitOnTheDiskAreRefusedBeforeAnythingIsWritten) {
     TempFolder folder;
-    std::vector<std::string> args = {"--d64", "DISK.d64"};
+    // Three colours convert fastest, which the nine pictures below need under sanitizers.
+    std::vector<std::string> args = {"--colors", "6,14,3", "--d64", "DISK.d64"};
     for (int i = 1; i <= 12; ++i) {
         const std::string name = "pic" + std::to_string(i) + ".bmp";
         WriteBytes(folder.path / name, GradientBmp(320, 200));
@@ -544,7 +545,7 @@ TEST(RunCli, PicturesThatDoNotFitOnTheDiskAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 12) << "only the inputs";
 
     // Nine fit.
-    args.resize(2 + 9);
+    args.resize(4 + 9);
     const auto nine = RunCli(folder.path, args);
     EXPECT_EQ(nine.exitCode, 0) << nine.err;
     EXPECT_EQ(testing::ReadDisk(ReadBytes(folder.path / "DISK.d64")).freeBlocks, 664 - 9 * 71);
