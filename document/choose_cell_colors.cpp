@@ -29,27 +29,30 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
         sprites.resize(PaletteSize);
         std::iota(sprites.begin(), sprites.end(), 0);
     }
-    const auto inGamut = NewWorkspace();
-    inGamut->WorkPlanes = adjusted.WorkPlanes;
-    MapToGamut(*inGamut, PaletteLinear());
-
-    // Estimated on the picture as the score sees it (slightly blurred) and on
-    // the sharp picture: the blur mixes each cell with its neighbours, which
-    // misleads the estimate where cells hold few and exact colours, as in
-    // pixel art. The best few plans of each are converted.
-    const LinearPicture picture = ToLinearPicture(*inGamut);
-    std::vector<CellPlanEstimate> candidates;
-    for (const bool blurred : {true, false}) {
-        std::vector<CellPlanEstimate> estimates =
-            EstimateCellPlans(blurred ? BlurredAsSeen(picture) : picture, sprites);
-        std::stable_sort(estimates.begin(), estimates.end(),
-                         [](const CellPlanEstimate& a, const CellPlanEstimate& b) { return a.cost < b.cost; });
-        estimates.resize(std::min(estimates.size(), SpriteCandidateCount));
-        for (CellPlanEstimate& e : estimates) candidates.push_back(std::move(e));
-    }
-
     const auto window = std::make_unique<PackedPicture>();
     ReadWorkPixels(adjusted, *window);
+    const auto inGamut = std::make_unique<PackedPicture>(*window);
+    MapToGamut(*inGamut, PaletteLinear());
+
+    // The sprite colours are ranked by the plans of cells chosen alone, on
+    // the picture as the score sees it (slightly blurred) and on the sharp
+    // picture: the blur mixes each cell with its neighbours, which misleads
+    // the estimate where cells hold few and exact colours, as in pixel art.
+    // The best few on the blurred picture and the best one on the sharp get
+    // plans whose cells agree with their neighbours on that picture, and each
+    // of those plans is converted.
+    const LinearPicture sharp = ToLinearPicture(*inGamut);
+    const LinearPicture blurred = BlurredAsSeen(sharp);
+    std::vector<std::int32_t> sharpSprites = sprites;
+    if (sprites.size() > 1) {
+        sprites = RankSpriteColors(blurred, sprites);
+        sprites.resize(SpriteCandidateCount);
+        sharpSprites = RankSpriteColors(sharp, sharpSprites);
+    }
+    sharpSprites.resize(1);
+    std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites);
+    candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites).front()));
+
     const auto source = std::make_unique<BlurredLab>();
     ToBlurredLab(*window, *source);
 
@@ -58,7 +61,8 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     SilentObserver silent;
     CellColorChoice choice;
     for (const CellPlanEstimate& candidate : candidates) {
-        ws->WorkPlanes = inGamut->WorkPlanes;
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x) ws->PutWorkPixel(x, y, (*inGamut)[PixelIndex(x, y)]);
         ApplyCellDither(*ws, candidate.plan, settings.dither, settings.serpentine, silent);
         EncodeImage(candidate.plan, *ws, silent);
         ReadWorkPixels(*ws, *result);

@@ -21,11 +21,11 @@ struct CellColorChoice {
 // Reads WorkPlanes of adjusted, the window after the colour adjustments. The
 // window is first moved into the palette's gamut (colour/gamut.h), which both
 // the estimate and the dithering work from; the score still measures the
-// result against the window itself. Each sprite colour tried gets the plans of
-// EstimateCellPlans on the moved window as the score sees it (slightly
-// blurred) and sharp, their cells brought to agree with their neighbours; the
-// best few are dithered, encoded and scored exactly (in workspaces of their
-// own) under the settings' dithering, and the best one is returned.
+// result against the window itself. The sprite colours are ranked
+// (RankSpriteColors); the best few get plans whose cells agree with their
+// neighbours (AgreeingCellPlans), which are dithered, encoded and scored
+// exactly (in workspaces of their own) under the settings' dithering, and the
+// best one is returned with its conversion.
 CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings);
 
 }  // namespace morvalen
