@@ -133,14 +133,15 @@ MORVALEN_VECTOR_CLONES CellChoice BestPairOfCell(const PairCosts& costs, const I
     return best;
 }
 
-// The sum over the cells from first to last, every other one in a
-// checkerboard, of each sprite colour's least cell cost.
-void SpriteCostsOfCells(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+// The sum over the sampled cells from first to last of each sprite colour's
+// least cell cost: every spacing-th cell of each row, each row shifted by
+// half the spacing from the one above.
+void SpriteCostsOfCells(const LinearPicture& picture, std::span<const std::int32_t> sprites, int spacing,
                         std::vector<double>& sums, int first, int last) {
     PairCosts costs;
     InkFloors floors;
     for (int cell = first; cell < last; ++cell) {
-        if ((cell % CellsAcross + cell / CellsAcross) % 2 == 1) continue;
+        if ((cell % CellsAcross + (cell / CellsAcross) * (spacing / 2)) % spacing != 0) continue;
         CostsOfCell(PairsOfCell(picture, cell), costs);
         FloorsOfCell(costs, floors);
         for (std::size_t s = 0; s < sprites.size(); ++s) sums[s] += BestPairOfCell(costs, floors, sprites[s]).cost;
@@ -473,11 +474,12 @@ LinearPicture BlurredAsSeen(const LinearPicture& picture) {
     return result;
 }
 
-std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::span<const std::int32_t> sprites) {
+std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+                                           int spacing) {
     std::vector<double> top(sprites.size());
     std::vector<double> bottom(sprites.size());
     OnTwoThreads([&](int first, int last) {
-        SpriteCostsOfCells(picture, sprites, first == 0 ? top : bottom, first, last);
+        SpriteCostsOfCells(picture, sprites, spacing, first == 0 ? top : bottom, first, last);
     });
     std::vector<std::size_t> order(sprites.size());
     std::iota(order.begin(), order.end(), 0);

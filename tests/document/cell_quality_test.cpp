@@ -61,11 +61,11 @@ std::unique_ptr<ConversionWorkspace> PerCellConversion(const ConversionWorkspace
     auto ws = NewWorkspace();
     ws->SourcePixels = captured.SourcePixels;
     ApplyAdjustments(*ws, settings);
-    CellColorChoice choice = ChooseCellColors(*ws, settings);
-    choice.converted->SourcePixels = ws->SourcePixels;
-    EXPECT_DOUBLE_EQ(ScoreConversion(*choice.converted, settings), choice.score)
+    const CellColorChoice choice = ChooseCellColors(*ws, settings);
+    WriteWorkPixels(*choice.result, *ws);
+    EXPECT_DOUBLE_EQ(ScoreConversion(*ws, settings), choice.score)
         << "the choice reports the score of its own conversion";
-    return std::move(choice.converted);
+    return ws;
 }
 
 // The per-cell conversion's score.
