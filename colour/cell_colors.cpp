@@ -158,7 +158,7 @@ void SpriteCostsOfCells(const LinearPicture& picture, std::span<const std::int32
 constexpr int CandidatesPerCell = 8;
 constexpr int AgreementSweeps = 8;
 constexpr int AgreementRounds = 3;
-constexpr float EdgeMismatchWeight = 30.0F;
+constexpr float EdgeMismatchWeight = 20.0F;
 
 // The pixel pairs next to each edge of a cell: a column of eight along the
 // left and right edges, a row of four along the top and bottom.
