@@ -29,11 +29,14 @@ struct CellPlanEstimate {
     double cost = 0;  // the sum over all pixels of their weighted squared distances
 };
 
-// The sprite colours given, best first: by the sum over every other cell (a
-// checkerboard, which leaves the ranking as it is at half the work) of the
-// least cost of an ink and paper under each (any two of the 16, equal
-// allowed); equal sums keep the order given. Works on two threads.
-std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::span<const std::int32_t> sprites);
+// The sprite colours given, best first: by the sum over a sample of the cells
+// (every spacing-th of each row, the rows shifted by half the spacing: with
+// 2, a checkerboard) of the least cost of an ink and paper under each (any
+// two of the 16, equal allowed); equal sums keep the order given. A sprite
+// colour serves the whole picture, so a sample ranks them as all the cells
+// do, at a part of the work. Works on two threads.
+std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+                                           int spacing);
 
 // For each sprite colour given, in that order, a plan whose neighbouring
 // cells agree where the picture lets them. Cells chosen alone show blocks of

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 
 #include "colour/score.h"
 
@@ -225,29 +227,66 @@ LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour
     return {static_cast<float>(best[0]), static_cast<float>(best[1]), static_cast<float>(best[2])};
 }
 
+namespace {
+
+// What MapToGamut learns of a palette's gamut, kept from picture to picture:
+// how far each lattice colour moves to the gamut and whether each cube
+// between lattice colours lies inside it, each worked out when a picture first
+// needs it. Conversions on other threads take turns.
+struct GamutLattice {
+    enum class Cube : std::uint8_t { Unknown, Inside, Crossed };
+    static constexpr int CubesAcross = LatticeSize - 1;
+
+    explicit GamutLattice(const LinearPalette& colours)
+        : palette(colours), facets(GamutFacets(colours)), moves(LatticeSize * LatticeSize * LatticeSize),
+          known(moves.size()), cubes(CubesAcross * CubesAcross * CubesAcross, Cube::Unknown) {}
+
+    LinearPalette palette;
+    std::vector<GamutFacet> facets;
+    std::vector<LinearRgb> moves;
+    std::vector<bool> known;
+    std::vector<Cube> cubes;
+    std::mutex busy;
+};
+
+// The lattice of palette, made on its first use. Few palettes are ever used
+// in one run, so they are simply kept.
+GamutLattice& LatticeOf(const LinearPalette& palette) {
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<GamutLattice>> lattices;
+    const std::lock_guard lock(guard);
+    const auto same = [&](const std::unique_ptr<GamutLattice>& l) {
+        return std::equal(palette.begin(), palette.end(), l->palette.begin(), [](LinearRgb p, LinearRgb q) {
+            return p.r == q.r && p.g == q.g && p.b == q.b;
+        });
+    };
+    const auto found = std::find_if(lattices.begin(), lattices.end(), same);
+    if (found != lattices.end()) return **found;
+    return *lattices.emplace_back(std::make_unique<GamutLattice>(palette));
+}
+
+}  // namespace
+
 void MapToGamut(PackedPicture& picture, const LinearPalette& palette) {
-    const std::vector<GamutFacet> facets = GamutFacets(palette);
+    GamutLattice& lattice = LatticeOf(palette);
+    const std::lock_guard lock(lattice.busy);
+    const std::vector<GamutFacet>& facets = lattice.facets;
     const auto& linear = LinearChannelTable();
-    // How far each lattice colour moves to the gamut, worked out when first needed.
-    std::vector<LinearRgb> moves(LatticeSize * LatticeSize * LatticeSize);
-    std::vector<bool> known(moves.size());
     const auto move = [&](int r, int g, int b) {
         const int at = (r * LatticeSize + g) * LatticeSize + b;
-        if (!known[at]) {
+        if (!lattice.known[at]) {
             const LinearRgb c{linear[r * LatticeStep], linear[g * LatticeStep], linear[b * LatticeStep]};
-            moves[at] = NearestInGamut(facets, c) - c;
-            known[at] = true;
+            lattice.moves[at] = NearestInGamut(facets, c) - c;
+            lattice.known[at] = true;
         }
-        return moves[at];
+        return lattice.moves[at];
     };
-    // Whether each cube between lattice colours lies inside the gamut, which
-    // it does when its eight corners do (the gamut is convex): most pixels
-    // then need no test of their own.
-    enum class Cube : std::uint8_t { Unknown, Inside, Crossed };
-    constexpr int CubesAcross = LatticeSize - 1;
-    std::vector<Cube> cubes(CubesAcross * CubesAcross * CubesAcross, Cube::Unknown);
+    // A cube lies inside the gamut when its eight corners do (the gamut is
+    // convex): most pixels then need no test of their own.
+    using Cube = GamutLattice::Cube;
+    constexpr int CubesAcross = GamutLattice::CubesAcross;
     const auto cubeInside = [&](const std::array<int, 3>& low) {
-        Cube& cube = cubes[(low[0] * CubesAcross + low[1]) * CubesAcross + low[2]];
+        Cube& cube = lattice.cubes[(low[0] * CubesAcross + low[1]) * CubesAcross + low[2]];
         if (cube == Cube::Unknown) {
             cube = Cube::Inside;
             for (int corner = 0; corner < 8; ++corner) {

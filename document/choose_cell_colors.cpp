@@ -19,6 +19,11 @@ namespace {
 // How many sprite colours, best estimated first, are converted and scored.
 constexpr std::size_t SpriteCandidateCount = 2;
 
+// Sprite colours are ranked on every fourth cell: on photo windows and
+// pictures of exact colours alike the same ones come out on top as on every
+// cell.
+constexpr int RankingSpacing = 4;
+
 }  // namespace
 
 CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings) {
@@ -45,9 +50,9 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     const LinearPicture blurred = BlurredAsSeen(sharp);
     std::vector<std::int32_t> sharpSprites = sprites;
     if (sprites.size() > 1) {
-        sprites = RankSpriteColors(blurred, sprites);
+        sprites = RankSpriteColors(blurred, sprites, RankingSpacing);
         sprites.resize(SpriteCandidateCount);
-        sharpSprites = RankSpriteColors(sharp, sharpSprites);
+        sharpSprites = RankSpriteColors(sharp, sharpSprites, RankingSpacing);
     }
     sharpSprites.resize(1);
     std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites);
@@ -56,23 +61,22 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     const auto source = std::make_unique<BlurredLab>();
     ToBlurredLab(*window, *source);
 
-    auto ws = NewWorkspace();
-    const auto result = std::make_unique<PackedPicture>();
+    const auto ws = NewWorkspace();
+    auto result = std::make_unique<PackedPicture>();
     SilentObserver silent;
     CellColorChoice choice;
     for (const CellPlanEstimate& candidate : candidates) {
-        for (int y = 0; y < PictureHeight; ++y)
-            for (int x = 0; x < PictureWidth; ++x) ws->PutWorkPixel(x, y, (*inGamut)[PixelIndex(x, y)]);
+        WriteWorkPixels(*inGamut, *ws);
         ApplyCellDither(*ws, candidate.plan, settings.dither, settings.serpentine, silent);
         EncodeImage(candidate.plan, *ws, silent);
         ReadWorkPixels(*ws, *result);
         const double score = ScoreAgainst(*source, *result);
-        if (!choice.converted || score < choice.score) {
+        if (!choice.result || score < choice.score) {
             choice.plan = candidate.plan;
             choice.score = score;
-            // The better conversion is kept, the other workspace used for the next.
-            std::swap(choice.converted, ws);
-            if (!ws) ws = NewWorkspace();
+            // The better result is kept, the other buffer used for the next.
+            std::swap(choice.result, result);
+            if (!result) result = std::make_unique<PackedPicture>();
         }
     }
     return choice;

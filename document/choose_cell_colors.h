@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "colour/packed_picture.h"
 #include "core/color_plan.h"
 #include "core/conversion_settings.h"
 #include "core/workspace.h"
@@ -14,8 +15,8 @@ namespace morvalen {
 struct CellColorChoice {
     ColorPlan plan;
     double score = 0;  // of the conversion with it (colour/score.h)
-    // That conversion: WorkPlanes dithered and encoded, as the C64 shows them.
-    std::unique_ptr<ConversionWorkspace> converted;
+    // That conversion's pixels, dithered and encoded: what the C64 shows.
+    std::unique_ptr<PackedPicture> result;
 };
 
 // Reads WorkPlanes of adjusted, the window after the colour adjustments. The
@@ -25,7 +26,7 @@ struct CellColorChoice {
 // (RankSpriteColors); the best few get plans whose cells agree with their
 // neighbours (AgreeingCellPlans), which are dithered, encoded and scored
 // exactly (in workspaces of their own) under the settings' dithering, and the
-// best one is returned with its conversion.
+// best one is returned with its result.
 CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings);
 
 }  // namespace morvalen

@@ -50,7 +50,7 @@ TEST(ChooseCellColors, APictureOfTwoColoursPerCellComesOutExactly) {
         int wrong = 0;
         for (int y = 0; y < PictureHeight; ++y)
             for (int x = 0; x < PictureWidth; ++x)
-                wrong += choice.converted->GetWorkPixel(x, y) != picture->SourcePixels[PixelIndex(x, y)];
+                wrong += (*choice.result)[PixelIndex(x, y)] != picture->SourcePixels[PixelIndex(x, y)];
         EXPECT_EQ(wrong, 0);
     }
 }
@@ -72,7 +72,7 @@ TEST(ChooseCellColors, TheChoiceIsTheSameEveryTime) {
         EXPECT_EQ(again.plan.sprite, first.plan.sprite);
         EXPECT_EQ(again.plan.cells, first.plan.cells);
         EXPECT_EQ(again.score, first.score);
-        EXPECT_EQ(again.converted->WorkPlanes, first.converted->WorkPlanes);
+        EXPECT_EQ(*again.result, *first.result);
     }
 }
 
