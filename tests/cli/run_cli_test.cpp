@@ -68,8 +68,22 @@ std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// A run that has not ended by then counts as hung (exit code 124).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVALEN_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVALEN_TEST_SANITIZED 1
+#endif
+
+// A run that has not ended by then counts as hung (exit code 124). Under the
+// sanitizers a conversion takes many times as long, per cell most of all.
+#if defined(MORVALEN_TEST_SANITIZED)
+constexpr int HangSeconds = 600;
+#else
 constexpr int HangSeconds = 60;
+#endif
 
 // How a run is set up besides its arguments, as shell commands.
 struct RunSetup {
