@@ -31,7 +31,7 @@ struct CliOptions {
     bool autoColors = false;  // --colors auto: the suggested set instead of colors
     bool spriteColorGiven = false;  // --sprite-color, which needs --colors cells
     bool score = false;       // --score: report each picture's score
-    ConversionSettings settings;
+    ConversionSettings settings;  // with --palette's colours, read as the option is
     int jobs = 0;  // -j; 0: one per processor core
     bool help = false;
     bool version = false;

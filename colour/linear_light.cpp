@@ -13,12 +13,14 @@ const std::array<float, 256>& LinearChannelTable() {
     return table;
 }
 
-const std::array<LinearRgb, PaletteSize>& PaletteLinear() {
-    static const std::array<LinearRgb, PaletteSize> palette = [] {
-        std::array<LinearRgb, PaletteSize> p{};
-        for (int c = 0; c < PaletteSize; ++c) p[c] = ToLinear(PaletteRGB[c]);
-        return p;
-    }();
+LinearPalette ToLinearPalette(const PaletteColors& palette) {
+    LinearPalette linear{};
+    for (int c = 0; c < PaletteSize; ++c) linear[c] = ToLinear(palette[c]);
+    return linear;
+}
+
+const LinearPalette& PaletteLinear() {
+    static const LinearPalette palette = ToLinearPalette(PaletteRGB);
     return palette;
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/palette.h"
+#include "core/display_palette.h"
 
 namespace morvalen {
 
@@ -62,7 +62,12 @@ inline LinearRgb ToLinear(std::uint32_t packed) {
     return {table[(packed >> 16) & 0xFF], table[(packed >> 8) & 0xFF], table[packed & 0xFF]};
 }
 
-// The 16 palette colours in linear light, by colour number.
-const std::array<LinearRgb, PaletteSize>& PaletteLinear();
+// The colours of a palette in linear light, by colour number: worked out once
+// per stage, never per pixel.
+using LinearPalette = std::array<LinearRgb, PaletteSize>;
+LinearPalette ToLinearPalette(const PaletteColors& palette);
+
+// The standard palette in linear light.
+const LinearPalette& PaletteLinear();
 
 }  // namespace morvalen

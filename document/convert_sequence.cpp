@@ -31,6 +31,7 @@ void ShowResult(const ConversionWorkspace& ws, PreviewSurface& result, Conversio
 void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
              const ConversionSettings& settings, ConversionObserver& observer) {
     ws.SelectedColors = settings.colors;
+    ws.Palette = settings.palette;
     CaptureSource(source, ws);
     ApplyAdjustments(ws, settings);
     if (settings.colorMode == ColorMode::PerCell) {

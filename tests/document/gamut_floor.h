@@ -38,7 +38,7 @@ inline float Dot(LinearRgb p, LinearRgb q) { return p.r * q.r + p.g * q.g + p.b 
 // more than three colours share a boundary plane, all their triangles, which
 // together cover it.
 inline std::vector<GamutFacet> GamutFacets() {
-    const auto& palette = PaletteLinear();
+    const auto& palette = ToLinearPalette(PaletteRGB);
     std::vector<GamutFacet> facets;
     for (int i = 0; i < PaletteSize; ++i)
         for (int j = i + 1; j < PaletteSize; ++j)
