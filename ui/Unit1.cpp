@@ -174,6 +174,7 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
     RunsOnAnyC64->setChecked(Prefs->RunsOnAnyC64());
     ApplyPreviewScale();
+    UseRememberedPalette();
     FormCreate();
     Shown = CurrentState();
     if (const QString folder = Prefs->LastFolder(); !folder.isEmpty()) Dialogs->StartIn(folder);
@@ -441,6 +442,7 @@ void TForm1::CreateViewMenu() {
     BeforeAfter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     BeforeAfter->setToolTip(tr("Show the adjusted picture in place of the result (or hold Space over the result)"));
     connect(BeforeAfter, &QAction::toggled, this, &TForm1::UpdateResultMark);
+    CreatePaletteMenu(view);
     view->addSeparator();
 
     constexpr std::array<QKeyCombination, ZoomCount> zoomKeys = {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2,
@@ -604,7 +606,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 // The document starts as after start-up: no picture, black previews, not converted.
 void TForm1::FormCreate() {
-    for (int k = 0; k < PaletteSize; ++k) PaletteSwatches[k]->SetPaletteColor(k);
+    ShowPalette();
     SetDefaults();
 }
 

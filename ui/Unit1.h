@@ -21,7 +21,7 @@
 // DitherKernel, ScaleLabel, ScoreLabel, ResultMark, the menus and their
 // actions: ViewMenu, ConvertAsYouChange, Zoom1x .. Zoom3x, ExportPreview,
 // EditMenu, Undo, Redo, RecentMenu, BeforeAfter, SaveDiskImage,
-// ShowOnEmulator, EmulatorSettings, RunsOnAnyC64).
+// ShowOnEmulator, EmulatorSettings, RunsOnAnyC64, PaletteMenu).
 #pragma once
 
 #include <QMainWindow>
@@ -35,10 +35,12 @@
 
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
+#include "core/display_palette.h"
 #include "ui/edit_state.h"
 #include "ui/preview_view.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -97,6 +99,8 @@ public:
 
     // The picture the window shows and converts.
     const PictureDocument& Document() const { return *Document_; }
+    // The display palette the swatches and conversions use.
+    const DisplayPalette& Palette() const { return CurrentPalette; }
 
     void OpenImage1Click();
     void SaveRaw1Click();
@@ -108,6 +112,11 @@ public:
     // View menu: "Convert As You Change" and the display zoom of both previews.
     void ConvertAsYouChangeToggled(bool on);
     void ZoomClick(int zoom);
+    // View › Palette: a built-in palette by name, or a palette file chosen
+    // in a dialog. A file that cannot be read is reported and the palette
+    // in use stays.
+    void PaletteClick(std::string_view name);
+    void LoadPaletteFileClick();
     void About1Click();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -155,6 +164,16 @@ private:
     void CreateEditMenu(QMenu* edit);
     void CreatePictureMenu();
     void CreateViewMenu();
+    void CreatePaletteMenu(QMenu* view);
+    // The palette remembered in the preferences, or the standard one when
+    // that cannot be read any more (the status bar says why).
+    void UseRememberedPalette();
+    // Makes the palette the one in use: settings, swatches, menu and preferences.
+    void UsePalette(const DisplayPalette& palette);
+    // The palette swatches and the slots in the palette's colours.
+    void ShowPalette();
+    // The menu item of the palette in use checked, a palette file's among them.
+    void ShowPaletteChoice();
     void CreateRecentMenu(QMenu* file);
     void FillRecentMenu();
     void FitClick();
@@ -236,6 +255,7 @@ private:
     // While above 0, changes are not recorded (Defaults records one step).
     int Quiet = 0;
     std::optional<QRect> FixedScreenArea;
+    DisplayPalette CurrentPalette = StandardPalette();
     // The adjusted picture while it is shown in place of the result.
     PreviewSurface Before;
 
@@ -296,6 +316,10 @@ private:
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
     QAction* BeforeAfter = nullptr;
     QMenu* RecentMenu = nullptr;
+    QMenu* PaletteMenu = nullptr;
+    QActionGroup* PaletteChoices = nullptr;
+    // The item of the palette file in use, hidden while a built-in one is.
+    QAction* PaletteFileChoice = nullptr;
 };
 
 }  // namespace morvalen

@@ -42,7 +42,7 @@ void TForm1::SetDefaults() {
     SlotButtons[0]->setChecked(true);
     CheckBox1->setChecked(false);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        SlotSwatches[slot]->SetPaletteColor(DefaultSelectedColors[slot]);
+        SlotSwatches[slot]->SetPaletteColor(DefaultSelectedColors[slot], CurrentPalette.colors);
         Document_->SetColor(slot, DefaultSelectedColors[slot]);
     }
     // Each edit whose text changes moves its slider through the link.
@@ -60,7 +60,7 @@ void TForm1::PanelClick(int k) {
     }
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!SlotButtons[slot]->isChecked()) continue;
-        SlotSwatches[slot]->SetPaletteColor(k);
+        SlotSwatches[slot]->SetPaletteColor(k, CurrentPalette.colors);
         Document_->SetColor(slot, k);
     }
     Changed(UndoControl::Colors);
@@ -166,7 +166,8 @@ void TForm1::SuggestClick() {
     Document_->SetSettings(ReadSettings());
     Document_->SuggestColors();
     for (int slot = 0; slot < SlotCount; ++slot)
-        SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)]);
+        SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)],
+                                            CurrentPalette.colors);
     ShowColorMode(Document_->Settings());
     RecordChange(UndoControl::Suggest);
     Scheduler->ConvertNow();
@@ -188,7 +189,8 @@ void TForm1::ShowColorMode(const ConversionSettings& settings) {
                                       : QString());
     SlotButtons[0]->adjustSize();
     SlotSwatches[0]->setVisible(!chosen);
-    SlotSwatches[0]->SetPaletteColor(perCell && settings.spriteColor ? *settings.spriteColor : settings.colors[0]);
+    SlotSwatches[0]->SetPaletteColor(perCell && settings.spriteColor ? *settings.spriteColor : settings.colors[0],
+                                     CurrentPalette.colors);
     for (int slot = 1; slot < SlotCount; ++slot) {
         SlotButtons[slot]->setVisible(!perCell);
         SlotSwatches[slot]->setVisible(!perCell);

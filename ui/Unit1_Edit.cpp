@@ -64,7 +64,11 @@ EditState TForm1::CurrentState() const {
     return state;
 }
 
-void TForm1::ShowState(const EditState& state) {
+void TForm1::ShowState(const EditState& stored) {
+    // The palette is a view preference, not an Undo step: the state comes
+    // back under the palette in use.
+    EditState state = stored;
+    state.settings.palette = CurrentPalette.colors;
     Document_->SetSettings(state.settings);
     ShowSettings(state.settings, state.ditherButton);
     if (state.framing != Document_->CurrentFraming() || state.offset != Document_->Offset()) {
@@ -111,7 +115,7 @@ void TForm1::ShowSettings(const ConversionSettings& settings, DitherMode ditherB
     hold(CheckBox1);
     CheckBox1->setChecked(settings.swapInkPaper);
     for (int slot = 0; slot < SlotCount; ++slot)
-        SlotSwatches[slot]->SetPaletteColor(settings.colors[static_cast<std::size_t>(slot)]);
+        SlotSwatches[slot]->SetPaletteColor(settings.colors[static_cast<std::size_t>(slot)], CurrentPalette.colors);
     hold(ColorModeChoice);
     ColorModeChoice->setCurrentIndex(settings.colorMode == ColorMode::PerCell ? 1 : 0);
     ShowColorMode(settings);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/user_error.h"
+#include "document/palette_choice.h"
 #include "document/picture_document.h"
 #include "ui/emulator_choice.h"
 
@@ -32,6 +33,16 @@ void EmulatorLauncher::Start(const PictureDocument& document, const QString& nam
     if (!run->folder.isValid()) throw UserError("Cannot make a temporary folder: " + run->folder.errorString().toStdString());
     const QString file = run->folder.filePath(name + QStringLiteral(".prg"));
     document.SaveProgram(QFile::encodeName(file).toStdString());
+    // The emulator shows the colours of the conversion's palette, the
+    // standard one included, whatever its own setting is.
+    const QString paletteFile = run->folder.filePath(QStringLiteral("palette.vpl"));
+    {
+        QFile palette(paletteFile);
+        const std::string text = PaletteFileText({"display palette", document.ConvertedSettings().palette});
+        if (!palette.open(QIODevice::WriteOnly) ||
+            palette.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+            throw UserError("Cannot write " + paletteFile.toStdString() + ": " + palette.errorString().toStdString());
+    }
 
     QProcess* process = run->process.get();
     // The emulator's own messages are of no use here, and a full pipe would stall it.
@@ -44,7 +55,7 @@ void EmulatorLauncher::Start(const PictureDocument& document, const QString& nam
         Finish(process);
     });
     runs_.push_back(std::move(run));
-    process->start(emulator, EmulatorArguments(choice, file));
+    process->start(emulator, EmulatorArguments(choice, file, paletteFile));
 }
 
 void EmulatorLauncher::Finish(QProcess* process) {

@@ -24,8 +24,9 @@ public:
     explicit EmulatorLauncher(QObject* parent = nullptr);
     ~EmulatorLauncher() override;
 
-    // Saves the document's program file as <name>.prg and starts the emulator
-    // program on it as the choice says. Throws UserError when the file cannot
+    // Saves the document's program file as <name>.prg, and the palette of its
+    // conversion as a palette file beside it, and starts the emulator
+    // program on them as the choice says. Throws UserError when the file cannot
     // be saved; a failed start is reported by failed().
     void Start(const PictureDocument& document, const QString& name, const QString& emulator,
                const EmulatorChoice& choice);

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "core/display_palette.h"
+
 namespace morvalen {
 namespace {
 
@@ -11,6 +13,7 @@ const QString RunsOnAnyC64Key = QStringLiteral("files/runsOnAnyC64");
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
 const QString EmulatorProgramKey = QStringLiteral("emulator/program");
 const QString EmulatorNtscKey = QStringLiteral("emulator/ntsc");
+const QString PaletteKey = QStringLiteral("view/palette");
 
 }  // namespace
 
@@ -53,5 +56,12 @@ void Preferences::SetEmulator(const EmulatorChoice& choice) {
     SetValue(EmulatorProgramKey, choice.program);
     SetValue(EmulatorNtscKey, choice.ntsc);
 }
+
+QString Preferences::Palette() const {
+    const QString stored = Value(PaletteKey).toString();
+    return stored.isEmpty() ? QString::fromUtf8(StandardPaletteName.data(), StandardPaletteName.size()) : stored;
+}
+
+void Preferences::SetPalette(const QString& nameOrPath) { SetValue(PaletteKey, nameOrPath); }
 
 }  // namespace morvalen

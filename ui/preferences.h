@@ -1,6 +1,6 @@
 // The view preferences the window remembers between sessions: the zoom,
 // "Convert As You Change", "Runs on Any C64", the folder pictures were last
-// opened from and the emulator that shows a conversion.
+// opened from, the emulator that shows a conversion and the display palette.
 // The conversion settings are not among them: they start from their
 // defaults every time.
 #pragma once
@@ -33,6 +33,10 @@ public:
     // No program (VICE's from the PATH) and PAL when none was set.
     EmulatorChoice Emulator() const;
     void SetEmulator(const EmulatorChoice& choice);
+    // A built-in palette's name or a palette file's path; the standard
+    // palette's name when none was set.
+    QString Palette() const;
+    void SetPalette(const QString& nameOrPath);
 
 private:
     QVariant Value(const QString& key) const;

@@ -17,6 +17,8 @@ public:
 
     // A JPEG, PNG or BMP file to open, or nothing when the user cancels.
     virtual std::optional<QString> OpenImageFile() = 0;
+    // A palette file (.vpl) to load, or nothing when the user cancels.
+    virtual std::optional<QString> OpenPaletteFile() = 0;
     // The folder the open dialog starts in from now on.
     virtual void StartIn(const QString& folder) { static_cast<void>(folder); }
     // A file name to save under with the given name filter, starting from the
@@ -41,6 +43,7 @@ public:
     explicit QtUserDialogs(QWidget* parent) : Parent(parent) {}
 
     std::optional<QString> OpenImageFile() override;
+    std::optional<QString> OpenPaletteFile() override;
     void StartIn(const QString& folder) override { Folder = folder; }
     std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override;
     bool ConfirmReplace(const QString& path) override;

@@ -25,6 +25,7 @@ struct FakeDialogs final : UserDialogs {
     // Answers given in order; a null QString or an empty queue answers like Cancel.
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<QString> paletteAnswers;
     std::deque<bool> replaceAnswers;  // an empty queue answers No
     std::deque<double> scaleAnswers;  // an empty queue answers like Cancel
     std::deque<EmulatorChoice> emulatorAnswers;  // an empty queue answers like Cancel
@@ -40,6 +41,7 @@ struct FakeDialogs final : UserDialogs {
         ++openCalls;
         return Next(openAnswers);
     }
+    std::optional<QString> OpenPaletteFile() override { return Next(paletteAnswers); }
     std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override {
         saveFilters.push_back(filter);
         proposedNames.push_back(proposed);

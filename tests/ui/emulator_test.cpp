@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "document/palette_choice.h"
 #include "document/picture_document.h"
 #include "ui/emulator_choice.h"
 #include "window_fixture.h"
@@ -18,13 +19,18 @@ namespace {
 
 constexpr int WaitMilliseconds = 10000;
 
-// Records its arguments and the file it was given next to itself (NAME.args,
-// NAME.prg), then runs until NAME.go appears. The tests empty the PATH.
+// Records its arguments and the files it was given next to itself (NAME.args,
+// NAME.prg, and the palette as NAME.vpl), then runs until NAME.go appears.
+// The tests empty the PATH.
 constexpr const char* StandInScript = R"(#!/bin/sh
 PATH=/usr/bin:/bin
-printf '%s\n' "$@" >"$0.args.part" && mv "$0.args.part" "$0.args"
-for last; do :; done
+prev=
+for last; do
+    [ "$prev" = -VICIIpalette ] && cp "$last" "$0.vpl"
+    prev=$last
+done
 cp "$last" "$0.prg"
+printf '%s\n' "$@" >"$0.args.part" && mv "$0.args.part" "$0.args"
 while [ ! -e "$0.go" ]; do sleep 0.02; done
 )";
 
@@ -62,6 +68,14 @@ protected:
         QFile file(args);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The colours of the palette file the stand-in at path was given.
+    PaletteColors PaletteGiven(const QString& standIn) {
+        QFile file(standIn + QStringLiteral(".vpl"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        return ParsePaletteText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), "given.vpl");
     }
 
     QByteArray SavedProgram() {
@@ -113,9 +127,12 @@ TEST_F(EmulatorTest, AStandInOnThePathRunsTheConversionBesideTheWindow) {
     ShowItem()->trigger();
 
     const QStringList arguments = StartedWith(x64sc);
-    ASSERT_EQ(arguments.size(), 2) << arguments.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(arguments[0], QStringLiteral("-autostart"));
-    const QString programFile = arguments[1];
+    ASSERT_EQ(arguments.size(), 5) << arguments.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(arguments.mid(0, 2), (QStringList{QStringLiteral("-VICIIextpal"), QStringLiteral("-VICIIpalette")}));
+    EXPECT_EQ(arguments[3], QStringLiteral("-autostart"));
+    const QString programFile = arguments[4];
+    EXPECT_EQ(QFileInfo(arguments[2]).path(), QFileInfo(programFile).path()) << "the palette file beside it";
+    EXPECT_EQ(PaletteGiven(x64sc), PaletteRGB) << "the standard palette, whatever the emulator's own setting";
     EXPECT_EQ(QFileInfo(programFile).fileName(), QStringLiteral("photo.prg"));
     EXPECT_TRUE(QFileInfo::exists(programFile)) << "kept while the emulator runs";
     EXPECT_FALSE(QFileInfo::exists(Bin() + QStringLiteral("/x64.args")));
@@ -148,17 +165,32 @@ TEST_F(EmulatorTest, TheProgramAndMachineSetInTheSettings) {
     OpenAndConvert();
 
     ShowItem()->trigger();
-    EXPECT_EQ(StartedWith(x64).value(0), QStringLiteral("-autostart"));
+    EXPECT_EQ(StartedWith(x64).value(3), QStringLiteral("-autostart"));
     QFile(x64 + QStringLiteral(".go")).open(QIODevice::WriteOnly);
 
     dialogs.emulatorAnswers.push_back({own, true});
     Find<QAction>("EmulatorSettings")->trigger();
     ShowItem()->trigger();
     const QStringList arguments = StartedWith(own);
-    ASSERT_EQ(arguments.size(), 3);
-    EXPECT_EQ(arguments.mid(0, 2), (QStringList{QStringLiteral("-ntsc"), QStringLiteral("-autostart")}));
+    ASSERT_EQ(arguments.size(), 6);
+    EXPECT_EQ(arguments.mid(0, 3), (QStringList{QStringLiteral("-ntsc"), QStringLiteral("-VICIIextpal"),
+                                                QStringLiteral("-VICIIpalette")}));
+    EXPECT_EQ(arguments[4], QStringLiteral("-autostart"));
     QFile(own + QStringLiteral(".go")).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QFileInfo(arguments[2]).path()); }, WaitMilliseconds));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QFileInfo(arguments[5]).path()); }, WaitMilliseconds));
+}
+
+// The emulator shows the conversion's palette: the one it was made under,
+// also when the palette has changed since without a new conversion.
+TEST_F(EmulatorTest, TheEmulatorGetsThePaletteOfTheConversion) {
+    const QString x64sc = WriteStandIn(Bin() + QStringLiteral("/x64sc"));
+    Find<QAction>("Palette_colodore")->trigger();
+    OpenAndConvert();
+    Find<QAction>("Palette_pepto-ntsc")->trigger();  // with Convert As You Change off: the result stays
+    ShowItem()->trigger();
+    ASSERT_FALSE(StartedWith(x64sc).isEmpty());
+    EXPECT_EQ(PaletteGiven(x64sc), FindBuiltInPalette("colodore")->colors);
+    QFile(x64sc + QStringLiteral(".go")).open(QIODevice::WriteOnly);
 }
 
 TEST_F(EmulatorTest, AnEmulatorThatCannotStartIsReported) {
