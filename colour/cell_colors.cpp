@@ -60,8 +60,7 @@ CellPairs PairsOfCell(const LinearPicture& picture, int cell) {
 // [colour pair][pixel pair]: how far both pixels of a pair lie from the segment of two colours.
 using PairCosts = std::array<std::array<float, PairsPerCell>, ColorPairCount>;
 
-MORVALEN_VECTOR_CLONES void CostsOfCell(const CellPairs& pairs, PairCosts& costs) {
-    const auto& palette = PaletteLinear();
+MORVALEN_VECTOR_CLONES void CostsOfCell(const CellPairs& pairs, const LinearPalette& palette, PairCosts& costs) {
     for (int a = 0; a < PaletteSize; ++a) {
         for (int b = a; b < PaletteSize; ++b) {
             // Mix::Cost for every pixel, written out on the opponent axes so
@@ -131,13 +130,13 @@ MORVALEN_VECTOR_CLONES CellChoice BestPairOfCell(const PairCosts& costs, const I
     return best;
 }
 
-void EstimateCells(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+void EstimateCells(const LinearPicture& picture, std::span<const std::int32_t> sprites, const LinearPalette& palette,
                    std::vector<CellPlanEstimate>& estimates, std::vector<std::vector<float>>& cellCosts, int first,
                    int last) {
     PairCosts costs;
     InkFloors floors;
     for (int cell = first; cell < last; ++cell) {
-        CostsOfCell(PairsOfCell(picture, cell), costs);
+        CostsOfCell(PairsOfCell(picture, cell), palette, costs);
         FloorsOfCell(costs, floors);
         for (std::size_t s = 0; s < sprites.size(); ++s) {
             const CellChoice best = BestPairOfCell(costs, floors, sprites[s]);
@@ -191,7 +190,8 @@ LinearPicture BlurredAsSeen(const LinearPicture& picture) {
     return result;
 }
 
-std::vector<CellPlanEstimate> EstimateCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites) {
+std::vector<CellPlanEstimate> EstimateCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+                                               const LinearPalette& palette) {
     std::vector<CellPlanEstimate> estimates(sprites.size());
     std::vector<std::vector<float>> cellCosts(sprites.size(), std::vector<float>(CellCount));
     for (std::size_t s = 0; s < sprites.size(); ++s) estimates[s].plan.sprite = sprites[s];
@@ -202,12 +202,12 @@ std::vector<CellPlanEstimate> EstimateCellPlans(const LinearPicture& picture, st
         std::jthread helper;
         int mine = 0;
         try {
-            helper = std::jthread([&] { EstimateCells(picture, sprites, estimates, cellCosts, 0, Half); });
+            helper = std::jthread([&] { EstimateCells(picture, sprites, palette, estimates, cellCosts, 0, Half); });
             mine = Half;
         } catch (const std::system_error&) {
             // No thread to be had: this one does all the cells, only slower.
         }
-        EstimateCells(picture, sprites, estimates, cellCosts, mine, CellCount);
+        EstimateCells(picture, sprites, palette, estimates, cellCosts, mine, CellCount);
     }
     for (std::size_t s = 0; s < sprites.size(); ++s)
         for (const float cost : cellCosts[s]) estimates[s].cost += cost;

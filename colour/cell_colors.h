@@ -34,8 +34,9 @@ struct CellPlanEstimate {
 };
 
 // For each sprite colour given, in that order, the plan whose cells each take
-// the ink and paper (any two of the 16, equal allowed) of lowest cost; on
-// equal costs the lower ink, then the lower paper. Works on two threads.
-std::vector<CellPlanEstimate> EstimateCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites);
+// the ink and paper (any two of the palette's 16, equal allowed) of lowest
+// cost; on equal costs the lower ink, then the lower paper. Works on two threads.
+std::vector<CellPlanEstimate> EstimateCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+                                               const LinearPalette& palette);
 
 }  // namespace morvalen

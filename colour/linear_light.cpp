@@ -19,9 +19,4 @@ LinearPalette ToLinearPalette(const PaletteColors& palette) {
     return linear;
 }
 
-const LinearPalette& PaletteLinear() {
-    static const LinearPalette palette = ToLinearPalette(PaletteRGB);
-    return palette;
-}
-
 }  // namespace morvalen

@@ -67,7 +67,4 @@ inline LinearRgb ToLinear(std::uint32_t packed) {
 using LinearPalette = std::array<LinearRgb, PaletteSize>;
 LinearPalette ToLinearPalette(const PaletteColors& palette);
 
-// The standard palette in linear light.
-const LinearPalette& PaletteLinear();
-
 }  // namespace morvalen

@@ -34,10 +34,11 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     // misleads the estimate where cells hold few and exact colours, as in
     // pixel art. The best few plans of each are converted.
     const LinearPicture picture = ToLinearPicture(adjusted);
+    const LinearPalette palette = ToLinearPalette(settings.palette);
     std::vector<CellPlanEstimate> candidates;
     for (const bool blurred : {true, false}) {
         std::vector<CellPlanEstimate> estimates =
-            EstimateCellPlans(blurred ? BlurredAsSeen(picture) : picture, sprites);
+            EstimateCellPlans(blurred ? BlurredAsSeen(picture) : picture, sprites, palette);
         std::stable_sort(estimates.begin(), estimates.end(),
                          [](const CellPlanEstimate& a, const CellPlanEstimate& b) { return a.cost < b.cost; });
         estimates.resize(std::min(estimates.size(), SpriteCandidateCount));
@@ -51,6 +52,7 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     ToBlurredLab(*window, *source);
 
     const auto ws = NewWorkspace();
+    ws->Palette = settings.palette;
     const auto result = std::make_unique<PackedPicture>();
     SilentObserver silent;
     CellColorChoice choice;
