@@ -17,9 +17,6 @@
 
 namespace morvalen {
 
-// A picture in linear light, PixelCount pixels, rows top first.
-using LinearPicture = std::vector<LinearRgb>;
-
 // WorkPlanes (low 8 bits, sRGB) in linear light.
 LinearPicture ToLinearPicture(const ConversionWorkspace& ws);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/display_palette.h"
 
@@ -50,6 +51,9 @@ constexpr float WeightedDistance2(LinearRgb p, LinearRgb q) {
     const LinearRgb d = p - q;
     return WeightedDot(d, d);
 }
+
+// A picture in linear light, PixelCount pixels, rows top first.
+using LinearPicture = std::vector<LinearRgb>;
 
 // The light the eye reads as brightness (relative luminance, BT.709), 0..1.
 constexpr float Luminance(LinearRgb p) { return 0.2126F * p.r + 0.7152F * p.g + 0.0722F * p.b; }

@@ -1,12 +1,12 @@
 #include "document/choose_cell_colors.h"
 
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <vector>
 
 #include "colour/cell_colors.h"
 #include "colour/cell_dither.h"
+#include "colour/gamut.h"
 #include "colour/score.h"
 #include "document/silent_observer.h"
 #include "encoder/encode_image.h"
@@ -29,12 +29,16 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
         sprites.resize(PaletteSize);
         std::iota(sprites.begin(), sprites.end(), 0);
     }
+    const LinearPalette palette = ToLinearPalette(settings.palette);
+    const auto inGamut = NewWorkspace();
+    inGamut->WorkPlanes = adjusted.WorkPlanes;
+    MapToGamut(*inGamut, palette);
+
     // Estimated on the picture as the score sees it (slightly blurred) and on
     // the sharp picture: the blur mixes each cell with its neighbours, which
     // misleads the estimate where cells hold few and exact colours, as in
     // pixel art. The best few plans of each are converted.
-    const LinearPicture picture = ToLinearPicture(adjusted);
-    const LinearPalette palette = ToLinearPalette(settings.palette);
+    const LinearPicture picture = ToLinearPicture(*inGamut);
     std::vector<CellPlanEstimate> candidates;
     for (const bool blurred : {true, false}) {
         std::vector<CellPlanEstimate> estimates =
@@ -44,25 +48,30 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
         estimates.resize(std::min(estimates.size(), SpriteCandidateCount));
         for (CellPlanEstimate& e : estimates) candidates.push_back(std::move(e));
     }
-    const std::vector<CellPlanEstimate>& estimates = candidates;
 
     const auto window = std::make_unique<PackedPicture>();
     ReadWorkPixels(adjusted, *window);
     const auto source = std::make_unique<BlurredLab>();
     ToBlurredLab(*window, *source);
 
-    const auto ws = NewWorkspace();
-    ws->Palette = settings.palette;
+    auto ws = NewWorkspace();
     const auto result = std::make_unique<PackedPicture>();
     SilentObserver silent;
     CellColorChoice choice;
-    for (std::size_t k = 0; k < estimates.size(); ++k) {
-        ws->WorkPlanes = adjusted.WorkPlanes;
-        ApplyCellDither(*ws, estimates[k].plan, settings.dither, settings.serpentine, silent);
-        EncodeImage(estimates[k].plan, *ws, silent);
+    for (const CellPlanEstimate& candidate : candidates) {
+        ws->WorkPlanes = inGamut->WorkPlanes;
+        ws->Palette = settings.palette;
+        ApplyCellDither(*ws, candidate.plan, settings.dither, settings.serpentine, silent);
+        EncodeImage(candidate.plan, *ws, silent);
         ReadWorkPixels(*ws, *result);
         const double score = ScoreAgainst(*source, *result);
-        if (k == 0 || score < choice.score) choice = {estimates[k].plan, score};
+        if (!choice.converted || score < choice.score) {
+            choice.plan = candidate.plan;
+            choice.score = score;
+            // The better conversion is kept, the other workspace used for the next.
+            std::swap(choice.converted, ws);
+            if (!ws) ws = NewWorkspace();
+        }
     }
     return choice;
 }
