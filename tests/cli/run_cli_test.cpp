@@ -673,19 +673,25 @@ TEST(RunCli, PreviewIsTheFileShownInThePalettesColours) {
     }
 }
 
-// A picture drawn per cell in the colodore colours converts to itself under
-// that palette (score 0), and not under the standard one.
+// A picture drawn per cell in the colodore colours, two a cell and pairs of
+// the sprite colour beside ink, converts to itself under that palette with
+// the default dithering (score 0), and not under the standard one.
 TEST(RunCli, PerCellShowsAPictureInThePalettesColoursExactly) {
     TempFolder folder;
     const PaletteColors colodore = FindBuiltInPalette("colodore")->colors;
-    constexpr int Sprite = 10;
+    constexpr int Sprite = 10;  // Pink, in no cell
+    const auto cellColor = [](int cell, int which) {
+        const int a = (cell * 7 + 3) % PaletteSize;
+        const int b = (cell * 5 + 11 + which) % PaletteSize;
+        const int color = which == 0 ? a : (b == a ? (a + 1) % PaletteSize : b);
+        return color == Sprite ? (color + 2) % PaletteSize : color;
+    };
     const auto pixel = [&](int x, int y) {
         const int cell = (y / 8) * 40 + x / 8;
-        const int ink = (cell * 7 + 3) % PaletteSize == Sprite ? 0 : (cell * 7 + 3) % PaletteSize;
-        const int paper = (ink + 1 + cell % 13) % PaletteSize == Sprite ? 1 : (ink + 1 + cell % 13) % PaletteSize;
-        const bool spritePair = ((x / 2) * 3 + y) % 7 == 0;
-        const bool inkPixel = (x * 5 + y * 3) % 7 < 3;
-        return colodore[inkPixel ? ink : (spritePair ? Sprite : paper)];
+        const auto noise = (static_cast<std::uint32_t>(PixelIndex(x, y)) * 2654435761u) >> 20;
+        const auto pairNoise = (static_cast<std::uint32_t>(PixelIndex(x / 2, y)) * 40503u) >> 7;
+        if (pairNoise % 9 == 0) return colodore[x % 2 == 0 ? Sprite : cellColor(cell, 0)];
+        return colodore[cellColor(cell, static_cast<int>(noise % 2))];
     };
     WriteBytes(folder.path / "cells.bmp", testing::Bmp24(PictureWidth, PictureHeight, [&](int x, int y) {
                    const std::uint32_t c = pixel(x, y);

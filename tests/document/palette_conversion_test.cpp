@@ -32,22 +32,21 @@ std::uint32_t BandsPixel(const PaletteColors& palette, int x, int y) {
 
 // Two colours per cell over one sprite colour for the whole picture, each
 // pixel pair showing ink with paper or ink with the sprite colour, as a
-// per-cell picture can; every cell holds all three of its colours.
-constexpr std::int32_t DrawnSprite = 6;  // blue
+// per-cell picture can: here and there a pair of the sprite colour beside ink.
+constexpr std::int32_t DrawnSprite = 10;  // pink, in no cell
 
 std::uint32_t CellsPixel(const PaletteColors& palette, int x, int y) {
+    const auto cellColor = [](int cell, int which) {
+        const int a = (cell * 7 + 3) % PaletteSize;
+        const int b = (cell * 5 + 11 + which) % PaletteSize;
+        const int color = which == 0 ? a : (b == a ? (a + 1) % PaletteSize : b);
+        return color == DrawnSprite ? (color + 2) % PaletteSize : color;
+    };
     const int cell = CellIndexOf(x, y);
-    // The 15 colours other than the sprite colour, and two different ones of them per cell.
-    std::array<std::int32_t, PaletteSize - 1> others{};
-    for (int c = 0, n = 0; c < PaletteSize; ++c)
-        if (c != DrawnSprite) others[static_cast<std::size_t>(n++)] = c;
-    const int inkAt = cell % 15;
-    const int paperAt = (inkAt + 1 + (cell / 15) % 14) % 15;
-    const std::int32_t ink = others[static_cast<std::size_t>(inkAt)];
-    const std::int32_t paper = others[static_cast<std::size_t>(paperAt)];
-    const bool spritePair = ((x / 2) + y) % 3 == 0;
-    const bool inkPixel = (x + 2 * y) % 5 < 2;
-    return palette[inkPixel ? ink : (spritePair ? DrawnSprite : paper)];
+    const auto noise = (static_cast<std::uint32_t>(PixelIndex(x, y)) * 2654435761u) >> 20;
+    const auto pairNoise = (static_cast<std::uint32_t>(PixelIndex(x / 2, y)) * 40503u) >> 7;
+    if (pairNoise % 9 == 0) return palette[x % 2 == 0 ? DrawnSprite : cellColor(cell, 0)];
+    return palette[cellColor(cell, static_cast<int>(noise % 2))];
 }
 
 template <typename Draw>
