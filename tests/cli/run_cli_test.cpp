@@ -651,7 +651,7 @@ TEST(RunCli, PreviewIsTheFileShownInThePalettesColours) {
         PaletteColors colors;
     } palettes[] = {{"colodore", FindBuiltInPalette("colodore")->colors}, {"mine.vpl", community}};
     for (const auto& p : palettes) {
-        for (const std::vector<std::string> colors : {std::vector<std::string>{"--colors", "cells"},
+        for (const std::vector<std::string>& colors : {std::vector<std::string>{"--colors", "cells"},
                                                       std::vector<std::string>{"--colors", "auto"}}) {
             SCOPED_TRACE(std::string(p.palette) + " " + colors[1]);
             std::vector<std::string> args = {"--palette", p.palette, "--offset", "60,40", "--dither", "floyd-steinberg"};
