@@ -14,9 +14,7 @@ namespace {
 
 // A picture's pixels as the clash measure sees them.
 std::vector<LabColor> SeenLab(const PackedPicture& picture) {
-    LinearPicture linear(PixelCount);
-    for (int i = 0; i < PixelCount; ++i) linear[i] = ToLinear(picture[i]);
-    const LinearPicture blurred = BlurredAsSeen(BlurredAsSeen(linear));
+    const LinearPicture blurred = BlurredAsSeen(BlurredAsSeen(ToLinearPicture(picture)));
     std::vector<LabColor> lab(PixelCount);
     for (int i = 0; i < PixelCount; ++i) lab[i] = LinearToLab(blurred[i].r, blurred[i].g, blurred[i].b);
     return lab;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 
 #include "colour/score.h"
 
@@ -10,8 +12,11 @@ namespace morvalen {
 
 namespace {
 
-// How far off a plane a colour may lie and still count as on it.
-constexpr float FacetTolerance = 1e-6F;
+// How far off a plane a colour may lie and still count as on it (linear
+// light), and how nearly three colours may lie on a line and still make a
+// plane.
+constexpr float FacetTolerance = 1e-5F;
+constexpr float LineTolerance = 1e-6F;
 
 LinearRgb Cross(LinearRgb p, LinearRgb q) { return {p.g * q.b - p.b * q.g, p.b * q.r - p.r * q.b, p.r * q.g - p.g * q.r}; }
 float Dot(LinearRgb p, LinearRgb q) { return p.r * q.r + p.g * q.g + p.b * q.b; }
@@ -100,7 +105,8 @@ Vec3 NearestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& 
 // Gauss-Newton steps: each takes CIELAB as linear near the point found so
 // far and moves to the boundary point nearest the colour under that map.
 // The map bends little over the distances involved; a few steps settle.
-constexpr int NearestSteps = 4;
+constexpr int NearestSteps = 6;
+constexpr std::size_t DescentStarts = 2;
 
 // The lattice of sRGB values on which ToGamutPicture works out nearest
 // points: 16 values per channel, 0 to 255 in steps of 17.
@@ -131,7 +137,10 @@ std::vector<GamutFacet> GamutFacets(const LinearPalette& palette) {
         for (int j = i + 1; j < PaletteSize; ++j)
             for (int k = j + 1; k < PaletteSize; ++k) {
                 LinearRgb normal = Cross(palette[j] - palette[i], palette[k] - palette[i]);
-                if (Dot(normal, normal) < FacetTolerance) continue;  // the three lie on a line
+                const float length2 = Dot(normal, normal);
+                if (length2 < LineTolerance) continue;  // the three lie on a line
+                // A unit normal, so that the tolerance is a distance in linear light.
+                normal = normal * (1 / std::sqrt(length2));
                 float offset = Dot(normal, palette[i]);
                 int above = 0;
                 int below = 0;
@@ -155,11 +164,12 @@ bool InGamut(const std::vector<GamutFacet>& facets, LinearRgb colour) {
                        [&](const GamutFacet& f) { return Dot(f.normal, colour) <= f.offset + FacetTolerance; });
 }
 
-LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour) {
-    if (InGamut(facets, colour)) return colour;
-    const Vec3 target = ToVec(LinearToLab(colour.r, colour.g, colour.b));
-    Vec3 at = ToVec(colour);
-    Vec3 atLab = target;
+namespace {
+
+// Gauss-Newton steps from a point of the boundary toward the boundary point
+// nearest to target in CIELAB.
+Vec3 DescendToNearest(const std::vector<GamutFacet>& facets, const Vec3& target, Vec3 at) {
+    Vec3 atLab = ToVec(LinearToLab(at[0], at[1], at[2]));
     for (int step = 0; step < NearestSteps; ++step) {
         // Near at, CIELAB is atLab + J (x - at): the point x of the boundary
         // nearest to target is the one whose J x is nearest to aim.
@@ -183,29 +193,112 @@ LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour
         at = nearest;
         atLab = ToVec(LinearToLab(at[0], at[1], at[2]));
     }
-    return {static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
+    return at;
 }
 
-void MapToGamut(ConversionWorkspace& ws, const LinearPalette& palette) {
-    const std::vector<GamutFacet> facets = GamutFacets(palette);
+}  // namespace
+
+LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour) {
+    if (InGamut(facets, colour)) return colour;
+    const Vec3 target = ToVec(LinearToLab(colour.r, colour.g, colour.b));
+    const auto distance2 = [&](const Vec3& c) {
+        const Vec3 miss = Sub(ToVec(LinearToLab(c[0], c[1], c[2])), target);
+        return Dot3(miss, miss);
+    };
+    // The distance to the boundary in CIELAB may have more than one valley:
+    // the descent starts from each of the palette colours nearest to the
+    // colour, and the nearest point it reaches is kept.
+    std::vector<Vec3> corners;
+    for (const GamutFacet& f : facets)
+        for (const LinearRgb& corner : f.corners)
+            if (std::find(corners.begin(), corners.end(), ToVec(corner)) == corners.end()) corners.push_back(ToVec(corner));
+    const auto starts = std::min(corners.size(), DescentStarts);
+    std::partial_sort(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(starts), corners.end(),
+                      [&](const Vec3& p, const Vec3& q) { return distance2(p) < distance2(q); });
+    Vec3 best = corners.front();
+    double bestDistance2 = distance2(best);
+    for (std::size_t k = 0; k < starts; ++k) {
+        const Vec3 reached = DescendToNearest(facets, target, corners[k]);
+        if (distance2(reached) < bestDistance2) {
+            bestDistance2 = distance2(reached);
+            best = reached;
+        }
+    }
+    return {static_cast<float>(best[0]), static_cast<float>(best[1]), static_cast<float>(best[2])};
+}
+
+namespace {
+
+// What MapToGamut learns of a palette's gamut, kept from picture to picture:
+// how far each lattice colour moves to the gamut and whether each cube
+// between lattice colours lies inside it, each worked out when a picture first
+// needs it. Conversions on other threads take turns.
+struct GamutLattice {
+    enum class Cube : std::uint8_t { Unknown, Inside, Crossed };
+    static constexpr int CubesAcross = LatticeSize - 1;
+
+    explicit GamutLattice(const LinearPalette& colours)
+        : palette(colours), facets(GamutFacets(colours)), moves(LatticeSize * LatticeSize * LatticeSize),
+          known(moves.size()), cubes(CubesAcross * CubesAcross * CubesAcross, Cube::Unknown) {}
+
+    LinearPalette palette;
+    std::vector<GamutFacet> facets;
+    std::vector<LinearRgb> moves;
+    std::vector<bool> known;
+    std::vector<Cube> cubes;
+    std::mutex busy;
+};
+
+// The lattice of palette, made on its first use. Few palettes are ever used
+// in one run, so they are simply kept.
+GamutLattice& LatticeOf(const LinearPalette& palette) {
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<GamutLattice>> lattices;
+    const std::lock_guard lock(guard);
+    const auto same = [&](const std::unique_ptr<GamutLattice>& l) {
+        return std::equal(palette.begin(), palette.end(), l->palette.begin(), [](LinearRgb p, LinearRgb q) {
+            return p.r == q.r && p.g == q.g && p.b == q.b;
+        });
+    };
+    const auto found = std::find_if(lattices.begin(), lattices.end(), same);
+    if (found != lattices.end()) return **found;
+    return *lattices.emplace_back(std::make_unique<GamutLattice>(palette));
+}
+
+}  // namespace
+
+void MapToGamut(PackedPicture& picture, const LinearPalette& palette) {
+    GamutLattice& lattice = LatticeOf(palette);
+    const std::lock_guard lock(lattice.busy);
+    const std::vector<GamutFacet>& facets = lattice.facets;
     const auto& linear = LinearChannelTable();
-    // How far each lattice colour moves to the gamut, worked out when first needed.
-    std::vector<LinearRgb> moves(LatticeSize * LatticeSize * LatticeSize);
-    std::vector<bool> known(moves.size());
     const auto move = [&](int r, int g, int b) {
         const int at = (r * LatticeSize + g) * LatticeSize + b;
-        if (!known[at]) {
+        if (!lattice.known[at]) {
             const LinearRgb c{linear[r * LatticeStep], linear[g * LatticeStep], linear[b * LatticeStep]};
-            moves[at] = NearestInGamut(facets, c) - c;
-            known[at] = true;
+            lattice.moves[at] = NearestInGamut(facets, c) - c;
+            lattice.known[at] = true;
         }
-        return moves[at];
+        return lattice.moves[at];
+    };
+    // A cube lies inside the gamut when its eight corners do (the gamut is
+    // convex): most pixels then need no test of their own.
+    using Cube = GamutLattice::Cube;
+    constexpr int CubesAcross = GamutLattice::CubesAcross;
+    const auto cubeInside = [&](const std::array<int, 3>& low) {
+        Cube& cube = lattice.cubes[(low[0] * CubesAcross + low[1]) * CubesAcross + low[2]];
+        if (cube == Cube::Unknown) {
+            cube = Cube::Inside;
+            for (int corner = 0; corner < 8; ++corner) {
+                const auto value = [&](int c) { return linear[(low[c] + ((corner >> c) & 1)) * LatticeStep]; };
+                if (!InGamut(facets, {value(0), value(1), value(2)})) cube = Cube::Crossed;
+            }
+        }
+        return cube == Cube::Inside;
     };
     // The colour of packed moved to the gamut: the move interpolated between
     // the eight lattice colours around it.
     const auto mapped = [&](std::uint32_t packed) {
-        const LinearRgb colour = ToLinear(packed);
-        if (InGamut(facets, colour)) return packed;
         std::array<int, 3> low{};
         std::array<float, 3> part{};
         for (int c = 0; c < 3; ++c) {
@@ -213,6 +306,9 @@ void MapToGamut(ConversionWorkspace& ws, const LinearPalette& palette) {
             low[c] = std::min(value / LatticeStep, LatticeSize - 2);
             part[c] = static_cast<float>(value - low[c] * LatticeStep) / LatticeStep;
         }
+        if (cubeInside(low)) return packed;
+        const LinearRgb colour = ToLinear(packed);
+        if (InGamut(facets, colour)) return packed;
         LinearRgb sum;
         for (int corner = 0; corner < 8; ++corner) {
             float weight = 1;
@@ -229,15 +325,13 @@ void MapToGamut(ConversionWorkspace& ws, const LinearPalette& palette) {
 
     std::uint32_t last = ~0U;
     std::uint32_t lastMapped = 0;
-    for (int y = 0; y < PictureHeight; ++y)
-        for (int x = 0; x < PictureWidth; ++x) {
-            const std::uint32_t packed = ws.GetWorkPixel(x, y);
-            if (packed != last) {
-                last = packed;
-                lastMapped = mapped(packed);
-            }
-            ws.PutWorkPixel(x, y, lastMapped);
+    for (std::uint32_t& pixel : picture) {
+        if (pixel != last) {
+            last = pixel;
+            lastMapped = mapped(pixel);
         }
+        pixel = lastMapped;
+    }
 }
 
 }  // namespace morvalen

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "colour/linear_light.h"
-#include "core/workspace.h"
+#include "colour/packed_picture.h"
 
 namespace morvalen {
 
 // A triangle of palette colours in the hull's boundary, every palette colour
-// on its inner side (normal . c <= offset).
+// on its inner side (normal . c <= offset, the normal of unit length).
 struct GamutFacet {
     std::array<LinearRgb, 3> corners;
     LinearRgb normal;
@@ -33,10 +33,10 @@ bool InGamut(const std::vector<GamutFacet>& facets, LinearRgb colour);
 // The point of the hull nearest to colour in CIELAB (colour itself inside).
 LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour);
 
-// Moves every pixel of WorkPlanes (low 8 bits, sRGB) to its nearest point of
-// the gamut, to the nearest 8-bit value. The nearest points are worked out on
+// Moves every pixel of picture to its nearest point of the gamut, to the
+// nearest 8-bit value. The nearest points are worked out on
 // a lattice of sRGB values, only where the picture needs them, and the moves
 // interpolated between; colours inside the gamut stay as they are.
-void MapToGamut(ConversionWorkspace& ws, const LinearPalette& palette);
+void MapToGamut(PackedPicture& picture, const LinearPalette& palette);
 
 }  // namespace morvalen

@@ -232,6 +232,11 @@ void ReadWorkPixels(const ConversionWorkspace& ws, PackedPicture& picture) {
         for (int x = 0; x < PictureWidth; ++x) picture[PixelIndex(x, y)] = ws.GetWorkPixel(x, y);
 }
 
+void WriteWorkPixels(const PackedPicture& picture, ConversionWorkspace& ws) {
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) ws.PutWorkPixel(x, y, picture[PixelIndex(x, y)]);
+}
+
 double ScoreConversion(const ConversionWorkspace& converted, const ConversionSettings& settings) {
     auto source = std::make_unique<PackedPicture>();
     auto result = std::make_unique<PackedPicture>();

@@ -78,6 +78,9 @@ double PictureScore(const PackedPicture& adjustedSource, const PackedPicture& re
 // The 64,000 pixels of WorkPlanes as GetWorkPixel reads them (low 8 bits of each entry).
 void ReadWorkPixels(const ConversionWorkspace& ws, PackedPicture& picture);
 
+// Puts the pixels of picture into WorkPlanes, as PutWorkPixel does.
+void WriteWorkPixels(const PackedPicture& picture, ConversionWorkspace& ws);
+
 // The score of a finished conversion: its SourcePixels adjusted by the
 // settings it was converted with, against its WorkPlanes (the result preview).
 double ScoreConversion(const ConversionWorkspace& converted, const ConversionSettings& settings);

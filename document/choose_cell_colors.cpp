@@ -19,6 +19,11 @@ namespace {
 // How many sprite colours, best estimated first, are converted and scored.
 constexpr std::size_t SpriteCandidateCount = 2;
 
+// Sprite colours are ranked on every fourth cell: on photo windows and
+// pictures of exact colours alike the same ones come out on top as on every
+// cell.
+constexpr int RankingSpacing = 4;
+
 }  // namespace
 
 CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings) {
@@ -29,48 +34,51 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
         sprites.resize(PaletteSize);
         std::iota(sprites.begin(), sprites.end(), 0);
     }
-    const LinearPalette palette = ToLinearPalette(settings.palette);
-    const auto inGamut = NewWorkspace();
-    inGamut->WorkPlanes = adjusted.WorkPlanes;
-    MapToGamut(*inGamut, palette);
-
-    // Estimated on the picture as the score sees it (slightly blurred) and on
-    // the sharp picture: the blur mixes each cell with its neighbours, which
-    // misleads the estimate where cells hold few and exact colours, as in
-    // pixel art. The best few plans of each are converted.
-    const LinearPicture picture = ToLinearPicture(*inGamut);
-    std::vector<CellPlanEstimate> candidates;
-    for (const bool blurred : {true, false}) {
-        std::vector<CellPlanEstimate> estimates =
-            EstimateCellPlans(blurred ? BlurredAsSeen(picture) : picture, sprites, palette);
-        std::stable_sort(estimates.begin(), estimates.end(),
-                         [](const CellPlanEstimate& a, const CellPlanEstimate& b) { return a.cost < b.cost; });
-        estimates.resize(std::min(estimates.size(), SpriteCandidateCount));
-        for (CellPlanEstimate& e : estimates) candidates.push_back(std::move(e));
-    }
-
     const auto window = std::make_unique<PackedPicture>();
     ReadWorkPixels(adjusted, *window);
+    const LinearPalette palette = ToLinearPalette(settings.palette);
+    const auto inGamut = std::make_unique<PackedPicture>(*window);
+    MapToGamut(*inGamut, palette);
+
+    // The sprite colours are ranked by the plans of cells chosen alone, on
+    // the picture as the score sees it (slightly blurred) and on the sharp
+    // picture: the blur mixes each cell with its neighbours, which misleads
+    // the estimate where cells hold few and exact colours, as in pixel art.
+    // The best few on the blurred picture and the best one on the sharp get
+    // plans whose cells agree with their neighbours on that picture, and each
+    // of those plans is converted.
+    const LinearPicture sharp = ToLinearPicture(*inGamut);
+    const LinearPicture blurred = BlurredAsSeen(sharp);
+    std::vector<std::int32_t> sharpSprites = sprites;
+    if (sprites.size() > 1) {
+        sprites = RankSpriteColors(blurred, sprites, RankingSpacing, palette);
+        sprites.resize(SpriteCandidateCount);
+        sharpSprites = RankSpriteColors(sharp, sharpSprites, RankingSpacing, palette);
+    }
+    sharpSprites.resize(1);
+    std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites, palette);
+    candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites, palette).front()));
+
     const auto source = std::make_unique<BlurredLab>();
     ToBlurredLab(*window, *source);
 
-    auto ws = NewWorkspace();
-    const auto result = std::make_unique<PackedPicture>();
+    const auto ws = NewWorkspace();
+    ws->Palette = settings.palette;
+    auto result = std::make_unique<PackedPicture>();
     SilentObserver silent;
     CellColorChoice choice;
     for (const CellPlanEstimate& candidate : candidates) {
-        ws->WorkPlanes = inGamut->WorkPlanes;
-        ws->Palette = settings.palette;
+        WriteWorkPixels(*inGamut, *ws);
         ApplyCellDither(*ws, candidate.plan, settings.dither, settings.serpentine, silent);
         EncodeImage(candidate.plan, *ws, silent);
         ReadWorkPixels(*ws, *result);
         const double score = ScoreAgainst(*source, *result);
-        if (!choice.converted || score < choice.score) {
+        if (!choice.result || score < choice.score) {
             choice.plan = candidate.plan;
             choice.score = score;
-            // The better conversion is kept, the other workspace used for the next.
-            std::swap(choice.converted, ws);
-            if (!ws) ws = NewWorkspace();
+            // The better result is kept, the other buffer used for the next.
+            std::swap(choice.result, result);
+            if (!result) result = std::make_unique<PackedPicture>();
         }
     }
     return choice;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "colour/packed_picture.h"
 #include "core/color_plan.h"
 #include "core/conversion_settings.h"
 #include "core/workspace.h"
@@ -14,18 +15,18 @@ namespace morvalen {
 struct CellColorChoice {
     ColorPlan plan;
     double score = 0;  // of the conversion with it (colour/score.h)
-    // That conversion: WorkPlanes dithered and encoded, as the C64 shows them.
-    std::unique_ptr<ConversionWorkspace> converted;
+    // That conversion's pixels, dithered and encoded: what the C64 shows.
+    std::unique_ptr<PackedPicture> result;
 };
 
 // Reads WorkPlanes of adjusted, the window after the colour adjustments. The
 // window is first moved into the palette's gamut (colour/gamut.h), which both
 // the estimate and the dithering work from; the score still measures the
-// result against the window itself. Each sprite colour tried gets the plans of
-// EstimateCellPlans on the moved window as the score sees it (slightly
-// blurred) and sharp, their cells brought to agree with their neighbours; the
-// best few are dithered, encoded and scored exactly (in workspaces of their
-// own) under the settings' dithering, and the best one is returned.
+// result against the window itself. The sprite colours are ranked
+// (RankSpriteColors); the best few get plans whose cells agree with their
+// neighbours (AgreeingCellPlans), which are dithered, encoded and scored
+// exactly (in workspaces of their own) under the settings' dithering, and the
+// best one is returned with its result.
 CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings);
 
 }  // namespace morvalen

@@ -2,6 +2,7 @@
 
 #include "colour/adjustments.h"
 #include "colour/dither.h"
+#include "colour/score.h"
 #include "core/palette.h"
 #include "document/choose_cell_colors.h"
 #include "encoder/encode_image.h"
@@ -39,7 +40,7 @@ std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& sou
         // is taken as it stands rather than dithered again.
         observer.Status(DitherStatus(settings.dither));
         const CellColorChoice choice = ChooseCellColors(ws, settings);
-        ws.WorkPlanes = choice.converted->WorkPlanes;
+        WriteWorkPixels(*choice.result, ws);
         observer.Roles(PerCellRole, PerCellRole, ColorNames[choice.plan.sprite]);
         EncodeImage(choice.plan, ws, observer);
         score = choice.score;
