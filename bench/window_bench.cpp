@@ -39,6 +39,23 @@ extern char** environ;
 namespace morvalen {
 namespace {
 
+// Each iteration: one click on Convert, until the result preview is painted.
+void ClickConvertUntilPainted(benchmark::State& state, TForm1& window) {
+    auto* convert = window.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    auto* result = window.findChild<QWidget*>(QStringLiteral("Image2"));
+    testing::PaintCounter counter;
+    result->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        counter.paints = 0;
+        QTest::mouseClick(convert, Qt::LeftButton);
+        while (counter.paints == 0) QCoreApplication::processEvents();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void BM_ConvertClick(benchmark::State& state) {
     TForm1 window;
     window.findChild<QAction*>(QStringLiteral("Zoom%1x").arg(state.range(0)))->trigger();
@@ -48,20 +65,7 @@ void BM_ConvertClick(benchmark::State& state) {
         return;
     }
     window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/coffee.jpg"));
-    auto* convert = window.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-    auto* result = window.findChild<QWidget*>(QStringLiteral("Image2"));
-    testing::PaintCounter counter;
-    result->installEventFilter(&counter);
-    QCoreApplication::processEvents();
-
-    for (auto _ : state) {
-        counter.paints = 0;
-        QTest::mouseClick(convert, Qt::LeftButton);
-        while (counter.paints == 0) QCoreApplication::processEvents();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    ClickConvertUntilPainted(state, window);
 }
 BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, ZoomCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -80,24 +84,11 @@ void BM_ConvertClickPerCell(benchmark::State& state) {
     mode->setCurrentIndex(mode->findText(QStringLiteral("Per cell")));
     auto* kernels = window.findChild<QComboBox*>(QStringLiteral("DitherKernel"));
     kernels->setCurrentIndex(kernels->findText(QStringLiteral("Floyd-Steinberg")));
-    auto* convert = window.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-    auto* result = window.findChild<QWidget*>(QStringLiteral("Image2"));
-    testing::PaintCounter counter;
-    result->installEventFilter(&counter);
-    QCoreApplication::processEvents();
     if (kernels->currentIndex() <= 0) {
         state.SkipWithError("no Floyd-Steinberg in the kernel list");
         return;
     }
-
-    for (auto _ : state) {
-        counter.paints = 0;
-        QTest::mouseClick(convert, Qt::LeftButton);
-        while (counter.paints == 0) QCoreApplication::processEvents();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    ClickConvertUntilPainted(state, window);
 }
 BENCHMARK(BM_ConvertClickPerCell)->Unit(benchmark::kMillisecond)->UseRealTime();
 

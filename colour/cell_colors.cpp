@@ -110,22 +110,25 @@ MORVALEN_VECTOR_CLONES void FloorsOfCell(const PairCosts& costs, InkFloors& floo
     }
 }
 
-// The ink and paper of lowest cost under this sprite colour, each pixel pair
-// taking whichever of its two encodings costs less; on equal costs the lower
-// ink, then the lower paper.
+// A cell's cost, given its pixel pairs' costs with the ink and paper and with
+// the ink and sprite colour: each pair takes whichever encoding costs less.
+inline float CostOfEncodings(const std::array<float, PairsPerCell>& withPaper,
+                             const std::array<float, PairsPerCell>& withSprite) {
+    float sum = 0;
+    for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
+    return sum;
+}
+
+// The ink and paper of lowest cost under this sprite colour; on equal costs
+// the lower ink, then the lower paper.
 MORVALEN_VECTOR_CLONES CellChoice BestPairOfCell(const PairCosts& costs, const InkFloors& floors, int sprite) {
     CellChoice best{{0, 0}, std::numeric_limits<float>::infinity()};
-    const auto cost = [](const std::array<float, PairsPerCell>& withPaper, const std::array<float, PairsPerCell>& withSprite) {
-        float sum = 0;
-        for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
-        return sum;
-    };
     for (int ink = 0; ink < PaletteSize; ++ink) {
         const auto& withSprite = costs[ColorPairIndex[ink][sprite]];
         // Strictly above: a pair of this ink could still equal the best, and the lower ink keeps it anyway.
-        if (cost(floors[ink], withSprite) > best.cost) continue;
+        if (CostOfEncodings(floors[ink], withSprite) > best.cost) continue;
         for (int paper = 0; paper < PaletteSize; ++paper) {
-            const float sum = cost(costs[ColorPairIndex[ink][paper]], withSprite);
+            const float sum = CostOfEncodings(costs[ColorPairIndex[ink][paper]], withSprite);
             if (sum < best.cost) best = {{ink, paper}, sum};
         }
     }
@@ -154,7 +157,7 @@ void SpriteCostsOfCells(const LinearPicture& picture, std::span<const std::int32
 constexpr int CandidatesPerCell = 8;
 constexpr int AgreementSweeps = 8;
 constexpr int AgreementRounds = 3;
-constexpr float EdgeMismatchWeight = 30.0F;
+constexpr float EdgeMismatchWeight = 20.0F;
 
 // The pixel pairs next to each edge of a cell: a column of eight along the
 // left and right edges, a row of four along the top and bottom.
@@ -185,16 +188,11 @@ using LowestPairs = std::array<CellChoice, CandidatesPerCell>;
 MORVALEN_VECTOR_CLONES void LowestPairsOfCell(const PairCosts& costs, const InkFloors& floors, int sprite,
                                                LowestPairs& lowest) {
     lowest.fill({{0, 0}, std::numeric_limits<float>::infinity()});
-    const auto cost = [](const std::array<float, PairsPerCell>& withPaper, const std::array<float, PairsPerCell>& withSprite) {
-        float sum = 0;
-        for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
-        return sum;
-    };
     for (int ink = 0; ink < PaletteSize; ++ink) {
         const auto& withSprite = costs[ColorPairIndex[ink][sprite]];
-        if (cost(floors[ink], withSprite) >= lowest.back().cost) continue;
+        if (CostOfEncodings(floors[ink], withSprite) >= lowest.back().cost) continue;
         for (int paper = 0; paper < PaletteSize; ++paper) {
-            const float sum = cost(costs[ColorPairIndex[ink][paper]], withSprite);
+            const float sum = CostOfEncodings(costs[ColorPairIndex[ink][paper]], withSprite);
             if (sum >= lowest.back().cost) continue;
             int at = CandidatesPerCell - 1;
             for (; at > 0 && lowest[at - 1].cost > sum; --at) lowest[at] = lowest[at - 1];

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colour/adjustments.h"
@@ -71,6 +72,24 @@ std::unique_ptr<ConversionWorkspace> PerCellConversion(const ConversionWorkspace
 // The per-cell conversion's score.
 double PerCellScore(const ConversionWorkspace& captured, const ConversionSettings& settings) {
     return ScoreConversion(*PerCellConversion(captured, settings), settings);
+}
+
+// The best score of the suggested three colours and of per cell, each in its
+// best dithering mode.
+std::pair<double, double> BestScores(const ConversionWorkspace& captured) {
+    double bestThree = 0;
+    double bestCells = 0;
+    for (std::size_t m = 0; m < Modes().size(); ++m) {
+        ConversionSettings settings;
+        settings.dither = Modes()[m].dither;
+        settings.serpentine = Modes()[m].serpentine;
+        const double three = SuggestColors(captured, settings).score;
+        settings.colorMode = ColorMode::PerCell;
+        const double cells = PerCellScore(captured, settings);
+        bestThree = m == 0 ? three : std::min(bestThree, three);
+        bestCells = m == 0 ? cells : std::min(bestCells, cells);
+    }
+    return {bestThree, bestCells};
 }
 
 // The clash of a finished conversion against its adjusted window.
@@ -138,18 +157,7 @@ TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
         SCOPED_TRACE(NameOf(w));
         const auto captured = testing::PhotoWindow(w.path, w.x, w.y);
         ASSERT_NE(captured, nullptr);
-        double bestThree = 0;
-        double bestCells = 0;
-        for (std::size_t m = 0; m < Modes().size(); ++m) {
-            ConversionSettings settings;
-            settings.dither = Modes()[m].dither;
-            settings.serpentine = Modes()[m].serpentine;
-            const double three = SuggestColors(*captured, settings).score;
-            settings.colorMode = ColorMode::PerCell;
-            const double cells = PerCellScore(*captured, settings);
-            bestThree = m == 0 ? three : std::min(bestThree, three);
-            bestCells = m == 0 ? cells : std::min(bestCells, cells);
-        }
+        const auto [bestThree, bestCells] = BestScores(*captured);
         const double floor = GamutFloorOf(*captured);
         std::printf("%-36s three %6.2f  cells %6.2f  floor %6.2f  ratio %.3f\n", NameOf(w).c_str(), bestThree, bestCells,
                     floor, bestCells / bestThree);
@@ -274,18 +282,7 @@ TEST(CellQuality, SaturatedPicturesScoreBelowThreeColours) {
     cases.push_back({"hue wheel", HueWheel()});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        double bestThree = 0;
-        double bestCells = 0;
-        for (std::size_t m = 0; m < Modes().size(); ++m) {
-            ConversionSettings settings;
-            settings.dither = Modes()[m].dither;
-            settings.serpentine = Modes()[m].serpentine;
-            const double three = SuggestColors(*c.window, settings).score;
-            settings.colorMode = ColorMode::PerCell;
-            const double cells = PerCellScore(*c.window, settings);
-            bestThree = m == 0 ? three : std::min(bestThree, three);
-            bestCells = m == 0 ? cells : std::min(bestCells, cells);
-        }
+        const auto [bestThree, bestCells] = BestScores(*c.window);
         std::printf("%-20s three %6.2f  cells %6.2f\n", c.name, bestThree, bestCells);
         EXPECT_LT(bestCells, bestThree);
     }
