@@ -38,6 +38,7 @@
 #include "ui/scale_steps.h"
 #include "ui/screen_fit.h"
 #include "ui/settings_command.h"
+#include "ui/slider_edit.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_font.h"
 #include "ui/window_layout.h"
@@ -169,7 +170,8 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     CreateControls();
     CreateMenu();
     ConnectHandlers();
-    Scale.zoom = Prefs->Zoom(ZoomCount);
+    ChosenZoom = Prefs->Zoom(ZoomCount);
+    Scale.zoom = ChosenZoom;
     ZoomActions[static_cast<std::size_t>(Scale.zoom - 1)]->setChecked(true);
     ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
     RunsOnAnyC64->setChecked(Prefs->RunsOnAnyC64());
@@ -302,6 +304,7 @@ void TForm1::CreateSliders(QWidget* client) {
         TrackBars[i]->setValue(0);
         Edits[i] = Named(new QLineEdit(QStringLiteral("0"), group), Numbered("Edit", i + 1),
                          QRect(EditLeft, top, EditWidth, EditHeight));
+        Edits[i]->setValidator(new SliderEditValidator(*TrackBars[i], Edits[i]));
     }
     for (std::size_t i = 0; i < RgbEditBackgrounds.size(); ++i) {
         QPalette colours = Edits[i]->palette();
@@ -356,8 +359,13 @@ void TForm1::CreateMenu() {
         QAction* action = file->addAction(tr(item.text), this, item.handler);
         action->setObjectName(QString::fromLatin1(item.name));
         action->setShortcut(item.shortcut);
-        if (item.handler == &TForm1::OpenImage1Click) CreateRecentMenu(file);
+        if (item.handler == &TForm1::OpenImage1Click)
+            CreateRecentMenu(file);
+        else
+            SaveActions.push_back(action);
     }
+    // Until the first conversion there is nothing to save.
+    for (QAction* save : SaveActions) save->setEnabled(false);
     RunsOnAnyC64 = file->addAction(tr("Runs on Any C64 (PAL and NTSC)"));
     RunsOnAnyC64->setObjectName(QStringLiteral("RunsOnAnyC64"));
     RunsOnAnyC64->setCheckable(true);
@@ -485,6 +493,9 @@ void TForm1::ConnectHandlers() {
     for (int i = 0; i < SliderCount; ++i) {
         connect(TrackBars[i], &QSlider::valueChanged, this, trackBarChanges[i]);
         connect(Edits[i], &QLineEdit::textChanged, this, editChanges[i]);
+        // A number typed as "+5" or "$1F" reads as the slider shows it once done.
+        connect(Edits[i], &QLineEdit::editingFinished, this,
+                [this, i] { Edits[i]->setText(QString::number(TrackBars[i]->value())); });
     }
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
@@ -568,24 +579,44 @@ QRect TForm1::ScreenArea() const {
     return screen() != nullptr ? screen()->availableGeometry() : QRect();
 }
 
-// Zoom 1x is always offered: the window cannot be smaller.
+// The window's outer size at a zoom: the client with the menu and status
+// bars, in the frame the window manager puts around it.
+QSize TForm1::FramedSize(int zoom) const {
+    const QSize client = LayoutFor(PreviewDisplaySize({zoom, Scale.widthFactor})).client;
+    return QSize(client.width(), client.height() + menuBar()->sizeHint().height() + StatusBarHeight) + Decoration();
+}
+
+// Known only once the window is shown and framed; until then as large as the
+// common desktops' frames, so that a zoom that fits now still fits framed.
+QSize TForm1::Decoration() const {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return isVisible() && !frame.isNull() ? frame : UnframedWindowDecoration;
+}
+
+// Zoom 1x is always offered: the window cannot be smaller. The zoom shown is
+// the one chosen or, when that does not fit (another screen, the frame, the
+// PAL aspect), the largest that does; the chosen one comes back once it fits
+// again, and stays the one remembered.
 void TForm1::FitToScreen() {
     const QRect area = ScreenArea();
     if (area.isEmpty()) return;
-    const QSize decoration = frameGeometry().size() - geometry().size();
-    const int bars = menuBar()->sizeHint().height() + StatusBarHeight;
+    FittedDecoration = Decoration();
+    const auto framed = [this](int zoom) { return FramedSize(zoom); };
+    if (const int zoom = FittingZoom(ChosenZoom, framed, area); zoom != Scale.zoom) {
+        ShowZoom(zoom);  // lays the window out again, and comes back here
+        return;
+    }
     for (int i = 0; i < ZoomCount; ++i) {
         const int zoom = i + 1;
-        const QSize client = LayoutFor(PreviewDisplaySize({zoom, Scale.widthFactor})).client;
-        const QSize framed = QSize(client.width(), client.height() + bars) + decoration;
-        const bool fits = zoom == 1 || FitsArea(framed, area);
+        const QSize size = framed(zoom);
+        const bool fits = zoom == 1 || FitsArea(size, area);
         QAction* action = ZoomActions[static_cast<std::size_t>(i)];
-        action->setEnabled(fits || action->isChecked());
+        action->setEnabled(fits);
         action->setToolTip(fits ? action->text()
                                 : tr("Zoom %1× needs %2 × %3 pixels; the screen has %4 × %5")
                                       .arg(zoom)
-                                      .arg(framed.width())
-                                      .arg(framed.height())
+                                      .arg(size.width())
+                                      .arg(size.height())
                                       .arg(area.width())
                                       .arg(area.height()));
     }
@@ -600,6 +631,18 @@ void TForm1::showEvent(QShowEvent* event) {
     if (windowHandle() != nullptr)
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::FitToScreen, Qt::UniqueConnection);
     FitToScreen();
+}
+
+// The window manager frames the window after it is shown, and may change the
+// frame later: the zoom is fitted again with the real frame.
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (Decoration() != FittedDecoration) FitToScreen();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible() && Decoration() != FittedDecoration) FitToScreen();
 }
 
 // The document starts as after start-up: no picture, black previews, not converted.

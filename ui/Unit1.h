@@ -32,6 +32,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
@@ -88,6 +89,10 @@ public:
     // The area of the desktop the window must stay within; its screen's
     // available area unless set (tests set one).
     void SetScreenArea(QRect area);
+    // Steps the zoom down to one whose window fits the screen area, enables
+    // only the zooms that fit, and keeps the window wholly on the area. Runs
+    // by itself whenever the window's size, frame or screen changes.
+    void FitToScreen();
 
     // The About window that About1Click shows; owned elsewhere.
     void SetAboutWindow(QDialog* about) { Form2 = about; }
@@ -141,6 +146,8 @@ protected:
     // Space held over the result preview shows the adjusted source there.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
 
@@ -166,9 +173,12 @@ private:
     void PalPixelAspectToggled(bool on);
     void ShowPalAspect(bool on);
     void TurnClick(PictureTurn turn);
-    // Enables the zooms whose window fits the screen area and keeps the
-    // window wholly on it.
-    void FitToScreen();
+    // Turns the picture and keeps its orientation; false when a turn failed.
+    bool TurnPicture(const std::vector<PictureTurn>& turns);
+    // Shows the previews at this zoom without choosing it.
+    void ShowZoom(int zoom);
+    QSize FramedSize(int zoom) const;
+    QSize Decoration() const;
     QRect ScreenArea() const;
     // Shows the picture at this scale, keeping the picture point under the
     // anchor (a source preview pixel) in place.
@@ -224,6 +234,8 @@ private:
     // View › "Show on C64 Emulator" and its settings.
     EmulatorMenu* Emulator = nullptr;
     PreviewScale Scale;
+    // The zoom last chosen in the View menu; Scale.zoom is at most this.
+    int ChosenZoom = 1;
     std::unique_ptr<Preferences> Prefs;
     std::unique_ptr<RecentFiles> Recent;
     QUndoStack* UndoStack = nullptr;
@@ -236,12 +248,16 @@ private:
     // While above 0, changes are not recorded (Defaults records one step).
     int Quiet = 0;
     std::optional<QRect> FixedScreenArea;
+    // The window frame the zooms on offer were last worked out with.
+    QSize FittedDecoration;
     // The adjusted picture while it is shown in place of the result.
     PreviewSurface Before;
 
-    // The picture shown, and how many pictures were opened or turned.
+    // The picture shown, how many pictures were opened, and how far the one
+    // shown is turned.
     QString PictureFile;
     int PictureNumber = 0;
+    PictureOrientation Orientation;
     // What the last conversion was made from.
     QString ResultFile;
     int ResultPicture = 0;
@@ -295,6 +311,8 @@ private:
     QAction* RunsOnAnyC64 = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
     QAction* BeforeAfter = nullptr;
+    // The four saves of the File menu, enabled once there is a result.
+    std::vector<QAction*> SaveActions;
     QMenu* RecentMenu = nullptr;
 };
 

@@ -149,6 +149,7 @@ bool TForm1::ConvertAndShow() {
     UpdateResultMark();
     ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
     Emulator->SetConverted(Document_->Converted());
+    for (QAction* save : SaveActions) save->setEnabled(Document_->Converted());
     Image2->update();
     return Image2->isVisible();
 }

@@ -88,6 +88,7 @@ void TForm1::OpenImageFile(const QString& path) {
     const QFileInfo file(path);
     PictureFile = file.absoluteFilePath();
     ++PictureNumber;
+    Orientation = {};
     setWindowTitle(file.fileName() + QStringLiteral(" - ") + QString::fromUtf8(ProductName) + QStringLiteral(" - ") +
                    QString::fromUtf8(MakerNotice));
     Recent->Add(PictureFile);
@@ -160,10 +161,14 @@ void TForm1::SaveWith(const SaveCommand& command) {
         return;
     }
     const QString extension = QString::fromLatin1(command.extension);
-    const auto chosen = Dialogs->SaveFile(tr(command.filter), ProposedSaveName(SaveName, extension));
+    const auto chosen =
+        Dialogs->SaveFile(tr(command.filter), ProposedSaveName(SaveName, extension, Prefs->SaveFolder(extension)));
     if (!chosen) return;
     const QString path = WithExtension(*chosen, extension);
-    if (path != *chosen && QFileInfo::exists(path) && !Dialogs->ConfirmReplace(path)) return;
+    if (path != *chosen && QFileInfo::exists(path) && !Dialogs->ConfirmReplace(path)) {
+        Display->Status(tr("Not saved: %1 is kept as it was").arg(path));
+        return;
+    }
     try {
         ((*Document_).*command.save)(QFile::encodeName(path).toStdString());
     } catch (const UserError& error) {
@@ -171,6 +176,7 @@ void TForm1::SaveWith(const SaveCommand& command) {
         return;
     }
     SaveName = QFileInfo(path).absoluteFilePath();
+    Prefs->SetSaveFolder(extension, QFileInfo(path).absolutePath());
     Display->Status(tr("Saved %1").arg(path));
 }
 

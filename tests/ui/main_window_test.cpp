@@ -311,12 +311,13 @@ TEST_F(MainWindowTest, ConversionNamesTheRolesAndEndsWithDone) {
     EXPECT_EQ(RoleName("Label2"), QStringLiteral("L Blue"));
 }
 
+// The items are greyed then; their commands, reached another way, say why.
 TEST_F(MainWindowTest, SavesDoNothingBeforeTheFirstConversion) {
     dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("early.raw")));
     Find<QAction>("SaveRaw1")->trigger();
-    Find<QAction>("SaveC64Prg1")->trigger();
+    window.SaveC64Prg1Click();
     Open(WriteFilled("grey.jpg", 320, 200, Grey));
-    Find<QAction>("SaveRaw1")->trigger();
+    window.SaveRaw1Click();
     EXPECT_TRUE(dialogs.saveFilters.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("early.raw"))));
     EXPECT_EQ(StatusText(), QStringLiteral("Nothing converted yet"));
