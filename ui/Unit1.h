@@ -17,11 +17,13 @@
 //   GroupBox5, TrackBar4..5, Edit4..5        brightness, contrast
 //   BitBtn1                Convert           BitBtn2                 Defaults
 //   StatusBar1             status bar        Form2                   About window
-// Controls added since have names that say what they are (SuggestButton,
-// DitherKernel, ScaleLabel, ScoreLabel, ResultMark, the menus and their
-// actions: ViewMenu, ConvertAsYouChange, Zoom1x .. Zoom3x, ExportPreview,
-// EditMenu, Undo, Redo, RecentMenu, BeforeAfter, SaveDiskImage,
-// ShowOnEmulator, EmulatorSettings, RunsOnAnyC64).
+// Controls added since have names that say what they are (ClientArea,
+// SliderCaption1..5, SuggestButton, DitherKernel, ScaleLabel, ScoreLabel,
+// ResultMark, the menus and their actions: ViewMenu, ConvertAsYouChange,
+// Zoom1x .. Zoom3x, ExportPreview, EditMenu, Undo, Redo, RecentMenu,
+// BeforeAfter, SaveDiskImage, ShowOnEmulator, EmulatorSettings, RunsOnAnyC64,
+// HelpMenu, UsingHelp). About1 is an item of the Help menu. The progress bar
+// sits in the status bar and shows only while work runs.
 #pragma once
 
 #include <QMainWindow>
@@ -159,6 +161,10 @@ private:
     void CreateSliders(QWidget* client);
     void CreateStatusBar();
     void CreateMenu();
+    void CreateHelpMenu();
+    void WhatEachControlDoes();
+    // Help › Using: the README's part on the window.
+    void UsingClick();
     void CreateEditMenu(QMenu* edit);
     void CreatePictureMenu();
     void CreateViewMenu();
@@ -213,6 +219,7 @@ private:
     bool ResultOutOfDate() const;
     void UpdateResultMark();
     void ShowOpenProblem(const QString& path, const QString& problem);
+    static QString NamingFile(const QString& path, const QString& problem);
 
     // One conversion with the controls' settings; true when the result
     // preview is going to be painted.
@@ -267,6 +274,8 @@ private:
     // Pan bar positions when the source preview was grabbed.
     QPoint GrabPositions;
 
+    // The window's client area less its margins; every control lies in it.
+    QWidget* ClientArea = nullptr;
     QLabel* Image3 = nullptr;
     QFrame* Panel1 = nullptr;
     PreviewView* Image1 = nullptr;
@@ -303,6 +312,8 @@ private:
     QLabel* ScaleLabel = nullptr;
     QLabel* ScoreLabel = nullptr;
     QLabel* ResultMark = nullptr;
+    // On the result preview while it shows the adjusted picture.
+    QLabel* BeforeMark = nullptr;
     QPushButton* SuggestButton = nullptr;
     QComboBox* DitherKernel = nullptr;
     QComboBox* ColorModeChoice = nullptr;
@@ -310,6 +321,7 @@ private:
     QAction* ConvertAsYouChange = nullptr;
     QAction* RunsOnAnyC64 = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
+    std::array<QAction*, 3> FramingActions{};       // Fit, Fill, Actual Size
     QAction* BeforeAfter = nullptr;
     // The four saves of the File menu, enabled once there is a result.
     std::vector<QAction*> SaveActions;

@@ -69,7 +69,9 @@ void TForm1::OpenImageFile(const QString& path) {
             return;
         }
         if (opened.outcome == OpenOutcome::NotAPicture) {
-            ShowOpenProblem(path, QString::fromUtf8(NotAPictureMessage));
+            // An empty file is no picture of any kind; saying so tells more.
+            ShowOpenProblem(path, QFileInfo(path).size() == 0 ? tr("the file is empty")
+                                                              : QString::fromUtf8(NotAPictureMessage));
             return;
         }
     } catch (const UserError& error) {
@@ -99,12 +101,18 @@ void TForm1::OpenImageFile(const QString& path) {
     Shown = CurrentState();
     RequestConversion();
     UpdateResultMark();
-    if (Document_->LoadedPicture().dataEndsEarly) ShowOpenProblem(path, QString::fromUtf8(DataEndsEarlyWarning));
+    // The picture did open: a warning, not an error.
+    if (Document_->LoadedPicture().dataEndsEarly)
+        Dialogs->ShowWarning(NamingFile(path, QString::fromUtf8(DataEndsEarlyWarning)));
 }
 
 // A message that names the file already is shown as it is.
+QString TForm1::NamingFile(const QString& path, const QString& problem) {
+    return problem.contains(path) ? problem : path + QStringLiteral(": ") + problem;
+}
+
 void TForm1::ShowOpenProblem(const QString& path, const QString& problem) {
-    Dialogs->ShowError(problem.contains(path) ? problem : path + QStringLiteral(": ") + problem);
+    Dialogs->ShowError(NamingFile(path, problem));
 }
 
 // Open Recent lists the files when it opens, so that one opened in another

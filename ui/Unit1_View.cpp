@@ -129,6 +129,10 @@ void TForm1::FollowFraming() {
         ScrollBar2->setValue(offset.y);
     }
     Image1->update();
+    const Framing framing = Document_->CurrentFraming();
+    FramingActions[0]->setChecked(framing.preset == ScalePreset::Fit);
+    FramingActions[1]->setChecked(framing.preset == ScalePreset::Fill);
+    FramingActions[2]->setChecked(framing.preset == ScalePreset::Percent && framing.percent == ActualSizePercent);
     ScaleLabel->setText(Document_->HasPicture() ? tr("Scale %1 %").arg(Document_->ScalePercent(), 0, 'f', ScaleDecimals)
                                                 : QString());
 }

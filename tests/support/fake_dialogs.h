@@ -34,6 +34,7 @@ struct FakeDialogs final : UserDialogs {
     QStringList proposedNames;     // the name each save dialog started from
     QStringList replaceQuestions;  // the files the window asked about replacing
     QStringList errors;            // messages of the error boxes shown
+    QStringList warnings;          // messages of the warning boxes shown
     int emulatorCalls = 0;         // emulator settings dialogs shown
 
     std::optional<QString> OpenImageFile() override {
@@ -66,6 +67,7 @@ struct FakeDialogs final : UserDialogs {
         return answer;
     }
     void ShowError(const QString& message) override { errors.push_back(message); }
+    void ShowWarning(const QString& message) override { warnings.push_back(message); }
 
 private:
     static std::optional<QString> Next(std::deque<QString>& answers) {

@@ -96,7 +96,7 @@ TEST_F(ZoomOfferTest, TheZoomShownIsTheLargestChosenOneThatFitsWithTheFrame) {
         {"1920 x 1080 less a panel", {0, 0, 1920, 1040}, {2, 3}},
         {"1920 x 960", {0, 0, 1920, 960}, {2, 2}},
         {"2560 x 1440", {0, 0, 2560, 1440}, {3, 3}},
-        {"1280 x 1024 beside another", {1920, 0, 1280, 1024}, {1, 2}},
+        {"1280 x 1024 beside another", {1920, 0, 1280, 1024}, {1, 1}},
     };
     for (const auto& screen : screens) {
         for (const bool pal : {false, true}) {
@@ -136,7 +136,7 @@ TEST_F(ZoomOfferTest, AZoomThatStopsFittingStepsDownAndComesBack) {
     // A smaller screen steps it down too; the zoom chosen is still the one kept.
     window.SetScreenArea({0, 0, 1366, 768});
     EXPECT_TRUE(Zoom(1)->isChecked());
-    EXPECT_EQ(window.size(), QSize(706, window.size().height()));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Image1"))->height(), 200);
 }
 
 // A zoom remembered from a larger screen is stepped down before the window
