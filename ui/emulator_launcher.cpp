@@ -70,31 +70,35 @@ void EmulatorLauncher::Start(const PictureDocument& document, const QString& nam
         started.output += process->readAllStandardOutput();
         if (started.output.size() > KeptOutput) started.output = started.output.right(KeptOutput);
     });
+    // The file is removed before the report, which waits for the user.
     connect(process, &QProcess::finished, this, [this, process, &started, emulator] {
         started.output += process->readAllStandardOutput();
-        CheckEnd(started, emulator);
+        const QString report = EndReport(started, emulator);
         Finish(process);
+        if (!report.isEmpty()) emit failed(report);
     });
     connect(process, &QProcess::errorOccurred, this, [this, process, emulator](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
-        emit failed(tr("Cannot start %1: %2").arg(emulator, process->errorString()) + QLatin1Char('\n') + SettingsHint());
+        const QString report =
+            tr("Cannot start %1: %2").arg(emulator, process->errorString()) + QLatin1Char('\n') + SettingsHint();
         Finish(process);
+        emit failed(report);
     });
     run->started.start();
     runs_.push_back(std::move(run));
     process->start(emulator, EmulatorArguments(choice, file));
 }
 
-void EmulatorLauncher::CheckEnd(const Run& run, const QString& emulator) {
+QString EmulatorLauncher::EndReport(const Run& run, const QString& emulator) {
     const QProcess& process = *run.process;
     const bool crashed = process.exitStatus() == QProcess::CrashExit;
-    if (!crashed && process.exitCode() == 0) return;
-    if (run.started.elapsed() >= EarlyEnd.count()) return;
+    if (!crashed && process.exitCode() == 0) return {};
+    if (run.started.elapsed() >= EarlyEnd.count()) return {};
     QString message = crashed ? tr("%1 stopped right after its start: %2.").arg(emulator, process.errorString())
                               : tr("%1 ended right after its start with exit status %2.").arg(emulator).arg(process.exitCode());
     if (const QString said = LastLines(run.output); !said.isEmpty())
         message += QLatin1Char('\n') + tr("It wrote:") + QLatin1Char('\n') + said;
-    emit failed(message + QLatin1Char('\n') + SettingsHint());
+    return message + QLatin1Char('\n') + SettingsHint();
 }
 
 void EmulatorLauncher::Finish(QProcess* process) {

@@ -46,8 +46,9 @@ signals:
 private:
     struct Run;
     void Finish(QProcess* process);
-    // Reports an emulator that ended with an error within its first seconds.
-    void CheckEnd(const Run& run, const QString& emulator);
+    // What to report of an emulator that ended with an error within its first
+    // seconds; empty for any other end.
+    static QString EndReport(const Run& run, const QString& emulator);
 
     std::vector<std::unique_ptr<Run>> runs_;
 };

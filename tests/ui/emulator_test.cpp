@@ -196,6 +196,8 @@ TEST_F(EmulatorTest, AnEmulatorThatEndsAtOnceWithAnErrorIsReported) {
         dialogs.errors.clear();
         const QString emulator = WriteStandIn(Bin() + QStringLiteral("/x64sc"), c.script);
         const auto& launcher = *window.findChild<EmulatorLauncher*>();
+        int runningWhileShown = -1;
+        dialogs.whileErrorShown = [&] { runningWhileShown = launcher.Running(); };
         ShowItem()->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return launcher.Running() == 0; }, WaitMilliseconds));
         if (c.said.isEmpty()) {
@@ -203,6 +205,7 @@ TEST_F(EmulatorTest, AnEmulatorThatEndsAtOnceWithAnErrorIsReported) {
             continue;
         }
         ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(runningWhileShown, 0) << "its program file is gone before the report waits for the user";
         const QString& report = dialogs.errors.first();
         EXPECT_TRUE(report.startsWith(emulator)) << report.toStdString();
         qsizetype from = 0;
