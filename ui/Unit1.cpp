@@ -451,7 +451,7 @@ void TForm1::CreatePictureMenu() {
     struct Item {
         const char* name;
         const char* text;
-        QKeySequence shortcut;
+        QList<QKeySequence> shortcuts;
         void (TForm1::*handler)();
     };
     // Scale Up and Down change the picture's scale; the View menu's zooms the
@@ -460,29 +460,27 @@ void TForm1::CreatePictureMenu() {
     const QList<QKeySequence> scaleUpKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn)
                                             << QKeySequence(Qt::CTRL | Qt::Key_Equal);
     const std::array<Item, 6> items = {{
-        {"FitPicture", "&Fit", QKeySequence(Qt::CTRL | Qt::Key_F), &TForm1::FitClick},
-        {"FillPicture", "F&ill", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TForm1::FillClick},
-        {"ActualSize", "&Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), &TForm1::ActualSizeClick},
-        {"ZoomIn", "Scale &Up", QKeySequence(), &TForm1::ZoomInClick},
-        {"ZoomOut", "Scale &Down", QKeySequence(), &TForm1::ZoomOutClick},
-        {"SetScale", "&Scale...", QKeySequence(), &TForm1::SetScaleClick},
+        {"FitPicture", "&Fit", {QKeySequence(Qt::CTRL | Qt::Key_F)}, &TForm1::FitClick},
+        {"FillPicture", "F&ill", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, &TForm1::FillClick},
+        {"ActualSize", "&Actual Size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TForm1::ActualSizeClick},
+        {"ZoomIn", "Scale &Up", scaleUpKeys, &TForm1::ZoomInClick},
+        {"ZoomOut", "Scale &Down", QKeySequence::keyBindings(QKeySequence::ZoomOut), &TForm1::ZoomOutClick},
+        {"SetScale", "&Scale...", {}, &TForm1::SetScaleClick},
     }};
+    // The first three are the framings, checked only while the picture is
+    // framed so; another scale checks none.
     auto* framings = new QActionGroup(this);
-    for (const Item& item : items) {
-        QAction* action = picture->addAction(tr(item.text), this, item.handler);
-        action->setObjectName(QString::fromLatin1(item.name));
-        action->setShortcut(item.shortcut);
-        if (item.handler == &TForm1::FitClick || item.handler == &TForm1::FillClick ||
-            item.handler == &TForm1::ActualSizeClick) {
+    framings->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QAction* action = picture->addAction(tr(items[i].text), this, items[i].handler);
+        action->setObjectName(QString::fromLatin1(items[i].name));
+        action->setShortcuts(items[i].shortcuts);
+        if (i < FramingActions.size()) {
             action->setCheckable(true);
             framings->addAction(action);
+            FramingActions[i] = action;
         }
     }
-    FramingActions = {picture->actions().at(0), picture->actions().at(1), picture->actions().at(2)};
-    // Checked only while the picture is framed so; no check for another scale.
-    framings->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    picture->actions().at(3)->setShortcuts(scaleUpKeys);
-    picture->actions().at(4)->setShortcuts(QKeySequence::ZoomOut);
     picture->addSeparator();
     const struct {
         const char* name;
