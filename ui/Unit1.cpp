@@ -53,13 +53,13 @@ namespace {
 // the zoom; the controls below them at these places, moved as a block. All of
 // them lie inside the client area, which keeps this room from the window's
 // edges, the menu bar and the status bar.
+constexpr QMargins WindowMargins(8, 4, 8, 8);
 constexpr int StatusBarHeight = 19;
+// The progress bar in the status bar, drawn while work runs.
+constexpr int ProgressBarWidth = 160;
 // Room between the mark of the adjusted picture and the result preview's
 // bottom-right corner, where a picture's subject is least often.
 constexpr int BeforeMarkRoom = 4;
-constexpr QMargins WindowMargins(8, 4, 8, 8);
-// The progress bar in the status bar, shown while work runs.
-constexpr int ProgressBarWidth = 160;
 
 constexpr QRect Image3Place(2, 0, BannerWidth, BannerHeight);
 
