@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,42 @@ void BM_ConvertClick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, ZoomCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same click per cell, on the photo, dithering and open sprite colour of
+// bench_convert's BM_ConvertPerCell, so that the two compare: what the window
+// adds to the conversion itself.
+void BM_ConvertClickPerCell(benchmark::State& state) {
+    TForm1 window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
+    window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/chelsea.jpg"));
+    auto* mode = window.findChild<QComboBox*>(QStringLiteral("ColorModeChoice"));
+    mode->setCurrentIndex(mode->findText(QStringLiteral("Per cell")));
+    auto* kernels = window.findChild<QComboBox*>(QStringLiteral("DitherKernel"));
+    kernels->setCurrentIndex(kernels->findText(QStringLiteral("Floyd-Steinberg")));
+    auto* convert = window.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    auto* result = window.findChild<QWidget*>(QStringLiteral("Image2"));
+    testing::PaintCounter counter;
+    result->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    if (kernels->currentIndex() <= 0) {
+        state.SkipWithError("no Floyd-Steinberg in the kernel list");
+        return;
+    }
+
+    for (auto _ : state) {
+        counter.paints = 0;
+        QTest::mouseClick(convert, Qt::LeftButton);
+        while (counter.paints == 0) QCoreApplication::processEvents();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConvertClickPerCell)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 12-megapixel photo stored turned a quarter, as phones write it: 3000 x
 // 4000 upright.

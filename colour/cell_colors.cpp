@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -131,20 +133,301 @@ MORVALEN_VECTOR_CLONES CellChoice BestPairOfCell(const PairCosts& costs, const I
     return best;
 }
 
-void EstimateCells(const LinearPicture& picture, std::span<const std::int32_t> sprites,
-                   std::vector<CellPlanEstimate>& estimates, std::vector<std::vector<float>>& cellCosts, int first,
-                   int last) {
+// The sum over the cells from first to last, every other one in a
+// checkerboard, of each sprite colour's least cell cost.
+void SpriteCostsOfCells(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+                        std::vector<double>& sums, int first, int last) {
     PairCosts costs;
     InkFloors floors;
     for (int cell = first; cell < last; ++cell) {
+        if ((cell % CellsAcross + cell / CellsAcross) % 2 == 1) continue;
         CostsOfCell(PairsOfCell(picture, cell), costs);
         FloorsOfCell(costs, floors);
-        for (std::size_t s = 0; s < sprites.size(); ++s) {
-            const CellChoice best = BestPairOfCell(costs, floors, sprites[s]);
-            estimates[s].plan.cells[cell] = best.colors;
-            cellCosts[s][cell] = best.cost;
+        for (std::size_t s = 0; s < sprites.size(); ++s) sums[s] += BestPairOfCell(costs, floors, sprites[s]).cost;
+    }
+}
+
+// How many pairs of lowest cost each cell may choose among when it agrees
+// with its neighbours, how many sweeps settle the choice, and how much a
+// miss that changes at an edge weighs against the cells' own costs: measured
+// on photo windows by score and clash (colour/clash.h).
+constexpr int CandidatesPerCell = 8;
+constexpr int AgreementSweeps = 8;
+constexpr int AgreementRounds = 3;
+constexpr float EdgeMismatchWeight = 30.0F;
+
+// The pixel pairs next to each edge of a cell: a column of eight along the
+// left and right edges, a row of four along the top and bottom.
+constexpr int PairsAcross = CellSize / 2;
+
+// What a pair shows along each of a cell's edges: the mean over the pixel
+// pairs next to the edge of the nearest mix of their encoding less the
+// pixels, on the opponent axes, weighted as the cost weighs it.
+struct EdgeMisses {
+    Opponent left;
+    Opponent right;
+    Opponent top;
+    Opponent bottom;
+};
+
+struct Candidate {
+    CellColors colors;
+    float cost;
+    EdgeMisses misses;
+};
+
+using CellCandidates = std::array<Candidate, CandidatesPerCell>;
+
+// The CandidatesPerCell pairs of lowest cost under this sprite colour,
+// lowest first; on equal costs the lower ink, then the lower paper.
+using LowestPairs = std::array<CellChoice, CandidatesPerCell>;
+
+MORVALEN_VECTOR_CLONES void LowestPairsOfCell(const PairCosts& costs, const InkFloors& floors, int sprite,
+                                               LowestPairs& lowest) {
+    lowest.fill({{0, 0}, std::numeric_limits<float>::infinity()});
+    const auto cost = [](const std::array<float, PairsPerCell>& withPaper, const std::array<float, PairsPerCell>& withSprite) {
+        float sum = 0;
+        for (int k = 0; k < PairsPerCell; ++k) sum += withPaper[k] < withSprite[k] ? withPaper[k] : withSprite[k];
+        return sum;
+    };
+    for (int ink = 0; ink < PaletteSize; ++ink) {
+        const auto& withSprite = costs[ColorPairIndex[ink][sprite]];
+        if (cost(floors[ink], withSprite) >= lowest.back().cost) continue;
+        for (int paper = 0; paper < PaletteSize; ++paper) {
+            const float sum = cost(costs[ColorPairIndex[ink][paper]], withSprite);
+            if (sum >= lowest.back().cost) continue;
+            int at = CandidatesPerCell - 1;
+            for (; at > 0 && lowest[at - 1].cost > sum; --at) lowest[at] = lowest[at - 1];
+            lowest[at] = {{ink, paper}, sum};
         }
     }
+}
+
+// The candidates of the lowest pairs, with their misses along the cell's
+// edges: each pixel pair takes the encoding of lower cost, as the cost counts it.
+void CandidatesOfCell(const CellPairs& pairs, const PairCosts& costs, int sprite, const LowestPairs& lowest,
+                      CellCandidates& candidates) {
+    const auto& palette = PaletteLinear();
+    for (int n = 0; n < CandidatesPerCell; ++n) {
+        Candidate& c = candidates[n];
+        c.colors = lowest[n].colors;
+        c.cost = lowest[n].cost;
+        const Mix withPaper(palette[c.colors.ink], palette[c.colors.paper]);
+        const Mix withSprite(palette[c.colors.ink], palette[sprite]);
+        const auto& paperCosts = costs[ColorPairIndex[c.colors.ink][c.colors.paper]];
+        const auto& spriteCosts = costs[ColorPairIndex[c.colors.ink][sprite]];
+        const auto miss = [&](int row, int across) {
+            const int k = row * PairsAcross + across;
+            const Mix& mix = paperCosts[k] <= spriteCosts[k] ? withPaper : withSprite;
+            const float dl = pairs.l[k] - mix.start.l;
+            const float da = pairs.a[k] - mix.start.a;
+            const float db = pairs.b[k] - mix.start.b;
+            float t = (dl * mix.span.l + da * mix.span.a + db * mix.span.b) * mix.inverse;
+            t = t < 0 ? 0 : (t > 1 ? 1 : t);
+            const float weight = std::sqrt(pairs.visibility[k]);
+            return Opponent{(t * mix.span.l - dl) * weight, (t * mix.span.a - da) * weight,
+                            (t * mix.span.b - db) * weight};
+        };
+        c.misses = {};
+        const auto add = [](Opponent& sum, Opponent o, float share) {
+            sum = {sum.l + o.l * share, sum.a + o.a * share, sum.b + o.b * share};
+        };
+        for (int row = 0; row < CellSize; ++row) {
+            add(c.misses.left, miss(row, 0), 1.0F / CellSize);
+            add(c.misses.right, miss(row, PairsAcross - 1), 1.0F / CellSize);
+        }
+        for (int across = 0; across < PairsAcross; ++across) {
+            add(c.misses.top, miss(0, across), 1.0F / PairsAcross);
+            add(c.misses.bottom, miss(CellSize - 1, across), 1.0F / PairsAcross);
+        }
+    }
+}
+
+// How far two cells' misses differ along their shared edge, over the
+// length of the edge in pixel pairs.
+float Mismatch(Opponent p, Opponent q, int length) {
+    const float dl = p.l - q.l;
+    const float da = p.a - q.a;
+    const float db = p.b - q.b;
+    return static_cast<float>(length) * (dl * dl + da * da + db * db);
+}
+
+// The choice of one candidate per cell that agrees with its neighbours.
+// Re-choosing one cell at a time given its neighbours settles quickly but
+// leaves whole regions of another pair standing, each cell of which agrees
+// with the others; so regions of cells that share a pair are also offered,
+// as one, the pair of each region beside them, where every cell of the region
+// has it among its candidates.
+class Agreement {
+public:
+    explicit Agreement(const CellCandidates* candidates)
+        : candidates_(candidates), chosen_(CellCount, 0), unsettled_(CellCount, true) {}
+
+    std::vector<int> Settle() {
+        for (int round = 0; round < AgreementRounds; ++round) {
+            for (int sweep = 0; sweep < AgreementSweeps && Sweep(); ++sweep) {
+            }
+            if (!MoveRegions()) break;
+        }
+        return chosen_;
+    }
+
+private:
+    // The mismatch of cell a taking candidate ka beside cell b taking kb; b
+    // lies right of a or below it.
+    float EdgeMismatch(int a, int ka, int b, int kb) const {
+        const EdgeMisses& first = candidates_[a][ka].misses;
+        const EdgeMisses& second = candidates_[b][kb].misses;
+        return EdgeMismatchWeight * (b == a + 1 ? Mismatch(first.right, second.left, CellSize)
+                                                    : Mismatch(first.bottom, second.top, PairsAcross));
+    }
+
+    // The neighbours of cell, -1 beyond the picture's edge: left, right, above, below.
+    static std::array<int, 4> Neighbours(int cell) {
+        const int across = cell % CellsAcross;
+        const int down = cell / CellsAcross;
+        return {across > 0 ? cell - 1 : -1, across + 1 < CellsAcross ? cell + 1 : -1,
+                down > 0 ? cell - CellsAcross : -1, down + 1 < CellsDown ? cell + CellsAcross : -1};
+    }
+
+    // Cell's own cost with candidate k and its mismatches with the neighbours'
+    // choices; choice gives the candidate of every other cell.
+    template <typename Choice>
+    float Energy(int cell, int k, Choice&& choice) const {
+        float energy = candidates_[cell][k].cost;
+        for (const int n : Neighbours(cell)) {
+            if (n < 0) continue;
+            energy += n > cell ? EdgeMismatch(cell, k, n, choice(n)) : EdgeMismatch(n, choice(n), cell, k);
+        }
+        return energy;
+    }
+
+    // Re-chooses every cell whose neighbours changed since it was last
+    // chosen, given their choices; whether any changed.
+    bool Sweep() {
+        bool changed = false;
+        const auto current = [&](int n) { return chosen_[n]; };
+        for (int cell = 0; cell < CellCount; ++cell) {
+            if (!unsettled_[cell]) continue;
+            unsettled_[cell] = false;
+            int best = chosen_[cell];
+            float bestEnergy = Energy(cell, best, current);
+            for (int k = 0; k < CandidatesPerCell; ++k) {
+                const float energy = Energy(cell, k, current);
+                if (energy < bestEnergy) {
+                    bestEnergy = energy;
+                    best = k;
+                }
+            }
+            if (best != chosen_[cell]) {
+                Choose(cell, best);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
+    // Gives cell candidate k, and its neighbours a new look at their choices.
+    void Choose(int cell, int k) {
+        chosen_[cell] = k;
+        for (const int n : Neighbours(cell))
+            if (n >= 0) unsettled_[n] = true;
+    }
+
+    const CellColors& PairOf(int cell) const { return candidates_[cell][chosen_[cell]].colors; }
+
+    // The place of colors among the candidates of cell, or -1.
+    int PlaceOf(int cell, const CellColors& colors) const {
+        for (int k = 0; k < CandidatesPerCell; ++k)
+            if (candidates_[cell][k].colors == colors) return k;
+        return -1;
+    }
+
+    // Offers each region of cells that share a pair the pair of each region
+    // beside it; takes the offer that lowers the energy most. Whether any was taken.
+    bool MoveRegions() {
+        bool moved = false;
+        std::vector<int> region(CellCount, -1);  // the region of each cell, once found
+        std::vector<int> proposed(CellCount, -1);
+        std::vector<int> members;
+        std::vector<CellColors> offers;
+        for (int start = 0; start < CellCount; ++start) {
+            if (region[start] >= 0) continue;
+            // The region of start: the cells reached through neighbours of the same pair.
+            members.assign(1, start);
+            region[start] = start;
+            for (std::size_t m = 0; m < members.size(); ++m)
+                for (const int n : Neighbours(members[m]))
+                    if (n >= 0 && region[n] < 0 && PairOf(n) == PairOf(start)) {
+                        region[n] = start;
+                        members.push_back(n);
+                    }
+            offers.clear();
+            for (const int cell : members)
+                for (const int n : Neighbours(cell))
+                    if (n >= 0 && PairOf(n) != PairOf(start) &&
+                        std::find(offers.begin(), offers.end(), PairOf(n)) == offers.end())
+                        offers.push_back(PairOf(n));
+
+            const auto choiceWith = [&](int n) { return proposed[n] >= 0 ? proposed[n] : chosen_[n]; };
+            const auto regionEnergy = [&]() {
+                float energy = 0;
+                for (const int cell : members) {
+                    energy += candidates_[cell][choiceWith(cell)].cost;
+                    for (const int n : Neighbours(cell)) {
+                        if (n < 0 || (region[n] == start && n < cell)) continue;  // an inner edge, counted once
+                        energy += n > cell ? EdgeMismatch(cell, choiceWith(cell), n, choiceWith(n))
+                                           : EdgeMismatch(n, choiceWith(n), cell, choiceWith(cell));
+                    }
+                }
+                return energy;
+            };
+            const float before = regionEnergy();
+            float best = before;
+            std::vector<int> bestChoice;
+            for (const CellColors& offer : offers) {
+                bool everyCell = true;
+                for (const int cell : members) {
+                    proposed[cell] = PlaceOf(cell, offer);
+                    everyCell &= proposed[cell] >= 0;
+                }
+                if (everyCell) {
+                    const float energy = regionEnergy();
+                    if (energy < best) {
+                        best = energy;
+                        bestChoice.clear();
+                        for (const int cell : members) bestChoice.push_back(proposed[cell]);
+                    }
+                }
+                for (const int cell : members) proposed[cell] = -1;
+            }
+            if (!bestChoice.empty()) {
+                for (std::size_t m = 0; m < members.size(); ++m) Choose(members[m], bestChoice[m]);
+                moved = true;
+            }
+        }
+        return moved;
+    }
+
+    const CellCandidates* candidates_;  // CellCount of them
+    std::vector<int> chosen_;
+    std::vector<bool> unsettled_;  // whether a neighbour changed since the cell was last chosen
+};
+
+// Runs cellWork(first, last) over the top half of the cells on a second
+// thread and the rest on this one.
+template <typename CellWork>
+void OnTwoThreads(CellWork&& cellWork) {
+    constexpr int Half = CellCount / 2;
+    std::jthread helper;
+    int mine = 0;
+    try {
+        helper = std::jthread([&] { cellWork(0, Half); });
+        mine = Half;
+    } catch (const std::system_error&) {
+        // No thread to be had: this one does all the cells, only slower.
+    }
+    cellWork(mine, CellCount);
 }
 
 // The blur of BlurredAsSeen: a Gaussian of sigma 1 pixel, taps -3..3.
@@ -164,11 +447,10 @@ const std::array<float, 2 * SeenBlurReach + 1>& SeenBlurWeights() {
 
 }  // namespace
 
-LinearPicture ToLinearPicture(const ConversionWorkspace& ws) {
-    LinearPicture picture(PixelCount);
-    for (int y = 0; y < PictureHeight; ++y)
-        for (int x = 0; x < PictureWidth; ++x) picture[PixelIndex(x, y)] = ToLinear(ws.GetWorkPixel(x, y));
-    return picture;
+LinearPicture ToLinearPicture(const PackedPicture& picture) {
+    LinearPicture linear(PixelCount);
+    std::transform(picture.begin(), picture.end(), linear.begin(), ToLinear);
+    return linear;
 }
 
 LinearPicture BlurredAsSeen(const LinearPicture& picture) {
@@ -191,27 +473,51 @@ LinearPicture BlurredAsSeen(const LinearPicture& picture) {
     return result;
 }
 
-std::vector<CellPlanEstimate> EstimateCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites) {
-    std::vector<CellPlanEstimate> estimates(sprites.size());
-    std::vector<std::vector<float>> cellCosts(sprites.size(), std::vector<float>(CellCount));
-    for (std::size_t s = 0; s < sprites.size(); ++s) estimates[s].plan.sprite = sprites[s];
+std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::span<const std::int32_t> sprites) {
+    std::vector<double> top(sprites.size());
+    std::vector<double> bottom(sprites.size());
+    OnTwoThreads([&](int first, int last) {
+        SpriteCostsOfCells(picture, sprites, first == 0 ? top : bottom, first, last);
+    });
+    std::vector<std::size_t> order(sprites.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return top[a] + bottom[a] < top[b] + bottom[b]; });
+    std::vector<std::int32_t> ranked;
+    for (const std::size_t s : order) ranked.push_back(sprites[s]);
+    return ranked;
+}
 
-    // The top half of the cells on a second thread, the rest here.
-    constexpr int Half = CellCount / 2;
-    {
-        std::jthread helper;
-        int mine = 0;
-        try {
-            helper = std::jthread([&] { EstimateCells(picture, sprites, estimates, cellCosts, 0, Half); });
-            mine = Half;
-        } catch (const std::system_error&) {
-            // No thread to be had: this one does all the cells, only slower.
-        }
-        EstimateCells(picture, sprites, estimates, cellCosts, mine, CellCount);
-    }
+std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites) {
+    // [sprite][cell]
+    std::vector<std::unique_ptr<CellCandidates[]>> candidates;
     for (std::size_t s = 0; s < sprites.size(); ++s)
-        for (const float cost : cellCosts[s]) estimates[s].cost += cost;
-    return estimates;
+        candidates.push_back(std::unique_ptr<CellCandidates[]>(new CellCandidates[CellCount]));
+    OnTwoThreads([&](int first, int last) {
+        PairCosts costs;
+        InkFloors floors;
+        LowestPairs lowest;
+        for (int cell = first; cell < last; ++cell) {
+            const CellPairs pairs = PairsOfCell(picture, cell);
+            CostsOfCell(pairs, costs);
+            FloorsOfCell(costs, floors);
+            for (std::size_t s = 0; s < sprites.size(); ++s) {
+                LowestPairsOfCell(costs, floors, sprites[s], lowest);
+                CandidatesOfCell(pairs, costs, sprites[s], lowest, candidates[s][cell]);
+            }
+        }
+    });
+    std::vector<CellPlanEstimate> plans(sprites.size());
+    for (std::size_t s = 0; s < sprites.size(); ++s) {
+        const std::vector<int> chosen = Agreement(candidates[s].get()).Settle();
+        plans[s].plan.sprite = sprites[s];
+        for (int cell = 0; cell < CellCount; ++cell) {
+            const Candidate& c = candidates[s][cell][chosen[cell]];
+            plans[s].plan.cells[cell] = c.colors;
+            plans[s].cost += c.cost;
+        }
+    }
+    return plans;
 }
 
 }  // namespace morvalen

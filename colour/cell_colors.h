@@ -13,15 +13,11 @@
 
 #include "colour/linear_light.h"
 #include "core/color_plan.h"
-#include "core/workspace.h"
+#include "colour/packed_picture.h"
 
 namespace morvalen {
 
-// A picture in linear light, PixelCount pixels, rows top first.
-using LinearPicture = std::vector<LinearRgb>;
-
-// WorkPlanes (low 8 bits, sRGB) in linear light.
-LinearPicture ToLinearPicture(const ConversionWorkspace& ws);
+LinearPicture ToLinearPicture(const PackedPicture& picture);
 
 // The picture slightly out of focus (Gaussian, sigma 1 pixel, edges
 // repeated), as the score sees it: what a dither has to match is the local
@@ -33,9 +29,22 @@ struct CellPlanEstimate {
     double cost = 0;  // the sum over all pixels of their weighted squared distances
 };
 
-// For each sprite colour given, in that order, the plan whose cells each take
-// the ink and paper (any two of the 16, equal allowed) of lowest cost; on
-// equal costs the lower ink, then the lower paper. Works on two threads.
-std::vector<CellPlanEstimate> EstimateCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites);
+// The sprite colours given, best first: by the sum over every other cell (a
+// checkerboard, which leaves the ranking as it is at half the work) of the
+// least cost of an ink and paper under each (any two of the 16, equal
+// allowed); equal sums keep the order given. Works on two threads.
+std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::span<const std::int32_t> sprites);
+
+// For each sprite colour given, in that order, a plan whose neighbouring
+// cells agree where the picture lets them. Cells chosen alone show blocks of
+// another hue beside each other wherever their pairs miss the picture in
+// different ways: each misses by the part of its pixels that its mixes cannot
+// reach, and a change of that miss at a cell's edge is an edge the picture
+// does not have. So every cell takes one of its few pairs of lowest cost, the
+// one that costs least together with how far its misses along each edge
+// differ from its neighbours' along the same edge; a few sweeps over the
+// cells, each re-chosen given its neighbours, settle the plan. The cost is
+// the sum of the cells' costs. Works on two threads.
+std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites);
 
 }  // namespace morvalen

@@ -13,9 +13,9 @@ const std::array<float, 256>& LinearChannelTable() {
     return table;
 }
 
-const std::array<LinearRgb, PaletteSize>& PaletteLinear() {
-    static const std::array<LinearRgb, PaletteSize> palette = [] {
-        std::array<LinearRgb, PaletteSize> p{};
+const LinearPalette& PaletteLinear() {
+    static const LinearPalette palette = [] {
+        LinearPalette p{};
         for (int c = 0; c < PaletteSize; ++c) p[c] = ToLinear(PaletteRGB[c]);
         return p;
     }();

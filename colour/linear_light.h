@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/palette.h"
 
@@ -51,6 +52,9 @@ constexpr float WeightedDistance2(LinearRgb p, LinearRgb q) {
     return WeightedDot(d, d);
 }
 
+// A picture in linear light, PixelCount pixels, rows top first.
+using LinearPicture = std::vector<LinearRgb>;
+
 // The light the eye reads as brightness (relative luminance, BT.709), 0..1.
 constexpr float Luminance(LinearRgb p) { return 0.2126F * p.r + 0.7152F * p.g + 0.0722F * p.b; }
 
@@ -63,6 +67,7 @@ inline LinearRgb ToLinear(std::uint32_t packed) {
 }
 
 // The 16 palette colours in linear light, by colour number.
-const std::array<LinearRgb, PaletteSize>& PaletteLinear();
+using LinearPalette = std::array<LinearRgb, PaletteSize>;
+const LinearPalette& PaletteLinear();
 
 }  // namespace morvalen

@@ -1,12 +1,12 @@
 #include "document/choose_cell_colors.h"
 
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <vector>
 
 #include "colour/cell_colors.h"
 #include "colour/cell_dither.h"
+#include "colour/gamut.h"
 #include "colour/score.h"
 #include "document/silent_observer.h"
 #include "encoder/encode_image.h"
@@ -29,38 +29,51 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
         sprites.resize(PaletteSize);
         std::iota(sprites.begin(), sprites.end(), 0);
     }
-    // Estimated on the picture as the score sees it (slightly blurred) and on
-    // the sharp picture: the blur mixes each cell with its neighbours, which
-    // misleads the estimate where cells hold few and exact colours, as in
-    // pixel art. The best few plans of each are converted.
-    const LinearPicture picture = ToLinearPicture(adjusted);
-    std::vector<CellPlanEstimate> candidates;
-    for (const bool blurred : {true, false}) {
-        std::vector<CellPlanEstimate> estimates =
-            EstimateCellPlans(blurred ? BlurredAsSeen(picture) : picture, sprites);
-        std::stable_sort(estimates.begin(), estimates.end(),
-                         [](const CellPlanEstimate& a, const CellPlanEstimate& b) { return a.cost < b.cost; });
-        estimates.resize(std::min(estimates.size(), SpriteCandidateCount));
-        for (CellPlanEstimate& e : estimates) candidates.push_back(std::move(e));
-    }
-    const std::vector<CellPlanEstimate>& estimates = candidates;
-
     const auto window = std::make_unique<PackedPicture>();
     ReadWorkPixels(adjusted, *window);
+    const auto inGamut = std::make_unique<PackedPicture>(*window);
+    MapToGamut(*inGamut, PaletteLinear());
+
+    // The sprite colours are ranked by the plans of cells chosen alone, on
+    // the picture as the score sees it (slightly blurred) and on the sharp
+    // picture: the blur mixes each cell with its neighbours, which misleads
+    // the estimate where cells hold few and exact colours, as in pixel art.
+    // The best few on the blurred picture and the best one on the sharp get
+    // plans whose cells agree with their neighbours on that picture, and each
+    // of those plans is converted.
+    const LinearPicture sharp = ToLinearPicture(*inGamut);
+    const LinearPicture blurred = BlurredAsSeen(sharp);
+    std::vector<std::int32_t> sharpSprites = sprites;
+    if (sprites.size() > 1) {
+        sprites = RankSpriteColors(blurred, sprites);
+        sprites.resize(SpriteCandidateCount);
+        sharpSprites = RankSpriteColors(sharp, sharpSprites);
+    }
+    sharpSprites.resize(1);
+    std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites);
+    candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites).front()));
+
     const auto source = std::make_unique<BlurredLab>();
     ToBlurredLab(*window, *source);
 
-    const auto ws = NewWorkspace();
+    auto ws = NewWorkspace();
     const auto result = std::make_unique<PackedPicture>();
     SilentObserver silent;
     CellColorChoice choice;
-    for (std::size_t k = 0; k < estimates.size(); ++k) {
-        ws->WorkPlanes = adjusted.WorkPlanes;
-        ApplyCellDither(*ws, estimates[k].plan, settings.dither, settings.serpentine, silent);
-        EncodeImage(estimates[k].plan, *ws, silent);
+    for (const CellPlanEstimate& candidate : candidates) {
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x) ws->PutWorkPixel(x, y, (*inGamut)[PixelIndex(x, y)]);
+        ApplyCellDither(*ws, candidate.plan, settings.dither, settings.serpentine, silent);
+        EncodeImage(candidate.plan, *ws, silent);
         ReadWorkPixels(*ws, *result);
         const double score = ScoreAgainst(*source, *result);
-        if (k == 0 || score < choice.score) choice = {estimates[k].plan, score};
+        if (!choice.converted || score < choice.score) {
+            choice.plan = candidate.plan;
+            choice.score = score;
+            // The better conversion is kept, the other workspace used for the next.
+            std::swap(choice.converted, ws);
+            if (!ws) ws = NewWorkspace();
+        }
     }
     return choice;
 }

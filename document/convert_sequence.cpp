@@ -1,7 +1,6 @@
 #include "document/convert_sequence.h"
 
 #include "colour/adjustments.h"
-#include "colour/cell_dither.h"
 #include "colour/dither.h"
 #include "core/palette.h"
 #include "document/choose_cell_colors.h"
@@ -28,22 +27,28 @@ void ShowResult(const ConversionWorkspace& ws, PreviewSurface& result, Conversio
     observer.Progress(0);
 }
 
-void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
-             const ConversionSettings& settings, ConversionObserver& observer) {
+std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
+                              const ConversionSettings& settings, ConversionObserver& observer) {
+    std::optional<double> score;
     ws.SelectedColors = settings.colors;
     CaptureSource(source, ws);
     ApplyAdjustments(ws, settings);
     if (settings.colorMode == ColorMode::PerCell) {
-        const ColorPlan plan = ChooseCellColors(ws, settings).plan;
-        ApplyCellDither(ws, plan, settings.dither, settings.serpentine, observer);
-        observer.Roles(PerCellRole, PerCellRole, ColorNames[plan.sprite]);
-        EncodeImage(plan, ws, observer);
+        // The choice dithers and encodes its candidates; the best one's result
+        // is taken as it stands rather than dithered again.
+        observer.Status(DitherStatus(settings.dither));
+        const CellColorChoice choice = ChooseCellColors(ws, settings);
+        ws.WorkPlanes = choice.converted->WorkPlanes;
+        observer.Roles(PerCellRole, PerCellRole, ColorNames[choice.plan.sprite]);
+        EncodeImage(choice.plan, ws, observer);
+        score = choice.score;
     } else {
         ApplyDither(ws, settings.dither, settings.serpentine, observer);
         EncodeImage(ws, settings.swapInkPaper, observer);
     }
     ShowResult(ws, result, observer);
     ws.Converted = 1;
+    return score;
 }
 
 }  // namespace morvalen

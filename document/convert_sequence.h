@@ -1,6 +1,7 @@
 // The Convert command: capture, adjust, dither, encode, show, in that order.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/conversion_observer.h"
@@ -21,8 +22,9 @@ inline constexpr std::string_view PerCellRole = "per cell";
 
 // Fills SelectedColors from the settings, runs every stage on the workspace in
 // place and sets Converted. Three colours allocate nothing; per cell, the
-// choice of colours works in buffers of its own.
-void Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
-             const ConversionSettings& settings, ConversionObserver& observer);
+// choice of colours works in buffers of its own, and scores the result on the
+// way: that score is returned (colour/score.h), none for three colours.
+std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
+                              const ConversionSettings& settings, ConversionObserver& observer);
 
 }  // namespace morvalen

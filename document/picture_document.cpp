@@ -230,9 +230,8 @@ void PictureDocument::Redraw() {
 }
 
 void PictureDocument::Convert(ConversionObserver& observer) {
-    morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer);
+    score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer);
     convertedSettings_ = settings_;
-    score_.reset();
 }
 
 void PictureDocument::SettleScore() const {

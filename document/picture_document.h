@@ -184,7 +184,8 @@ private:
     ConversionSettings settings_;
     ViewerMachine programMachine_ = ViewerMachine::Pal;
     // The settings of the last conversion, which its score measures, and the
-    // score once asked for.
+    // score once known: per cell works it out while converting, three colours
+    // when first asked for.
     ConversionSettings convertedSettings_;
     mutable std::optional<double> score_;
 };

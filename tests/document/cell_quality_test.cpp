@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "colour/adjustments.h"
-#include "colour/cell_dither.h"
+#include "colour/clash.h"
 #include "colour/score.h"
 #include "document/choose_cell_colors.h"
 #include "document/gamut_floor.h"
@@ -55,18 +55,31 @@ const std::vector<Mode>& Modes() {
     return modes;
 }
 
-// The per-cell conversion's score, as Convert makes it.
-double PerCellScore(const ConversionWorkspace& captured, const ConversionSettings& settings) {
+// The per-cell conversion, as Convert makes it.
+std::unique_ptr<ConversionWorkspace> PerCellConversion(const ConversionWorkspace& captured,
+                                                       const ConversionSettings& settings) {
     auto ws = NewWorkspace();
     ws->SourcePixels = captured.SourcePixels;
     ApplyAdjustments(*ws, settings);
-    const CellColorChoice choice = ChooseCellColors(*ws, settings);
-    testing::NullObserver observer;
-    ApplyCellDither(*ws, choice.plan, settings.dither, settings.serpentine, observer);
-    EncodeImage(choice.plan, *ws, observer);
-    const double score = ScoreConversion(*ws, settings);
-    EXPECT_DOUBLE_EQ(score, choice.score) << "the choice reports the score of its own conversion";
-    return score;
+    CellColorChoice choice = ChooseCellColors(*ws, settings);
+    choice.converted->SourcePixels = ws->SourcePixels;
+    EXPECT_DOUBLE_EQ(ScoreConversion(*choice.converted, settings), choice.score)
+        << "the choice reports the score of its own conversion";
+    return std::move(choice.converted);
+}
+
+// The per-cell conversion's score.
+double PerCellScore(const ConversionWorkspace& captured, const ConversionSettings& settings) {
+    return ScoreConversion(*PerCellConversion(captured, settings), settings);
+}
+
+// The clash of a finished conversion against its adjusted window.
+double ClashOf(const ConversionWorkspace& converted, const ConversionSettings& settings) {
+    const auto source = std::make_unique<PackedPicture>();
+    const auto result = std::make_unique<PackedPicture>();
+    AdjustedPixels(converted, settings, *source);
+    ReadWorkPixels(converted, *result);
+    return Clash(*source, *result);
 }
 
 // The gamut floor of the adjusted window, as Convert adjusts it.
@@ -99,11 +112,11 @@ TEST(CellQuality, GamutFloorIsZeroInsideAndPositiveOutside) {
     EXPECT_LT(floor, nearestColour);
 }
 
-TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
-    const std::string samples = MORVALEN_SAMPLES_DIR;
-    const std::string photos = std::string(MORVALEN_TEST_DATA_DIR) + "/photos";
-    // Each picture's top-left window and the window at its centre.
-    const std::vector<Window> windows = {
+// Each picture's top-left window and the window at its centre.
+const std::vector<Window>& Windows() {
+    static const std::string samples = MORVALEN_SAMPLES_DIR;
+    static const std::string photos = std::string(MORVALEN_TEST_DATA_DIR) + "/photos";
+    static const std::vector<Window> windows = {
         {samples + "/astronaut.jpg", 0, 0},        {samples + "/astronaut.jpg", 96, 156},
         {samples + "/chelsea.jpg", 0, 0},          {samples + "/chelsea.jpg", 65, 50},
         {samples + "/coffee.jpg", 0, 0},           {samples + "/coffee.jpg", 140, 100},
@@ -111,10 +124,18 @@ TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
         {photos + "/cartoon_car_ride.jpg", 0, 0},  {photos + "/cartoon_car_ride.jpg", 73, 55},
         {photos + "/drawing_landscape_river.jpg", 0, 0}, {photos + "/drawing_landscape_river.jpg", 373, 246},
     };
+    return windows;
+}
+
+std::string NameOf(const Window& w) {
+    return w.path.substr(w.path.rfind('/') + 1) + " " + std::to_string(w.x) + "," + std::to_string(w.y);
+}
+
+TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
     double ratioSum = 0;
     double gainShareSum = 0;
-    for (const Window& w : windows) {
-        SCOPED_TRACE(w.path + " at " + std::to_string(w.x) + "," + std::to_string(w.y));
+    for (const Window& w : Windows()) {
+        SCOPED_TRACE(NameOf(w));
         const auto captured = testing::PhotoWindow(w.path, w.x, w.y);
         ASSERT_NE(captured, nullptr);
         double bestThree = 0;
@@ -130,19 +151,144 @@ TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
             bestCells = m == 0 ? cells : std::min(bestCells, cells);
         }
         const double floor = GamutFloorOf(*captured);
-        const std::string name =
-            w.path.substr(w.path.rfind('/') + 1) + " " + std::to_string(w.x) + "," + std::to_string(w.y);
-        std::printf("%-36s three %6.2f  cells %6.2f  floor %6.2f  ratio %.3f\n", name.c_str(), bestThree, bestCells,
+        std::printf("%-36s three %6.2f  cells %6.2f  floor %6.2f  ratio %.3f\n", NameOf(w).c_str(), bestThree, bestCells,
                     floor, bestCells / bestThree);
         EXPECT_LT(bestCells, bestThree);
         EXPECT_LE(floor, bestCells) << "no conversion goes below the gamut floor";
         ratioSum += bestCells / bestThree;
         gainShareSum += (bestThree - bestCells) / (bestThree - floor);
     }
-    const double count = static_cast<double>(windows.size());
+    const double count = static_cast<double>(Windows().size());
     std::printf("mean ratio %.3f, mean share of the possible gain %.3f\n", ratioSum / count, gainShareSum / count);
     EXPECT_LE(ratioSum / count, MeanRatioBar);
     EXPECT_GE(gainShareSum / count, MeanGainShareBar);
+}
+
+// Score and clash per cell with Floyd-Steinberg, as measured before cells were
+// chosen together with their neighbours: each cell then took the pair of
+// lowest cost on its own.
+struct Before {
+    double score;
+    double clash;
+};
+const std::vector<Before>& BeforeNeighbours() {
+    static const std::vector<Before> before = {
+        {5.263, 0.2575},  {14.200, 0.1127}, {6.792, 0.2145}, {8.238, 0.2528},  {25.914, 0.0424}, {26.940, 0.0631},
+        {0.965, 0.0001},  {1.380, -0.0065}, {6.448, 0.0448}, {8.945, 0.0309},  {26.436, 0.0539}, {40.433, 0.0519},
+    };
+    return before;
+}
+
+// The blocks of another hue among their neighbours that a person sees first:
+// choosing cells together with their neighbours lowers the clash by about a
+// third on average (measured 0.093 to 0.065), at a score within 1 % of cells
+// chosen alone. Windows whose cells miss the photo most (the coffee's reds,
+// moved to the gamut's boundary first) gain least.
+constexpr double MeanClashBar = 0.75;
+constexpr double MeanScoreBar = 1.05;
+
+TEST(CellQuality, NeighbouringCellsAgreeWhereThePictureDoes) {
+    ASSERT_EQ(BeforeNeighbours().size(), Windows().size());
+    double scoreSum = 0;
+    double clashSum = 0;
+    double scoreBefore = 0;
+    double clashBefore = 0;
+    for (std::size_t k = 0; k < Windows().size(); ++k) {
+        const Window& w = Windows()[k];
+        SCOPED_TRACE(NameOf(w));
+        const auto captured = testing::PhotoWindow(w.path, w.x, w.y);
+        ASSERT_NE(captured, nullptr);
+        ConversionSettings settings;
+        settings.dither = DitherMode::FloydSteinberg;
+        settings.colorMode = ColorMode::PerCell;
+        const auto converted = PerCellConversion(*captured, settings);
+        const double score = ScoreConversion(*converted, settings);
+        const double clash = ClashOf(*converted, settings);
+        const Before& before = BeforeNeighbours()[k];
+        std::printf("%-36s score %6.3f (before %6.3f)  clash %7.4f (before %6.3f)\n", NameOf(w).c_str(), score,
+                    before.score, clash, before.clash);
+        scoreSum += score;
+        clashSum += clash;
+        scoreBefore += before.score;
+        clashBefore += before.clash;
+    }
+    const double count = static_cast<double>(Windows().size());
+    std::printf("mean score %.3f (before %.3f), mean clash %.3f (before %.3f)\n", scoreSum / count,
+                scoreBefore / count, clashSum / count, clashBefore / count);
+    EXPECT_LE(clashSum, MeanClashBar * clashBefore);
+    EXPECT_LE(scoreSum, MeanScoreBar * scoreBefore);
+}
+
+// A captured window of the picture that pixel draws, as packed RGB.
+template <typename Pixel>
+std::unique_ptr<ConversionWorkspace> SyntheticWindow(Pixel pixel) {
+    auto ws = NewWorkspace();
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) ws->SourcePixels[PixelIndex(x, y)] = pixel(x, y);
+    return ws;
+}
+
+// From one sRGB colour at the left edge to another at the right.
+std::unique_ptr<ConversionWorkspace> Gradient(std::uint32_t from, std::uint32_t to) {
+    return SyntheticWindow([&](int x, int) {
+        std::uint32_t c = 0;
+        for (const int shift : {16, 8, 0}) {
+            const int a = static_cast<int>((from >> shift) & 0xFF);
+            const int b = static_cast<int>((to >> shift) & 0xFF);
+            c |= static_cast<std::uint32_t>(a + (b - a) * x / (PictureWidth - 1)) << shift;
+        }
+        return c;
+    });
+}
+
+// Every hue across, at full saturation, from full brightness at the top to
+// under half at the bottom.
+std::unique_ptr<ConversionWorkspace> HueWheel() {
+    return SyntheticWindow([](int x, int y) {
+        const double hue = 6.0 * x / PictureWidth;
+        const double value = 1.0 - 0.6 * y / (PictureHeight - 1);
+        const int sector = static_cast<int>(hue);
+        const double rise = hue - sector;
+        const std::array<std::array<double, 3>, 6> corners = {{
+            {1, rise, 0}, {1 - rise, 1, 0}, {0, 1, rise}, {0, 1 - rise, 1}, {rise, 0, 1}, {1, 0, 1 - rise},
+        }};
+        std::uint32_t c = 0;
+        for (int k = 0; k < 3; ++k)
+            c = c << 8 | static_cast<std::uint32_t>(std::lround(255 * value * corners[sector][k]));
+        return c;
+    });
+}
+
+// Pictures far outside the palette's gamut: per cell can always show what
+// three colours show, so in its best dithering it scores below their best.
+TEST(CellQuality, SaturatedPicturesScoreBelowThreeColours) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<ConversionWorkspace> window;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"yellow to green", Gradient(0xFFFF00, 0x00FF00)});
+    cases.push_back({"red to blue", Gradient(0xFF0000, 0x0000FF)});
+    cases.push_back({"magenta to cyan", Gradient(0xFF00FF, 0x00FFFF)});
+    cases.push_back({"orange to violet", Gradient(0xFF8000, 0x8000FF)});
+    cases.push_back({"hue wheel", HueWheel()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double bestThree = 0;
+        double bestCells = 0;
+        for (std::size_t m = 0; m < Modes().size(); ++m) {
+            ConversionSettings settings;
+            settings.dither = Modes()[m].dither;
+            settings.serpentine = Modes()[m].serpentine;
+            const double three = SuggestColors(*c.window, settings).score;
+            settings.colorMode = ColorMode::PerCell;
+            const double cells = PerCellScore(*c.window, settings);
+            bestThree = m == 0 ? three : std::min(bestThree, three);
+            bestCells = m == 0 ? cells : std::min(bestCells, cells);
+        }
+        std::printf("%-20s three %6.2f  cells %6.2f\n", c.name, bestThree, bestCells);
+        EXPECT_LT(bestCells, bestThree);
+    }
 }
 
 }  // namespace
