@@ -149,6 +149,7 @@ bool TForm1::ConvertAndShow() {
     UpdateResultMark();
     ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
     Emulator->SetConverted(Document_->Converted());
+    for (QAction* save : SaveActions) save->setEnabled(Document_->Converted());
     Image2->update();
     return Image2->isVisible();
 }
@@ -184,9 +185,12 @@ void TForm1::ShowColorMode(const ConversionSettings& settings) {
     const bool perCell = settings.colorMode == ColorMode::PerCell;
     const bool chosen = perCell && !settings.spriteColor;
     SlotButtons[0]->setText(!perCell ? tr("Color 1") : chosen ? tr("Sprite (auto)") : tr("Sprite"));
-    SlotButtons[0]->setToolTip(chosen ? tr("The sprite colour is chosen at each conversion; click a colour to set it, "
-                                           "or Suggest")
-                                      : QString());
+    for (QRadioButton* slot : SlotButtons)
+        slot->setToolTip(tr("Choose this slot, then click a color of the C64 palette to put it there"));
+    if (perCell)
+        SlotButtons[0]->setToolTip(chosen ? tr("The sprite color is chosen at each conversion; click a color to set "
+                                               "it, or Suggest")
+                                          : tr("The sprite color: click a color of the C64 palette to change it"));
     SlotButtons[0]->adjustSize();
     SlotSwatches[0]->setVisible(!chosen);
     SlotSwatches[0]->SetPaletteColor(perCell && settings.spriteColor ? *settings.spriteColor : settings.colors[0],

@@ -58,7 +58,7 @@ void TForm1::RecordChange(UndoControl control) {
 }
 
 EditState TForm1::CurrentState() const {
-    EditState state{ReadSettings(), DitherMode::Custom, Document_->CurrentFraming(), Document_->Offset()};
+    EditState state{ReadSettings(), DitherMode::Custom, Document_->CurrentFraming(), Document_->Offset(), Orientation};
     for (const auto& [mode, button] : DitherButtons())
         if (button->isChecked()) state.ditherButton = mode;
     return state;
@@ -71,7 +71,9 @@ void TForm1::ShowState(const EditState& stored) {
     state.settings.palette = CurrentPalette.colors;
     Document_->SetSettings(state.settings);
     ShowSettings(state.settings, state.ditherButton);
-    if (state.framing != Document_->CurrentFraming() || state.offset != Document_->Offset()) {
+    const bool turned = state.orientation != Orientation;
+    if (turned) TurnPicture(TurnsBetween(Orientation, state.orientation));
+    if (turned || state.framing != Document_->CurrentFraming() || state.offset != Document_->Offset()) {
         if (state.framing.palAspect != PalAspectAction->isChecked()) {
             const QSignalBlocker blocker(PalAspectAction);
             PalAspectAction->setChecked(state.framing.palAspect);

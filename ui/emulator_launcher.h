@@ -2,6 +2,9 @@
 // program file into a temporary folder of its own and starts the emulator on
 // it as a separate process, without waiting; the folder goes when that
 // emulator ends, or when the launcher goes (ending the emulators it started).
+// An emulator that ends with an error soon after its start never showed the
+// picture (a missing ROM, an option it does not know): that is reported with
+// its exit status and the last lines it wrote.
 #pragma once
 
 #include <QObject>
@@ -35,7 +38,8 @@ public:
     int Running() const { return static_cast<int>(runs_.size()); }
 
 signals:
-    // The emulator could not be started; the message says which and why.
+    // The emulator could not be started, or ended with an error at once; the
+    // message says which and why.
     void failed(const QString& message);
     // An emulator has ended and its program file is gone.
     void ended();
@@ -43,6 +47,9 @@ signals:
 private:
     struct Run;
     void Finish(QProcess* process);
+    // What to report of an emulator that ended with an error within its first
+    // seconds; empty for any other end.
+    static QString EndReport(const Run& run, const QString& emulator);
 
     std::vector<std::unique_ptr<Run>> runs_;
 };

@@ -117,4 +117,8 @@ std::optional<double> QtUserDialogs::AskScale(double current, double minimum, do
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }
 
+void QtUserDialogs::ShowWarning(const QString& message) {
+    QMessageBox::warning(Parent, QCoreApplication::applicationName(), ErrorBoxText(message));
+}
+
 }  // namespace morvalen

@@ -35,6 +35,8 @@ public:
     // nothing on cancel.
     virtual std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) = 0;
     virtual void ShowError(const QString& message) = 0;
+    // Something went only partly wrong, and the window goes on with what it has.
+    virtual void ShowWarning(const QString& message) = 0;
 };
 
 // The desktop's file dialogs and the standard error box.
@@ -50,6 +52,7 @@ public:
     std::optional<double> AskScale(double current, double minimum, double maximum) override;
     std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) override;
     void ShowError(const QString& message) override;
+    void ShowWarning(const QString& message) override;
 
 private:
     QWidget* Parent;

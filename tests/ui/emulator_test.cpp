@@ -12,6 +12,7 @@
 #include "document/palette_choice.h"
 #include "document/picture_document.h"
 #include "ui/emulator_choice.h"
+#include "ui/emulator_launcher.h"
 #include "window_fixture.h"
 
 namespace morvalen::testing {
@@ -200,6 +201,52 @@ TEST_F(EmulatorTest, AnEmulatorThatCannotStartIsReported) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.errors.isEmpty(); }, WaitMilliseconds));
     EXPECT_TRUE(dialogs.errors.first().startsWith(QStringLiteral("Cannot start ") + broken + QStringLiteral(": ")))
         << dialogs.errors.first().toStdString();
+    EXPECT_TRUE(dialogs.errors.first().contains(QStringLiteral("Emulator Settings")));
+}
+
+// An emulator that ends at once with an error never showed the picture: the
+// report names it, its exit status and its last lines, and where to set
+// another. One that ends well, or crashes, is told apart.
+TEST_F(EmulatorTest, AnEmulatorThatEndsAtOnceWithAnErrorIsReported) {
+    const struct {
+        const char* name;
+        const char* script;
+        QStringList said;  // in the report, in this order; empty: no report
+    } cases[] = {
+        {"missing ROM", "#!/bin/sh\necho 'Loading system file'\necho \"Couldn't load kernal ROM\" >&2\nexit 255\n",
+         {QStringLiteral("ended right after its start with exit status 255."), QStringLiteral("Loading system file"),
+          QStringLiteral("Couldn't load kernal ROM"), QStringLiteral("View › Emulator Settings...")}},
+        {"silent error", "#!/bin/sh\nexit 1\n",
+         {QStringLiteral("exit status 1."), QStringLiteral("View › Emulator Settings...")}},
+        {"crash", "#!/bin/sh\nkill -SEGV $$\n",
+         {QStringLiteral("stopped right after its start"), QStringLiteral("View › Emulator Settings...")}},
+        {"quit at once by the user", "#!/bin/sh\necho bye\nexit 0\n", {}},
+    };
+    OpenAndConvert();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.errors.clear();
+        const QString emulator = WriteStandIn(Bin() + QStringLiteral("/x64sc"), c.script);
+        const auto& launcher = *window.findChild<EmulatorLauncher*>();
+        int runningWhileShown = -1;
+        dialogs.whileErrorShown = [&] { runningWhileShown = launcher.Running(); };
+        ShowItem()->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launcher.Running() == 0; }, WaitMilliseconds));
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(runningWhileShown, 0) << "its program file is gone before the report waits for the user";
+        const QString& report = dialogs.errors.first();
+        EXPECT_TRUE(report.startsWith(emulator)) << report.toStdString();
+        qsizetype from = 0;
+        for (const QString& part : c.said) {
+            const qsizetype at = report.indexOf(part, from);
+            EXPECT_GE(at, 0) << "no \"" << part.toStdString() << "\" in order in: " << report.toStdString();
+            if (at >= 0) from = at + part.size();
+        }
+    }
 }
 
 }  // namespace
