@@ -77,7 +77,7 @@ BENCHMARK(BM_ApplyDither)
 // Per-pixel cost of the quantiser alone over one picture's colours.
 void BM_NearestSelectedColor(benchmark::State& state) {
     const auto ws = SampleWorkspace();
-    const SelectedSlots slots = PrepareSlots(ws->SelectedColors);
+    const SelectedSlots slots = PrepareSlots(ws->SelectedColors, PaletteRGB);
     for (auto _ : state) {
         std::uint32_t sum = 0;
         for (int i = 0; i < PixelCount; ++i) sum += NearestSelectedColor(slots, ws->SourcePixels[i]);

@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "output/viewer/viewer_program.h"
 #include "bench_picture.h"
 #include "document/convert_sequence.h"
+#include "core/display_palette.h"
 #include "core/palette.h"
 #include "intake/open_image.h"
 #include "support/recording_observer.h"
@@ -53,6 +56,43 @@ void BM_ConvertPerCell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertPerCell)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("given sprite")->Arg(0)->Arg(1);
+
+// A conversion under a palette other than the standard one costs the same:
+// the palette's tables are made once per stage, never per pixel. Argument 0:
+// 0 the standard palette, 1 pepto-ntsc (its colours a step or two off the
+// standard ones, so the same work on other tables), 2 colodore (a picture of
+// other colours, so the encoder's and dither's branches go otherwise);
+// argument 1: the dithering mode, or -1 for per cell with Floyd-Steinberg and
+// the sprite colour given.
+void BM_ConvertUnderPalette(benchmark::State& state) {
+    auto ws = NewWorkspace();
+    auto source = std::make_unique<PreviewSurface>();
+    auto result = std::make_unique<PreviewSurface>();
+    Picture picture;
+    testing::NullObserver observer;
+    OpenImage(std::string(MORVALEN_SAMPLES_DIR) + "/chelsea.jpg", picture, *source, *ws, observer);
+    ConversionSettings settings;
+    constexpr std::array<std::string_view, 3> Palettes = {"standard", "pepto-ntsc", "colodore"};
+    settings.palette = FindBuiltInPalette(Palettes[static_cast<std::size_t>(state.range(0))])->colors;
+    if (state.range(1) < 0) {
+        settings.colorMode = ColorMode::PerCell;
+        settings.dither = DitherMode::FloydSteinberg;
+        settings.spriteColor = 10;
+    } else {
+        settings.dither = static_cast<DitherMode>(state.range(1));
+    }
+    for (auto _ : state) {
+        Convert(*ws, *source, *result, settings, observer);
+        benchmark::DoNotOptimize(result->pixels[0]);
+    }
+}
+BENCHMARK(BM_ConvertUnderPalette)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgNames({"palette", "mode"})
+    ->ArgsProduct({{0, 1, 2},
+                   {static_cast<int>(DitherMode::None), static_cast<int>(DitherMode::Ordered8x8),
+                    static_cast<int>(DitherMode::Custom), static_cast<int>(DitherMode::FloydSteinberg), -1}});
 
 }  // namespace
 }  // namespace morvalen

@@ -46,7 +46,7 @@ void BM_RankColorSets(benchmark::State& state) {
     const auto ws = PhotoWindow();
     auto window = std::make_unique<PackedPicture>();
     AdjustedPixels(*ws, ConversionSettings{}, *window);
-    for (auto _ : state) benchmark::DoNotOptimize(RankColorSets(*window));
+    for (auto _ : state) benchmark::DoNotOptimize(RankColorSets(*window, PaletteRGB));
 }
 BENCHMARK(BM_RankColorSets)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 //    at most 2 x. The two run alternately, one of each per repetition:
 //   window_bench --benchmark_filter=OpenAndFit --benchmark_repetitions=11
 //       --benchmark_report_aggregates_only=true
+//  - closing the window after a conversion until the preferences are written.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,12 +19,15 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,8 +60,13 @@ void ClickConvertUntilPainted(benchmark::State& state, TForm1& window) {
     }
 }
 
+// A desktop on which every zoom fits; the test platform's own screen is too
+// small for any but 1x, which the zooms would otherwise step down to.
+constexpr QRect LargeDesktop(0, 0, 3840, 2160);
+
 void BM_ConvertClick(benchmark::State& state) {
     TForm1 window;
+    window.SetScreenArea(LargeDesktop);
     window.findChild<QAction*>(QStringLiteral("Zoom%1x").arg(state.range(0)))->trigger();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
@@ -65,6 +74,11 @@ void BM_ConvertClick(benchmark::State& state) {
         return;
     }
     window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/coffee.jpg"));
+    QCoreApplication::processEvents();
+    if (window.findChild<QWidget*>(QStringLiteral("Image2"))->height() != PictureHeight * state.range(0)) {
+        state.SkipWithError("the zoom was not taken");
+        return;
+    }
     ClickConvertUntilPainted(state, window);
 }
 BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, ZoomCount)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -173,6 +187,34 @@ void BM_OpenAndFit(benchmark::State& state) {
         benchmark::Counter(commandLine * 1e3 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_OpenAndFit)->ArgName("fit_after_opening")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Closing the window after a conversion, as File › Exit does, until the
+// preferences are on disk: all the program does before it ends (it leaves
+// the rest to the system).
+void BM_CloseWindow(benchmark::State& state) {
+    const QString settings = QDir::temp().filePath(QStringLiteral("morvalen-window-bench.conf"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSettings store(settings, QSettings::IniFormat);
+        auto window = std::make_unique<TForm1>(nullptr, &store);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            state.SkipWithError("the window was never shown");
+            return;
+        }
+        window->OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/coffee.jpg"));
+        window->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window->close();
+        store.sync();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    QFile::remove(settings);
+}
+BENCHMARK(BM_CloseWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace morvalen

@@ -59,6 +59,10 @@ Conversion:
                         colour shifts, -255..255 (default 0)
       --contrast N      contrast, -100..100 (default 0)
       --swap            swap ink and paper
+      --palette NAME    the colours the picture is made for and previewed
+                        in: standard (default), colodore, community-colors,
+                        pepto-ntsc, or a VICE palette file (.vpl) by its
+                        path; the files hold colour numbers and do not change
       --score           add the picture's score to its line: the mean colour
                         distance (CIELAB) of the result from the adjusted
                         picture, both slightly blurred; lower is better

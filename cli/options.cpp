@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "cli/color_name.h"
+#include "core/user_error.h"
+#include "document/palette_choice.h"
 
 namespace morvalen {
 
@@ -15,7 +17,7 @@ namespace {
 
 enum class OptionId {
     Output, Raw, Preview, Disk, OutputDir, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
-    Brightness, Contrast, Swap, Score, Jobs, Quiet, Help, Version
+    Brightness, Contrast, Swap, Score, Jobs, Quiet, Help, Version, Palette
 };
 
 struct OptionSpec {
@@ -25,7 +27,7 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 24> OptionTable = {{
+constexpr std::array<OptionSpec, 25> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
@@ -45,6 +47,7 @@ constexpr std::array<OptionSpec, 24> OptionTable = {{
     {"brightness", 0, true, OptionId::Brightness},
     {"contrast", 0, true, OptionId::Contrast},
     {"swap", 0, false, OptionId::Swap},
+    {"palette", 0, true, OptionId::Palette},
     {"score", 0, false, OptionId::Score},
     {"jobs", 'j', true, OptionId::Jobs},
     {"quiet", 'q', false, OptionId::Quiet},
@@ -218,6 +221,17 @@ Problem SetMachine(CliOptions& options, std::string_view value) {
     return Fail("--machine: " + Quoted(value) + " is not pal or any");
 }
 
+// Reads the palette once for every picture. A palette file may be anything;
+// what is wrong with it is a wrong command line.
+Problem SetPalette(CliOptions& options, std::string_view value) {
+    try {
+        options.settings.palette = ChoosePalette(std::string(value)).colors;
+    } catch (const UserError& e) {
+        return Fail("--palette: " + std::string(e.what()));
+    }
+    return std::nullopt;
+}
+
 Problem SetFileName(std::string& target, std::string_view name, std::string_view value) {
     if (value.empty()) return Fail(std::string(name) + ": the file name is empty");
     target = value;
@@ -255,6 +269,7 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Quiet: options.quiet = true; return std::nullopt;
         case OptionId::Help: options.help = true; return std::nullopt;
         case OptionId::Version: options.version = true; return std::nullopt;
+        case OptionId::Palette: return SetPalette(options, value);
     }
     return std::nullopt;
 }

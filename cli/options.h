@@ -39,6 +39,7 @@ struct CliOptions {
     bool spriteColorGiven = false;  // --sprite-color, which needs --colors cells
     bool score = false;       // --score: report each picture's score
     bool quiet = false;       // -q: nothing printed but errors
+    // With --palette's colours, read as the option is.
     ConversionSettings settings{.colorMode = ColorMode::PerCell};
     int jobs = 0;  // -j; 0: one per processor core
     bool help = false;

@@ -62,8 +62,7 @@ CellPairs PairsOfCell(const LinearPicture& picture, int cell) {
 // [colour pair][pixel pair]: how far both pixels of a pair lie from the segment of two colours.
 using PairCosts = std::array<std::array<float, PairsPerCell>, ColorPairCount>;
 
-MORVALEN_VECTOR_CLONES void CostsOfCell(const CellPairs& pairs, PairCosts& costs) {
-    const auto& palette = PaletteLinear();
+MORVALEN_VECTOR_CLONES void CostsOfCell(const CellPairs& pairs, const LinearPalette& palette, PairCosts& costs) {
     for (int a = 0; a < PaletteSize; ++a) {
         for (int b = a; b < PaletteSize; ++b) {
             // Mix::Cost for every pixel, written out on the opponent axes so
@@ -140,12 +139,12 @@ MORVALEN_VECTOR_CLONES CellChoice BestPairOfCell(const PairCosts& costs, const I
 // least cell cost: every spacing-th cell of each row, each row shifted by
 // half the spacing from the one above.
 void SpriteCostsOfCells(const LinearPicture& picture, std::span<const std::int32_t> sprites, int spacing,
-                        std::vector<double>& sums, int first, int last) {
+                        const LinearPalette& palette, std::vector<double>& sums, int first, int last) {
     PairCosts costs;
     InkFloors floors;
     for (int cell = first; cell < last; ++cell) {
         if ((cell % CellsAcross + (cell / CellsAcross) * (spacing / 2)) % spacing != 0) continue;
-        CostsOfCell(PairsOfCell(picture, cell), costs);
+        CostsOfCell(PairsOfCell(picture, cell), palette, costs);
         FloorsOfCell(costs, floors);
         for (std::size_t s = 0; s < sprites.size(); ++s) sums[s] += BestPairOfCell(costs, floors, sprites[s]).cost;
     }
@@ -204,9 +203,8 @@ MORVALEN_VECTOR_CLONES void LowestPairsOfCell(const PairCosts& costs, const InkF
 
 // The candidates of the lowest pairs, with their misses along the cell's
 // edges: each pixel pair takes the encoding of lower cost, as the cost counts it.
-void CandidatesOfCell(const CellPairs& pairs, const PairCosts& costs, int sprite, const LowestPairs& lowest,
-                      CellCandidates& candidates) {
-    const auto& palette = PaletteLinear();
+void CandidatesOfCell(const CellPairs& pairs, const PairCosts& costs, const LinearPalette& palette, int sprite,
+                      const LowestPairs& lowest, CellCandidates& candidates) {
     for (int n = 0; n < CandidatesPerCell; ++n) {
         Candidate& c = candidates[n];
         c.colors = lowest[n].colors;
@@ -473,11 +471,11 @@ LinearPicture BlurredAsSeen(const LinearPicture& picture) {
 }
 
 std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::span<const std::int32_t> sprites,
-                                           int spacing) {
+                                           int spacing, const LinearPalette& palette) {
     std::vector<double> top(sprites.size());
     std::vector<double> bottom(sprites.size());
     OnTwoThreads([&](int first, int last) {
-        SpriteCostsOfCells(picture, sprites, spacing, first == 0 ? top : bottom, first, last);
+        SpriteCostsOfCells(picture, sprites, spacing, palette, first == 0 ? top : bottom, first, last);
     });
     std::vector<std::size_t> order(sprites.size());
     std::iota(order.begin(), order.end(), 0);
@@ -488,7 +486,8 @@ std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::sp
     return ranked;
 }
 
-std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites) {
+std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+                                               const LinearPalette& palette) {
     // [sprite][cell]
     std::vector<std::unique_ptr<CellCandidates[]>> candidates;
     for (std::size_t s = 0; s < sprites.size(); ++s)
@@ -499,11 +498,11 @@ std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, st
         LowestPairs lowest;
         for (int cell = first; cell < last; ++cell) {
             const CellPairs pairs = PairsOfCell(picture, cell);
-            CostsOfCell(pairs, costs);
+            CostsOfCell(pairs, palette, costs);
             FloorsOfCell(costs, floors);
             for (std::size_t s = 0; s < sprites.size(); ++s) {
                 LowestPairsOfCell(costs, floors, sprites[s], lowest);
-                CandidatesOfCell(pairs, costs, sprites[s], lowest, candidates[s][cell]);
+                CandidatesOfCell(pairs, costs, palette, sprites[s], lowest, candidates[s][cell]);
             }
         }
     });

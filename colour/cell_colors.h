@@ -32,11 +32,11 @@ struct CellPlanEstimate {
 // The sprite colours given, best first: by the sum over a sample of the cells
 // (every spacing-th of each row, the rows shifted by half the spacing: with
 // 2, a checkerboard) of the least cost of an ink and paper under each (any
-// two of the 16, equal allowed); equal sums keep the order given. A sprite
+// two of the palette's 16, equal allowed); equal sums keep the order given. A sprite
 // colour serves the whole picture, so a sample ranks them as all the cells
 // do, at a part of the work. Works on two threads.
 std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::span<const std::int32_t> sprites,
-                                           int spacing);
+                                           int spacing, const LinearPalette& palette);
 
 // For each sprite colour given, in that order, a plan whose neighbouring
 // cells agree where the picture lets them. Cells chosen alone show blocks of
@@ -48,6 +48,7 @@ std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::sp
 // differ from its neighbours' along the same edge; a few sweeps over the
 // cells, each re-chosen given its neighbours, settle the plan. The cost is
 // the sum of the cells' costs. Works on two threads.
-std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites);
+std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites,
+                                               const LinearPalette& palette);
 
 }  // namespace morvalen

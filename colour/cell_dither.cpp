@@ -47,7 +47,8 @@ float Reach(LinearRgb value, const Mix& mix, bool mixing) {
 // encoder.
 class PairChooser {
 public:
-    PairChooser(const ColorPlan& plan, bool mixing) : plan_(plan), mixing_(mixing) {}
+    PairChooser(const ColorPlan& plan, const LinearPalette& palette, bool mixing)
+        : plan_(plan), palette_(palette), mixing_(mixing) {}
 
     PairChoice For(int x, int y, LinearRgb value, LinearRgb partner) {
         const int pair = PixelIndex(x, y) / 2;
@@ -55,11 +56,10 @@ public:
         pair_ = pair;
         const int cell = CellIndexOf(x, y);
         if (cell != cell_) {
-            const auto& palette = PaletteLinear();
             const CellColors& colors = plan_.cells[cell];
             cell_ = cell;
-            paper_ = Mix(palette[colors.ink], palette[colors.paper]);
-            sprite_ = Mix(palette[colors.ink], palette[plan_.sprite]);
+            paper_ = Mix(palette_[colors.ink], palette_[colors.paper]);
+            sprite_ = Mix(palette_[colors.ink], palette_[plan_.sprite]);
         }
         const float withPaper = Reach(value, paper_, mixing_) + Reach(partner, paper_, mixing_);
         const float withSprite = Reach(value, sprite_, mixing_) + Reach(partner, sprite_, mixing_);
@@ -71,6 +71,7 @@ public:
 
 private:
     const ColorPlan& plan_;
+    const LinearPalette& palette_;
     bool mixing_;
     int cell_ = -1;  // the cell whose mixes are held
     Mix paper_{{}, {}};
@@ -92,8 +93,7 @@ LinearRgb PartlyReachable(LinearRgb value, PairChoice choice) {
     return choice.mix->Nearest(value) * (1 - UnreachableShare) + value * UnreachableShare;
 }
 
-int Nearer(LinearRgb value, PairChoice choice) {
-    const auto& palette = PaletteLinear();
+int Nearer(LinearRgb value, PairChoice choice, const LinearPalette& palette) {
     return WeightedDistance2(value, palette[choice.b]) < WeightedDistance2(value, palette[choice.a]) ? choice.b
                                                                                                       : choice.a;
 }
@@ -101,13 +101,14 @@ int Nearer(LinearRgb value, PairChoice choice) {
 template <typename Kernel>
 void Diffuse(ConversionWorkspace& ws, const ColorPlan& plan, bool serpentine, bool mixing,
              ConversionObserver& observer) {
-    PairChooser chooser(plan, mixing);
+    const LinearPalette palette = ToLinearPalette(ws.Palette);
+    PairChooser chooser(plan, palette, mixing);
     DiffuseInLinearLight<Kernel>(
         ws, serpentine,
         [&](int x, int y, LinearRgb& value, LinearRgb partner) {
             const PairChoice choice = chooser.For(x, y, value, partner);
             if (mixing) value = PartlyReachable(value, choice);
-            return Nearer(value, choice);
+            return Nearer(value, choice, palette);
         },
         observer);
 }
@@ -119,7 +120,9 @@ float OrderedThreshold(int x, int y, DitherMode mode) {
 }
 
 void Ordered(ConversionWorkspace& ws, const ColorPlan& plan, DitherMode mode, ConversionObserver& observer) {
-    PairChooser chooser(plan, true);
+    const LinearPalette palette = ToLinearPalette(ws.Palette);
+    const PaletteColors colors = ws.Palette;  // held apart from the planes each pixel writes
+    PairChooser chooser(plan, palette, true);
     for (int y = 0; y < PictureHeight; ++y) {
         observer.Progress(y);
         for (int x = 0; x < PictureWidth; x += 2) {
@@ -128,7 +131,7 @@ void Ordered(ConversionWorkspace& ws, const ColorPlan& plan, DitherMode mode, Co
             const PairChoice choice = chooser.For(x, y, left, right);
             for (const auto& [px, value] : {std::pair{x, left}, std::pair{x + 1, right}}) {
                 const float place = choice.mix->Place(value);
-                ws.PutWorkPixel(px, y, PaletteRGB[place > OrderedThreshold(px, y, mode) ? choice.b : choice.a]);
+                ws.PutWorkPixel(px, y, colors[place > OrderedThreshold(px, y, mode) ? choice.b : choice.a]);
             }
         }
     }

@@ -76,7 +76,7 @@ void DiffuseError(ConversionWorkspace& ws, int x, int y, std::uint32_t quantised
 // colours stay in registers instead of being packed for a call and unpacked.
 [[gnu::flatten]] void ApplyDither(ConversionWorkspace& ws, DitherMode mode, bool serpentine,
                                   ConversionObserver& observer) {
-    const SelectedSlots slots = PrepareSlots(ws.SelectedColors);
+    const SelectedSlots slots = PrepareSlots(ws.SelectedColors, ws.Palette);
     switch (mode) {
         case DitherMode::None:
             RunPass(NoneStatus, observer, [&](int x, int y) {

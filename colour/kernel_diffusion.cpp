@@ -7,7 +7,7 @@
 namespace morvalen {
 
 void ApplyKernelDither(ConversionWorkspace& ws, DitherMode mode, bool serpentine, ConversionObserver& observer) {
-    const auto& palette = PaletteLinear();
+    const LinearPalette palette = ToLinearPalette(ws.Palette);
     const std::array<std::int32_t, 3> slots = ws.SelectedColors;
     const auto nearest = [&](int, int, LinearRgb value, LinearRgb) {
         int best = slots[0];

@@ -11,7 +11,6 @@
 #include "colour/diffusion_kernels.h"
 #include "colour/linear_light.h"
 #include "core/conversion_observer.h"
-#include "core/palette.h"
 #include "core/workspace.h"
 
 namespace morvalen {
@@ -65,7 +64,8 @@ constexpr LinearRgb Clamped(LinearRgb c) {
 template <typename Kernel, typename Choose>
 void DiffuseInLinearLight(ConversionWorkspace& ws, bool serpentine, Choose&& choose, ConversionObserver& observer) {
     DiffusionRows rows(ws);
-    const auto& palette = PaletteLinear();
+    const LinearPalette palette = ToLinearPalette(ws.Palette);
+    const PaletteColors colors = ws.Palette;  // held apart from the planes each pixel writes
     for (int y = 0; y < PictureHeight; ++y) {
         observer.Progress(y);
         const bool backwards = serpentine && y % 2 == 1;
@@ -74,7 +74,7 @@ void DiffuseInLinearLight(ConversionWorkspace& ws, bool serpentine, Choose&& cho
             const int x = backwards ? PictureWidth - 1 - step : step;
             LinearRgb value = Clamped(rows.At(0, x));
             const int index = choose(x, y, value, Clamped(rows.At(0, x ^ 1)));
-            ws.PutWorkPixel(x, y, PaletteRGB[index]);
+            ws.PutWorkPixel(x, y, colors[index]);
             rows.template Spread<Kernel>(x, direction, value - palette[index]);
         }
         rows.Advance(ws);

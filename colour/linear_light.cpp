@@ -13,13 +13,10 @@ const std::array<float, 256>& LinearChannelTable() {
     return table;
 }
 
-const LinearPalette& PaletteLinear() {
-    static const LinearPalette palette = [] {
-        LinearPalette p{};
-        for (int c = 0; c < PaletteSize; ++c) p[c] = ToLinear(PaletteRGB[c]);
-        return p;
-    }();
-    return palette;
+LinearPalette ToLinearPalette(const PaletteColors& palette) {
+    LinearPalette linear{};
+    for (int c = 0; c < PaletteSize; ++c) linear[c] = ToLinear(palette[c]);
+    return linear;
 }
 
 }  // namespace morvalen

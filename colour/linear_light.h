@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/palette.h"
+#include "core/display_palette.h"
 
 namespace morvalen {
 
@@ -66,8 +66,9 @@ inline LinearRgb ToLinear(std::uint32_t packed) {
     return {table[(packed >> 16) & 0xFF], table[(packed >> 8) & 0xFF], table[packed & 0xFF]};
 }
 
-// The 16 palette colours in linear light, by colour number.
+// The colours of a palette in linear light, by colour number: worked out once
+// per stage, never per pixel.
 using LinearPalette = std::array<LinearRgb, PaletteSize>;
-const LinearPalette& PaletteLinear();
+LinearPalette ToLinearPalette(const PaletteColors& palette);
 
 }  // namespace morvalen

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/display_palette.h"
+
 namespace morvalen {
 
 struct YCbCr {
@@ -32,7 +34,7 @@ struct SelectedSlots {
     std::array<YCbCr, 3> ycc;
 };
 
-SelectedSlots PrepareSlots(const std::array<std::int32_t, 3>& selectedColors);
+SelectedSlots PrepareSlots(const std::array<std::int32_t, 3>& selectedColors, const PaletteColors& palette);
 
 constexpr int YCbCrDistance(YCbCr a, YCbCr b) {
     const int dy = a.y - b.y;
@@ -41,7 +43,7 @@ constexpr int YCbCrDistance(YCbCr a, YCbCr b) {
     return dy * dy + dcb * dcb + dcr * dcr;
 }
 
-// The packed PaletteRGB value of the nearest slot; on equal distances the lower
+// The packed palette value of the nearest slot; on equal distances the lower
 // slot wins. Bits 24..31 of the input are ignored.
 constexpr std::uint32_t NearestSelectedColor(const SelectedSlots& slots, std::uint32_t color) {
     const YCbCr c = ToYCbCr(color);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/display_palette.h"
+
 namespace morvalen {
 
 // The first four keep their numbers; the rest diffuse with a classic kernel.
@@ -33,6 +35,8 @@ struct ConversionSettings {
     ColorMode colorMode = ColorMode::ThreeColors;
     // Per cell only: the sprite colour, or none to have the conversion choose it.
     std::optional<std::int32_t> spriteColor{};
+    // The RGB a screen shows for each colour number (core/display_palette.h).
+    PaletteColors palette = PaletteRGB;
     friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/display_palette.h"
 #include "core/picture_geometry.h"
 
 namespace morvalen {
@@ -41,6 +42,9 @@ struct ConversionWorkspace {
     std::array<std::uint8_t, PixelCount> SpritePairMap{};
     std::array<std::uint8_t, MemoryImageSize> MemoryImage{};
     std::array<std::int32_t, 3> SelectedColors{};  // palette indices of slots 1..3
+    // The RGB of each colour number under the display palette of the
+    // conversion: what every stage matches against and writes to WorkPlanes.
+    PaletteColors Palette = PaletteRGB;
     ColorRole SpriteColor;
     ColorRole InkColor;
     ColorRole PaperColor;

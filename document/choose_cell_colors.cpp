@@ -36,8 +36,9 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     }
     const auto window = std::make_unique<PackedPicture>();
     ReadWorkPixels(adjusted, *window);
+    const LinearPalette palette = ToLinearPalette(settings.palette);
     const auto inGamut = std::make_unique<PackedPicture>(*window);
-    MapToGamut(*inGamut, PaletteLinear());
+    MapToGamut(*inGamut, palette);
 
     // The sprite colours are ranked by the plans of cells chosen alone, on
     // the picture as the score sees it (slightly blurred) and on the sharp
@@ -50,18 +51,19 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     const LinearPicture blurred = BlurredAsSeen(sharp);
     std::vector<std::int32_t> sharpSprites = sprites;
     if (sprites.size() > 1) {
-        sprites = RankSpriteColors(blurred, sprites, RankingSpacing);
+        sprites = RankSpriteColors(blurred, sprites, RankingSpacing, palette);
         sprites.resize(SpriteCandidateCount);
-        sharpSprites = RankSpriteColors(sharp, sharpSprites, RankingSpacing);
+        sharpSprites = RankSpriteColors(sharp, sharpSprites, RankingSpacing, palette);
     }
     sharpSprites.resize(1);
-    std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites);
-    candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites).front()));
+    std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites, palette);
+    candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites, palette).front()));
 
     const auto source = std::make_unique<BlurredLab>();
     ToBlurredLab(*window, *source);
 
     const auto ws = NewWorkspace();
+    ws->Palette = settings.palette;
     auto result = std::make_unique<PackedPicture>();
     SilentObserver silent;
     CellColorChoice choice;

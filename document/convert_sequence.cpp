@@ -32,6 +32,7 @@ std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& sou
                               const ConversionSettings& settings, ConversionObserver& observer) {
     std::optional<double> score;
     ws.SelectedColors = settings.colors;
+    ws.Palette = settings.palette;
     CaptureSource(source, ws);
     ApplyAdjustments(ws, settings);
     if (settings.colorMode == ColorMode::PerCell) {

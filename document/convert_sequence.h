@@ -20,7 +20,7 @@ void ShowResult(const ConversionWorkspace& ws, PreviewSurface& result, Conversio
 // What the roles of ink and paper are called in per-cell mode.
 inline constexpr std::string_view PerCellRole = "per cell";
 
-// Fills SelectedColors from the settings, runs every stage on the workspace in
+// Fills SelectedColors and Palette from the settings, runs every stage on the workspace in
 // place and sets Converted. Three colours allocate nothing; per cell, the
 // choice of colours works in buffers of its own, and scores the result on the
 // way: that score is returned (colour/score.h), none for three colours.

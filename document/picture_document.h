@@ -128,6 +128,8 @@ public:
     // Captures the source preview and converts it with the current settings.
     void Convert(ConversionObserver& observer);
     bool Converted() const { return buffers_->workspace.Converted != 0; }
+    // The settings the last conversion was made with (its palette included).
+    const ConversionSettings& ConvertedSettings() const { return convertedSettings_; }
     // How far the last conversion is from the adjusted window (mean CIELAB
     // distance of both slightly blurred; lower is better). Worked out when
     // first asked for, as it costs about as much as the conversion itself.

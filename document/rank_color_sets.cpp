@@ -78,9 +78,9 @@ Vec3 PackedToLab(std::uint32_t c) {
                              ChannelToLinear(static_cast<int>(c & 0xFF))));
 }
 
-std::array<Vec3, PaletteSize> PaletteLab() {
+std::array<Vec3, PaletteSize> PaletteLab(const PaletteColors& paletteColors) {
     std::array<Vec3, PaletteSize> lab{};
-    for (int i = 0; i < PaletteSize; ++i) lab[i] = PackedToLab(PaletteRGB[i]);
+    for (int i = 0; i < PaletteSize; ++i) lab[i] = PackedToLab(paletteColors[i]);
     return lab;
 }
 
@@ -192,9 +192,9 @@ std::vector<ColorSet> AllColorSets() {
     return sets;
 }
 
-std::vector<ColorSet> RankColorSets(const PackedPicture& adjusted) {
+std::vector<ColorSet> RankColorSets(const PackedPicture& adjusted, const PaletteColors& paletteColors) {
     const std::vector<Vec3> blocks = BlockColors(adjusted);
-    const std::array<Vec3, PaletteSize> palette = PaletteLab();
+    const std::array<Vec3, PaletteSize> palette = PaletteLab(paletteColors);
 
     // Every table is one row of BlockCount floats, so that a set's loop over
     // the blocks runs in vector registers; single precision is plenty for an
@@ -230,7 +230,7 @@ std::vector<ColorSet> RankColorSets(const PackedPicture& adjusted) {
     return SortedByEstimate(sets, estimate);
 }
 
-std::vector<ColorSet> RankFewColorSets(const PackedPicture& adjusted) {
+std::vector<ColorSet> RankFewColorSets(const PackedPicture& adjusted, const PaletteColors& paletteColors) {
     // The distinct colours and how many pixels have each; a run of one colour
     // is counted without a search.
     std::vector<std::uint32_t> colors;
@@ -250,7 +250,7 @@ std::vector<ColorSet> RankFewColorSets(const PackedPicture& adjusted) {
         ++counts[last];
     }
 
-    const std::array<Vec3, PaletteSize> palette = PaletteLab();
+    const std::array<Vec3, PaletteSize> palette = PaletteLab(paletteColors);
     std::vector<std::array<double, PaletteSize>> toColor(colors.size());
     for (std::size_t k = 0; k < colors.size(); ++k)
         for (int i = 0; i < PaletteSize; ++i) toColor[k][i] = counts[k] * Length(PackedToLab(colors[k]) - palette[i]);

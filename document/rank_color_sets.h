@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "colour/packed_picture.h"
+#include "core/display_palette.h"
 
 namespace morvalen {
 
@@ -19,9 +20,10 @@ inline constexpr int ColorSetCount = 560;
 // All sets, ascending within each set, in order of their colour numbers.
 std::vector<ColorSet> AllColorSets();
 
-// All sets ordered by their estimate for the adjusted window, lowest (best)
-// first; equal estimates keep the order of AllColorSets. Made for photos.
-std::vector<ColorSet> RankColorSets(const PackedPicture& adjusted);
+// All sets ordered by their estimate for the adjusted window under the
+// palette's colours, lowest (best) first; equal estimates keep the order of
+// AllColorSets. Made for photos.
+std::vector<ColorSet> RankColorSets(const PackedPicture& adjusted, const PaletteColors& paletteColors);
 
 // A window drawn in at most this many distinct colours (pixel art, a picture
 // already in C64 colours) is also ranked by RankFewColorSets.
@@ -32,6 +34,6 @@ inline constexpr int FewColors = 64;
 // first, equal ones in the order of AllColorSets; for any other window, none.
 // A picture drawn in three C64 colours ranks them first, where the blocks of
 // RankColorSets see only their mixtures.
-std::vector<ColorSet> RankFewColorSets(const PackedPicture& adjusted);
+std::vector<ColorSet> RankFewColorSets(const PackedPicture& adjusted, const PaletteColors& paletteColors);
 
 }  // namespace morvalen

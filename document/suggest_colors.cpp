@@ -47,6 +47,7 @@ void ScoreCandidates(const ConversionWorkspace& adjusted, const BlurredLab& sour
     for (int k; (k = next++) < static_cast<int>(candidates.size());) {
         ws->WorkPlanes = adjusted.WorkPlanes;
         ws->SelectedColors = candidates[k].colors;
+        ws->Palette = settings.palette;
         ApplyDither(*ws, settings.dither, settings.serpentine, observer);
         EncodeImage(*ws, settings.swapInkPaper, observer);
         ReadWorkPixels(*ws, *result);
@@ -72,8 +73,8 @@ ColorSuggestion SuggestColors(const ConversionWorkspace& captured, const Convers
             if (std::none_of(candidates.begin(), candidates.end(), same)) candidates.push_back({ranked[k]});
         }
     };
-    add(RankFewColorSets(*window), FewColorCandidateCount);
-    add(RankColorSets(*window), CandidateCount);
+    add(RankFewColorSets(*window, settings.palette), FewColorCandidateCount);
+    add(RankColorSets(*window, settings.palette), CandidateCount);
 
     std::atomic<int> next{0};
     std::exception_ptr failure;

@@ -9,7 +9,7 @@ namespace morvalen {
 
 void AssignRoles(ConversionWorkspace& ws, bool swapInkPaper, ConversionObserver& observer) {
     std::array<std::uint32_t, 3> slotColor{};
-    for (int k = 0; k < 3; ++k) slotColor[k] = PaletteRGB[ws.SelectedColors[k]];
+    for (int k = 0; k < 3; ++k) slotColor[k] = ws.Palette[ws.SelectedColors[k]];
 
     // A pixel equal to two slots (two slots holding one colour) counts for both.
     std::array<std::uint32_t, 3> count{};
@@ -35,7 +35,7 @@ void AssignRoles(ConversionWorkspace& ws, bool swapInkPaper, ConversionObserver&
 
     const auto role = [&](int slot) {
         const std::int32_t index = ws.SelectedColors[slot];
-        return ColorRole{PaletteRGB[index], index};
+        return ColorRole{ws.Palette[index], index};
     };
     ws.SpriteColor = role(sprite);
     ws.InkColor = role(ink);

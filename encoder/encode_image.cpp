@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "core/palette.h"
 #include "encoder/assign_roles.h"
 #include "encoder/encode_pixel_pair.h"
 #include "encoder/memory_image.h"
@@ -28,12 +27,12 @@ public:
     const RoleColors& Roles() const { return roles_; }
 
     // Makes the table that of this cell's colours.
-    void For(const ColorPlan& plan, int x, int y) {
+    void For(const ColorPlan& plan, const PaletteColors& palette, int x, int y) {
         const CellColors& cell = plan.CellAt(x, y);
         if (valid_ && cell == cell_) return;
         cell_ = cell;
         valid_ = true;
-        roles_ = RoleColorsAt(plan, x, y);
+        roles_ = RoleColorsAt(plan, palette, x, y);
         colors_ = {roles_.ink, roles_.paper, roles_.sprite};
         for (int a = 0; a < RoleCount; ++a)
             for (int b = 0; b < RoleCount; ++b) known_[a][b] = ChoosePairEncoding(roles_, colors_[a], colors_[b]);
@@ -61,7 +60,7 @@ void EncodeAllPairs(const ColorPlan& plan, ConversionWorkspace& ws, ConversionOb
     for (int y = 0; y < PictureHeight; ++y) {
         observer.Progress(y);
         if (y % CellSize == 0)
-            for (int cell = 0; cell < CellsAcross; ++cell) cellsOfRow[cell].For(plan, cell * CellSize, y);
+            for (int cell = 0; cell < CellsAcross; ++cell) cellsOfRow[cell].For(plan, ws.Palette, cell * CellSize, y);
         for (int x = 0; x < PictureWidth; x += 2) {
             const KnownPairs& known = cellsOfRow[x / CellSize];
             const int left = known.RoleOf(ws.GetWorkPixel(x, y));
@@ -108,7 +107,7 @@ void EncodeImage(const ColorPlan& plan, ConversionWorkspace& ws, ConversionObser
     observer.Status(EncodingStatus);
     ws.SpritePairMap.fill(0);
     ws.MemoryImage.fill(0);
-    const auto role = [](std::int32_t index) { return ColorRole{PaletteRGB[index], index}; };
+    const auto role = [&](std::int32_t index) { return ColorRole{ws.Palette[index], index}; };
     ws.SpriteColor = role(plan.sprite);
     ws.InkColor = role(plan.cells[0].ink);
     ws.PaperColor = role(plan.cells[0].paper);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/color_plan.h"
-#include "core/palette.h"
+#include "core/display_palette.h"
 #include "core/workspace.h"
 
 namespace morvalen {
@@ -36,10 +36,10 @@ struct RoleColors {
     std::uint32_t sprite;
 };
 
-// The roles of the cell holding pixel (x, y).
-inline RoleColors RoleColorsAt(const ColorPlan& plan, int x, int y) {
+// The roles of the cell holding pixel (x, y), in the palette's colours.
+inline RoleColors RoleColorsAt(const ColorPlan& plan, const PaletteColors& palette, int x, int y) {
     const CellColors& cell = plan.CellAt(x, y);
-    return {PaletteRGB[cell.ink], PaletteRGB[cell.paper], PaletteRGB[plan.sprite]};
+    return {palette[cell.ink], palette[cell.paper], palette[plan.sprite]};
 }
 
 // The colour a pixel of a pair takes.

@@ -38,17 +38,28 @@
 #include "ui/scale_steps.h"
 #include "ui/screen_fit.h"
 #include "ui/settings_command.h"
+#include "ui/slider_edit.h"
 #include "ui/user_dialogs.h"
+#include "ui/using_help.h"
 #include "ui/window_font.h"
 #include "ui/window_layout.h"
+#include "ui/work_progress_bar.h"
 
 namespace morvalen {
 namespace {
 
 // Control geometry: x, y of the top-left corner inside the parent, width, height.
 // The previews with their frames and bars sit where WindowLayout puts them for
-// the zoom; the controls below them at these places, moved as a block.
+// the zoom; the controls below them at these places, moved as a block. All of
+// them lie inside the client area, which keeps this room from the window's
+// edges, the menu bar and the status bar.
+constexpr QMargins WindowMargins(8, 4, 8, 8);
 constexpr int StatusBarHeight = 19;
+// The progress bar in the status bar, drawn while work runs.
+constexpr int ProgressBarWidth = 160;
+// Room between the mark of the adjusted picture and the result preview's
+// bottom-right corner, where a picture's subject is least often.
+constexpr int BeforeMarkRoom = 4;
 
 constexpr QRect Image3Place(2, 0, BannerWidth, BannerHeight);
 
@@ -78,13 +89,17 @@ constexpr QRect RadioButton6Place(8, 64, 73, 17);
 constexpr QRect BitBtn2Place(168, 464, 113, 25);
 // In the free space beside "Swap Ink/Paper" and below "Defaults".
 constexpr QRect SuggestPlace(112, 70, 46, 21);
-constexpr QRect KernelPlace(168, 496, 113, 22);
+// Below the dithering buttons and Defaults, as wide as its longest name.
+constexpr QPoint KernelPlace(168, 500);
 
 
 constexpr QRect GroupBox4Place(288, 328, 417, 97);
 constexpr QRect GroupBox5Place(288, 424, 417, 73);
-constexpr int SliderLeft = 8;
-constexpr int SliderWidth = 361;
+// Each slider's name to its left, then the slider up to its edit box.
+constexpr int SliderCaptionLeft = 8;
+constexpr int SliderCaptionWidth = 58;
+constexpr int SliderLeft = 68;
+constexpr int SliderWidth = 298;
 constexpr int SliderHeight = 20;
 constexpr int EditLeft = 368;
 constexpr int EditWidth = 41;
@@ -98,18 +113,20 @@ constexpr int ScaleLabelMargin = 8;
 // Room beside the longest kernel name in the open kernel list.
 constexpr int KernelListMargin = 24;
 
-// Each slider: its range and the group box row it sits in.
+// Each slider: its range, the group box row it sits in, its name and what it does.
 struct SliderSpec {
     int minimum;
     int maximum;
     int row;
+    const char* caption;
+    const char* tip;
 };
 constexpr std::array<SliderSpec, SliderCount> Sliders = {{
-    {-255, 255, 0},  // red offset
-    {-255, 255, 1},  // green offset
-    {-255, 255, 2},  // blue offset
-    {-255, 255, 0},  // brightness
-    {-100, 100, 1},  // contrast
+    {-255, 255, 0, "Red", "Added to the red of every pixel before the conversion"},
+    {-255, 255, 1, "Green", "Added to the green of every pixel before the conversion"},
+    {-255, 255, 2, "Blue", "Added to the blue of every pixel before the conversion"},
+    {-255, 255, 0, "Brightness", "Added to all three colors of every pixel before the conversion"},
+    {-100, 100, 1, "Contrast", "Spreads the colors apart (above 0) or draws them together (below 0) around the middle"},
 }};
 
 // Backgrounds of the three RGB edit boxes; the text is white to stay readable.
@@ -169,11 +186,13 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     CreateControls();
     CreateMenu();
     ConnectHandlers();
-    Scale.zoom = Prefs->Zoom(ZoomCount);
+    ChosenZoom = Prefs->Zoom(ZoomCount);
+    Scale.zoom = ChosenZoom;
     ZoomActions[static_cast<std::size_t>(Scale.zoom - 1)]->setChecked(true);
     ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
     RunsOnAnyC64->setChecked(Prefs->RunsOnAnyC64());
     ApplyPreviewScale();
+    UseRememberedPalette();
     FormCreate();
     Shown = CurrentState();
     if (const QString folder = Prefs->LastFolder(); !folder.isEmpty()) Dialogs->StartIn(folder);
@@ -184,8 +203,11 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
 TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
+    auto* frame = new QWidget(this);
+    setCentralWidget(frame);
+    auto* client = Named(new QWidget(frame), QStringLiteral("ClientArea"));
+    client->move(WindowMargins.left(), WindowMargins.top());
+    ClientArea = client;
 
     Image3 = Named(new QLabel(client), QStringLiteral("Image3"), Image3Place);
     Image3->setPixmap(PaintBanner());
@@ -199,17 +221,22 @@ void TForm1::CreateControls() {
     BitBtn1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     BitBtn1->setToolTip(tr("Convert the window with these settings (Ctrl+Return)"));
     CreateStatusBar();
+    WhatEachControlDoes();
     Display = std::make_unique<ProgressDisplay>(ProgressBar1, StatusPanel);
     Scheduler = new ConversionScheduler([this] { return ConvertAndShow(); }, this);
 }
 
-// The two previews in their sunken panels, the pan bars and the progress bar;
-// ApplyPreviewScale places them.
+// The two previews in their sunken panels and the pan bars; ApplyPreviewScale
+// places them.
 void TForm1::CreatePreviews(QWidget* client) {
     Panel1 = SunkenFrame(client, "Panel1");
     Image1 = Named(new PreviewView(Document_->SourcePreview(), Panel1), QStringLiteral("Image1"));
     Panel2 = SunkenFrame(client, "Panel2");
     Image2 = Named(new PreviewView(Document_->ResultPreview(), Panel2), QStringLiteral("Image2"));
+    BeforeMark = Named(new QLabel(tr("Before conversion"), Image2), QStringLiteral("BeforeMark"));
+    BeforeMark->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 160); color: white; padding: 2px 4px; }"));
+    BeforeMark->adjustSize();
+    BeforeMark->hide();
 
     // Pan bars: the position is the picture pixel at the window's left (top)
     // edge, one pixel per arrow; a page is the window, so the thumb's length
@@ -223,11 +250,6 @@ void TForm1::CreatePreviews(QWidget* client) {
     }
     ScrollBar1->setPageStep(PictureWidth);
     ScrollBar2->setPageStep(PictureHeight);
-
-    ProgressBar1 = Named(new QProgressBar(client), QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, ProgressRange);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
 }
 
 // The sixteen palette swatches.
@@ -251,7 +273,7 @@ void TForm1::CreateColorSlots(QWidget* client) {
     CheckBox1 = Named(new QCheckBox(tr("Swap Ink/Paper"), GroupBox2), QStringLiteral("CheckBox1"), CheckBox1Place);
     SuggestButton = Named(new QPushButton(tr("Suggest"), GroupBox2), QStringLiteral("SuggestButton"), SuggestPlace);
     SuggestButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    SuggestButton->setToolTip(tr("Put the three colours that convert this window best into the slots, and convert (Ctrl+G)"));
+    SuggestButton->setToolTip(tr("Put the three colors that convert this window best into the slots, and convert (Ctrl+G)"));
     SuggestButton->setEnabled(false);
     Label3 = RoleLabel(GroupBox2, 3, tr("Color used as Ink"), RoleCaptionLeft, InkRow);
     Label4 = RoleLabel(GroupBox2, 4, tr(NoRole), RoleNameLeft, InkRow);
@@ -260,9 +282,9 @@ void TForm1::CreateColorSlots(QWidget* client) {
     Label1 = RoleLabel(GroupBox2, 1, tr("Color used as Sprite"), RoleCaptionLeft, SpriteRow);
     Label2 = RoleLabel(GroupBox2, 2, tr(NoRole), RoleNameLeft, SpriteRow);
     ColorModeChoice = Named(new QComboBox(GroupBox2), QStringLiteral("ColorModeChoice"), ColorModePlace);
-    ColorModeChoice->addItems({tr("Three colours"), tr("Per cell")});
-    ColorModeChoice->setToolTip(tr("Three colours for the whole picture, or an ink and a paper colour chosen for "
-                                   "every 8 × 8 cell over one sprite colour"));
+    ColorModeChoice->addItems({tr("Three colors"), tr("Per cell")});
+    ColorModeChoice->setToolTip(tr("Three colors for the whole picture, or an ink and a paper color chosen for "
+                                   "every 8 × 8 cell over one sprite color"));
 }
 
 // The dithering choice and the Defaults button below it.
@@ -277,11 +299,14 @@ void TForm1::CreateDithering(QWidget* client) {
     BitBtn2 = Named(new QPushButton(tr("Defaults"), client), QStringLiteral("BitBtn2"), BitBtn2Place);
 
     // Other kernels: choosing one sets the four buttons aside until "Kernel: none" is chosen again.
-    DitherKernel = Named(new QComboBox(client), QStringLiteral("DitherKernel"), KernelPlace);
+    DitherKernel = Named(new QComboBox(client), QStringLiteral("DitherKernel"));
     DitherKernel->addItem(tr("Kernel: none"));
     for (const KernelChoice& choice : KernelChoices) DitherKernel->addItem(tr(choice.name));
     DitherKernel->setToolTip(tr("Error diffusion with a classic kernel instead of the buttons above"));
-    // The list opens wide enough for its longest name; the box keeps its place.
+    // As wide as its longest name, so that the name chosen shows whole.
+    DitherKernel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    DitherKernel->move(KernelPlace);
+    DitherKernel->resize(DitherKernel->sizeHint());
     DitherKernel->view()->setMinimumWidth(DitherKernel->view()->sizeHintForColumn(0) + KernelListMargin);
 }
 
@@ -300,8 +325,12 @@ void TForm1::CreateSliders(QWidget* client) {
         TrackBars[i]->setPageStep(1);
         TrackBars[i]->setTickPosition(QSlider::NoTicks);
         TrackBars[i]->setValue(0);
+        auto* caption = Named(new QLabel(tr(Sliders[i].caption), group), Numbered("SliderCaption", i + 1),
+                              QRect(SliderCaptionLeft, top, SliderCaptionWidth, SliderHeight));
+        caption->setBuddy(TrackBars[i]);
         Edits[i] = Named(new QLineEdit(QStringLiteral("0"), group), Numbered("Edit", i + 1),
                          QRect(EditLeft, top, EditWidth, EditHeight));
+        Edits[i]->setValidator(new SliderEditValidator(*TrackBars[i], Edits[i]));
     }
     for (std::size_t i = 0; i < RgbEditBackgrounds.size(); ++i) {
         QPalette colours = Edits[i]->palette();
@@ -333,7 +362,29 @@ void TForm1::CreateStatusBar() {
     ScaleLabel->setObjectName(QStringLiteral("ScaleLabel"));
     ScaleLabel->setContentsMargins(0, 0, ScaleLabelMargin, 0);
     StatusBar1->addPermanentWidget(ScaleLabel);
+    ProgressBar1 = Named(new WorkProgressBar(StatusBar1), QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, ProgressRange);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFixedWidth(ProgressBarWidth);
+    StatusBar1->addPermanentWidget(ProgressBar1);
     setStatusBar(StatusBar1);
+}
+
+// Tooltips of the classic controls, which say what each one does.
+void TForm1::WhatEachControlDoes() {
+    for (int i = 0; i < SliderCount; ++i) {
+        const QString tip = tr(Sliders[i].tip) + tr(" (%1 to %2)").arg(Sliders[i].minimum).arg(Sliders[i].maximum);
+        TrackBars[i]->setToolTip(tip);
+        Edits[i]->setToolTip(tip);
+    }
+    CheckBox1->setToolTip(tr("Exchange which of the two colors other than the sprite color is ink and which is paper"));
+    BitBtn2->setToolTip(tr("Put the sliders, the dithering and the three colors back as they were at the start"));
+    RadioButton7->setToolTip(tr("Every pixel becomes the nearest of the three colors"));
+    RadioButton4->setToolTip(tr("Mixes the colors in a regular 4 × 4 pattern"));
+    RadioButton5->setToolTip(tr("Mixes the colors in a finer regular 8 × 8 pattern"));
+    RadioButton6->setToolTip(tr("Error diffusion: each pixel's error is passed on to its neighbors"));
+    ShowColorMode(ReadSettings());
 }
 
 void TForm1::CreateMenu() {
@@ -349,15 +400,20 @@ void TForm1::CreateMenu() {
         {"OpenImage1", "&Open Image", QKeySequence::Open, &TForm1::OpenImage1Click},
         {"SaveRaw1", "Save &Raw", QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SaveRaw1Click},
         {"SaveC64Prg1", "Save C64 &Prg", QKeySequence::Save, &TForm1::SaveC64Prg1Click},
-        {"ExportPreview", "&Export Preview", QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportPreviewClick},
+        {"ExportPreview", "&Export Preview...", QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportPreviewClick},
         {"SaveDiskImage", "Save &Disk Image...", QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::SaveDiskImageClick},
     }};
     for (const Item& item : items) {
         QAction* action = file->addAction(tr(item.text), this, item.handler);
         action->setObjectName(QString::fromLatin1(item.name));
         action->setShortcut(item.shortcut);
-        if (item.handler == &TForm1::OpenImage1Click) CreateRecentMenu(file);
+        if (item.handler == &TForm1::OpenImage1Click)
+            CreateRecentMenu(file);
+        else
+            SaveActions.push_back(action);
     }
+    // Until the first conversion there is nothing to save.
+    for (QAction* save : SaveActions) save->setEnabled(false);
     RunsOnAnyC64 = file->addAction(tr("Runs on Any C64 (PAL and NTSC)"));
     RunsOnAnyC64->setObjectName(QStringLiteral("RunsOnAnyC64"));
     RunsOnAnyC64->setCheckable(true);
@@ -373,7 +429,18 @@ void TForm1::CreateMenu() {
     CreatePictureMenu();
     CreateViewMenu();
 
-    QAction* about = menuBar()->addAction(tr("&About"), this, &TForm1::About1Click);
+    CreateHelpMenu();
+}
+
+// Help: how to use the program, from the README, and the About window.
+void TForm1::CreateHelpMenu() {
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    QAction* use = help->addAction(tr("&Using %1").arg(QString::fromUtf8(ProductName)), this, &TForm1::UsingClick);
+    use->setObjectName(QStringLiteral("UsingHelp"));
+    use->setShortcut(QKeySequence::HelpContents);
+    help->addSeparator();
+    QAction* about = help->addAction(tr("&About %1").arg(QString::fromUtf8(ProductName)), this, &TForm1::About1Click);
     about->setObjectName(QStringLiteral("About1"));
 }
 
@@ -385,21 +452,35 @@ void TForm1::CreatePictureMenu() {
     struct Item {
         const char* name;
         const char* text;
-        QKeySequence shortcut;
+        QList<QKeySequence> shortcuts;
         void (TForm1::*handler)();
     };
+    // Scale Up and Down change the picture's scale; the View menu's zooms the
+    // size of the previews. Both take the desktop's standard zoom keys, and
+    // Ctrl+= as well, where + needs Shift.
+    const QList<QKeySequence> scaleUpKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn)
+                                            << QKeySequence(Qt::CTRL | Qt::Key_Equal);
     const std::array<Item, 6> items = {{
-        {"FitPicture", "&Fit", QKeySequence(Qt::CTRL | Qt::Key_F), &TForm1::FitClick},
-        {"FillPicture", "F&ill", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TForm1::FillClick},
-        {"ActualSize", "&Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), &TForm1::ActualSizeClick},
-        {"ZoomIn", "Zoom &In", QKeySequence::ZoomIn, &TForm1::ZoomInClick},
-        {"ZoomOut", "Zoom &Out", QKeySequence::ZoomOut, &TForm1::ZoomOutClick},
-        {"SetScale", "&Scale...", QKeySequence(), &TForm1::SetScaleClick},
+        {"FitPicture", "&Fit", {QKeySequence(Qt::CTRL | Qt::Key_F)}, &TForm1::FitClick},
+        {"FillPicture", "F&ill", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, &TForm1::FillClick},
+        {"ActualSize", "&Actual Size", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TForm1::ActualSizeClick},
+        {"ZoomIn", "Scale &Up", scaleUpKeys, &TForm1::ZoomInClick},
+        {"ZoomOut", "Scale &Down", QKeySequence::keyBindings(QKeySequence::ZoomOut), &TForm1::ZoomOutClick},
+        {"SetScale", "&Scale...", {}, &TForm1::SetScaleClick},
     }};
-    for (const Item& item : items) {
-        QAction* action = picture->addAction(tr(item.text), this, item.handler);
-        action->setObjectName(QString::fromLatin1(item.name));
-        action->setShortcut(item.shortcut);
+    // The first three are the framings, checked only while the picture is
+    // framed so; another scale checks none.
+    auto* framings = new QActionGroup(this);
+    framings->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QAction* action = picture->addAction(tr(items[i].text), this, items[i].handler);
+        action->setObjectName(QString::fromLatin1(items[i].name));
+        action->setShortcuts(items[i].shortcuts);
+        if (i < FramingActions.size()) {
+            action->setCheckable(true);
+            framings->addAction(action);
+            FramingActions[i] = action;
+        }
     }
     picture->addSeparator();
     const struct {
@@ -408,16 +489,17 @@ void TForm1::CreatePictureMenu() {
         QKeySequence shortcut;
         PictureTurn turn;
     } turns[] = {
-        {"RotateLeft", "Rotate &Left", QKeySequence(Qt::CTRL | Qt::Key_L), PictureTurn::Left},
+        {"RotateLeft", "Rotate &Left", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), PictureTurn::Left},
         {"RotateRight", "Rotate &Right", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), PictureTurn::Right},
-        {"FlipPicture", "Fli&p", QKeySequence(), PictureTurn::Flip},
+        {"FlipPicture", "Fli&p Left to Right", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), PictureTurn::Flip},
     };
     for (const auto& item : turns) {
         QAction* action = picture->addAction(tr(item.text), this, [this, turn = item.turn] { TurnClick(turn); });
         action->setObjectName(QString::fromLatin1(item.name));
         action->setShortcut(item.shortcut);
     }
-    picture->actions().constLast()->setToolTip(tr("Mirror the picture left to right"));
+    picture->setToolTipsVisible(true);
+    picture->actions().constLast()->setToolTip(tr("Mirror the picture: its left side goes to the right"));
     picture->addSeparator();
     PalAspectAction = picture->addAction(tr("PAL Pixel Aspect"));
     PalAspectAction->setObjectName(QStringLiteral("PalPixelAspect"));
@@ -441,6 +523,7 @@ void TForm1::CreateViewMenu() {
     BeforeAfter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     BeforeAfter->setToolTip(tr("Show the adjusted picture in place of the result (or hold Space over the result)"));
     connect(BeforeAfter, &QAction::toggled, this, &TForm1::UpdateResultMark);
+    CreatePaletteMenu(view);
     view->addSeparator();
 
     constexpr std::array<QKeyCombination, ZoomCount> zoomKeys = {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2,
@@ -485,6 +568,9 @@ void TForm1::ConnectHandlers() {
     for (int i = 0; i < SliderCount; ++i) {
         connect(TrackBars[i], &QSlider::valueChanged, this, trackBarChanges[i]);
         connect(Edits[i], &QLineEdit::textChanged, this, editChanges[i]);
+        // A number typed as "+5" or "$1F" reads as the slider shows it once done.
+        connect(Edits[i], &QLineEdit::editingFinished, this,
+                [this, i] { Edits[i]->setText(QString::number(TrackBars[i]->value())); });
     }
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
@@ -535,6 +621,8 @@ void TForm1::ConnectPanning() {
 void TForm1::ApplyPreviewScale() {
     Image1->SetScale(Scale);
     Image2->SetScale(Scale);
+    BeforeMark->move(Image2->width() - BeforeMark->width() - BeforeMarkRoom,
+                     Image2->height() - BeforeMark->height() - BeforeMarkRoom);
     const WindowLayout layout = LayoutFor(PreviewDisplaySize(Scale));
     Panel1->setGeometry(layout.panel1);
     Panel2->setGeometry(layout.panel2);
@@ -542,19 +630,20 @@ void TForm1::ApplyPreviewScale() {
     Image2->move(layout.preview.topLeft());
     ScrollBar1->setGeometry(layout.scrollBar1);
     ScrollBar2->setGeometry(layout.scrollBar2);
-    ProgressBar1->setGeometry(layout.progressBar1);
     Image3->move(Image3Place.topLeft() + layout.bannerShift);
     const std::array<std::pair<QWidget*, QRect>, 8> lower = {{{GroupBox1, GroupBox1Place},
                                                               {GroupBox2, GroupBox2Place},
                                                               {GroupBox3, GroupBox3Place},
                                                               {BitBtn2, BitBtn2Place},
-                                                              {DitherKernel, KernelPlace},
+                                                              {DitherKernel, QRect(KernelPlace, QSize())},
                                                               {GroupBox4, GroupBox4Place},
                                                               {GroupBox5, GroupBox5Place},
                                                               {BitBtn1, BitBtn1Place}}};
     for (const auto& [control, place] : lower) control->move(place.topLeft() + layout.lowerShift);
-    centralWidget()->setFixedSize(layout.client);
-    setFixedSize(layout.client.width(), menuBar()->sizeHint().height() + layout.client.height() + StatusBarHeight);
+    ClientArea->setFixedSize(layout.client);
+    const QSize framed = layout.client.grownBy(WindowMargins);
+    centralWidget()->setFixedSize(framed);
+    setFixedSize(framed.width(), menuBar()->sizeHint().height() + framed.height() + StatusBarHeight);
     FitToScreen();
 }
 
@@ -568,24 +657,44 @@ QRect TForm1::ScreenArea() const {
     return screen() != nullptr ? screen()->availableGeometry() : QRect();
 }
 
-// Zoom 1x is always offered: the window cannot be smaller.
+// The window's outer size at a zoom: the client with the menu and status
+// bars, in the frame the window manager puts around it.
+QSize TForm1::FramedSize(int zoom) const {
+    const QSize client = LayoutFor(PreviewDisplaySize({zoom, Scale.widthFactor})).client.grownBy(WindowMargins);
+    return QSize(client.width(), client.height() + menuBar()->sizeHint().height() + StatusBarHeight) + Decoration();
+}
+
+// Known only once the window is shown and framed; until then as large as the
+// common desktops' frames, so that a zoom that fits now still fits framed.
+QSize TForm1::Decoration() const {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return isVisible() && !frame.isNull() ? frame : UnframedWindowDecoration;
+}
+
+// Zoom 1x is always offered: the window cannot be smaller. The zoom shown is
+// the one chosen or, when that does not fit (another screen, the frame, the
+// PAL aspect), the largest that does; the chosen one comes back once it fits
+// again, and stays the one remembered.
 void TForm1::FitToScreen() {
     const QRect area = ScreenArea();
     if (area.isEmpty()) return;
-    const QSize decoration = frameGeometry().size() - geometry().size();
-    const int bars = menuBar()->sizeHint().height() + StatusBarHeight;
+    FittedDecoration = Decoration();
+    const auto framed = [this](int zoom) { return FramedSize(zoom); };
+    if (const int zoom = FittingZoom(ChosenZoom, framed, area); zoom != Scale.zoom) {
+        ShowZoom(zoom);  // lays the window out again, and comes back here
+        return;
+    }
     for (int i = 0; i < ZoomCount; ++i) {
         const int zoom = i + 1;
-        const QSize client = LayoutFor(PreviewDisplaySize({zoom, Scale.widthFactor})).client;
-        const QSize framed = QSize(client.width(), client.height() + bars) + decoration;
-        const bool fits = zoom == 1 || FitsArea(framed, area);
+        const QSize size = framed(zoom);
+        const bool fits = zoom == 1 || FitsArea(size, area);
         QAction* action = ZoomActions[static_cast<std::size_t>(i)];
-        action->setEnabled(fits || action->isChecked());
+        action->setEnabled(fits);
         action->setToolTip(fits ? action->text()
                                 : tr("Zoom %1× needs %2 × %3 pixels; the screen has %4 × %5")
                                       .arg(zoom)
-                                      .arg(framed.width())
-                                      .arg(framed.height())
+                                      .arg(size.width())
+                                      .arg(size.height())
                                       .arg(area.width())
                                       .arg(area.height()));
     }
@@ -602,11 +711,25 @@ void TForm1::showEvent(QShowEvent* event) {
     FitToScreen();
 }
 
+// The window manager frames the window after it is shown, and may change the
+// frame later: the zoom is fitted again with the real frame.
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (Decoration() != FittedDecoration) FitToScreen();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible() && Decoration() != FittedDecoration) FitToScreen();
+}
+
 // The document starts as after start-up: no picture, black previews, not converted.
 void TForm1::FormCreate() {
-    for (int k = 0; k < PaletteSize; ++k) PaletteSwatches[k]->SetPaletteColor(k);
+    ShowPalette();
     SetDefaults();
 }
+
+void TForm1::UsingClick() { ShowUseSection(this); }
 
 void TForm1::About1Click() {
     if (Form2 != nullptr) Form2->exec();

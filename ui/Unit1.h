@@ -17,11 +17,13 @@
 //   GroupBox5, TrackBar4..5, Edit4..5        brightness, contrast
 //   BitBtn1                Convert           BitBtn2                 Defaults
 //   StatusBar1             status bar        Form2                   About window
-// Controls added since have names that say what they are (SuggestButton,
-// DitherKernel, ScaleLabel, ScoreLabel, ResultMark, the menus and their
-// actions: ViewMenu, ConvertAsYouChange, Zoom1x .. Zoom3x, ExportPreview,
-// EditMenu, Undo, Redo, RecentMenu, BeforeAfter, SaveDiskImage,
-// ShowOnEmulator, EmulatorSettings, RunsOnAnyC64).
+// Controls added since have names that say what they are (ClientArea,
+// SliderCaption1..5, SuggestButton, DitherKernel, ScaleLabel, ScoreLabel,
+// ResultMark, the menus and their actions: ViewMenu, ConvertAsYouChange,
+// Zoom1x .. Zoom3x, ExportPreview, EditMenu, Undo, Redo, RecentMenu,
+// BeforeAfter, SaveDiskImage, ShowOnEmulator, EmulatorSettings, RunsOnAnyC64,
+// PaletteMenu, HelpMenu, UsingHelp). About1 is an item of the Help menu. The progress bar
+// sits in the status bar and shows only while work runs.
 #pragma once
 
 #include <QMainWindow>
@@ -32,13 +34,16 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
+#include "core/display_palette.h"
 #include "ui/edit_state.h"
 #include "ui/preview_view.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -88,6 +93,10 @@ public:
     // The area of the desktop the window must stay within; its screen's
     // available area unless set (tests set one).
     void SetScreenArea(QRect area);
+    // Steps the zoom down to one whose window fits the screen area, enables
+    // only the zooms that fit, and keeps the window wholly on the area. Runs
+    // by itself whenever the window's size, frame or screen changes.
+    void FitToScreen();
 
     // The About window that About1Click shows; owned elsewhere.
     void SetAboutWindow(QDialog* about) { Form2 = about; }
@@ -97,6 +106,8 @@ public:
 
     // The picture the window shows and converts.
     const PictureDocument& Document() const { return *Document_; }
+    // The display palette the swatches and conversions use.
+    const DisplayPalette& Palette() const { return CurrentPalette; }
 
     void OpenImage1Click();
     void SaveRaw1Click();
@@ -108,6 +119,11 @@ public:
     // View menu: "Convert As You Change" and the display zoom of both previews.
     void ConvertAsYouChangeToggled(bool on);
     void ZoomClick(int zoom);
+    // View › Palette: a built-in palette by name, or a palette file chosen
+    // in a dialog. A file that cannot be read is reported and the palette
+    // in use stays.
+    void PaletteClick(std::string_view name);
+    void LoadPaletteFileClick();
     void About1Click();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -141,6 +157,8 @@ protected:
     // Space held over the result preview shows the adjusted source there.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
 
@@ -152,9 +170,23 @@ private:
     void CreateSliders(QWidget* client);
     void CreateStatusBar();
     void CreateMenu();
+    void CreateHelpMenu();
+    void WhatEachControlDoes();
+    // Help › Using: the README's part on the window.
+    void UsingClick();
     void CreateEditMenu(QMenu* edit);
     void CreatePictureMenu();
     void CreateViewMenu();
+    void CreatePaletteMenu(QMenu* view);
+    // The palette remembered in the preferences, or the standard one when
+    // that cannot be read any more (the status bar says why).
+    void UseRememberedPalette();
+    // Makes the palette the one in use: settings, swatches, menu and preferences.
+    void UsePalette(const DisplayPalette& palette);
+    // The palette swatches and the slots in the palette's colours.
+    void ShowPalette();
+    // The menu item of the palette in use checked, a palette file's among them.
+    void ShowPaletteChoice();
     void CreateRecentMenu(QMenu* file);
     void FillRecentMenu();
     void FitClick();
@@ -166,9 +198,12 @@ private:
     void PalPixelAspectToggled(bool on);
     void ShowPalAspect(bool on);
     void TurnClick(PictureTurn turn);
-    // Enables the zooms whose window fits the screen area and keeps the
-    // window wholly on it.
-    void FitToScreen();
+    // Turns the picture and keeps its orientation; false when a turn failed.
+    bool TurnPicture(const std::vector<PictureTurn>& turns);
+    // Shows the previews at this zoom without choosing it.
+    void ShowZoom(int zoom);
+    QSize FramedSize(int zoom) const;
+    QSize Decoration() const;
     QRect ScreenArea() const;
     // Shows the picture at this scale, keeping the picture point under the
     // anchor (a source preview pixel) in place.
@@ -203,6 +238,7 @@ private:
     bool ResultOutOfDate() const;
     void UpdateResultMark();
     void ShowOpenProblem(const QString& path, const QString& problem);
+    static QString NamingFile(const QString& path, const QString& problem);
 
     // One conversion with the controls' settings; true when the result
     // preview is going to be painted.
@@ -224,6 +260,8 @@ private:
     // View › "Show on C64 Emulator" and its settings.
     EmulatorMenu* Emulator = nullptr;
     PreviewScale Scale;
+    // The zoom last chosen in the View menu; Scale.zoom is at most this.
+    int ChosenZoom = 1;
     std::unique_ptr<Preferences> Prefs;
     std::unique_ptr<RecentFiles> Recent;
     QUndoStack* UndoStack = nullptr;
@@ -236,12 +274,17 @@ private:
     // While above 0, changes are not recorded (Defaults records one step).
     int Quiet = 0;
     std::optional<QRect> FixedScreenArea;
+    DisplayPalette CurrentPalette = StandardPalette();
+    // The window frame the zooms on offer were last worked out with.
+    QSize FittedDecoration;
     // The adjusted picture while it is shown in place of the result.
     PreviewSurface Before;
 
-    // The picture shown, and how many pictures were opened or turned.
+    // The picture shown, how many pictures were opened, and how far the one
+    // shown is turned.
     QString PictureFile;
     int PictureNumber = 0;
+    PictureOrientation Orientation;
     // What the last conversion was made from.
     QString ResultFile;
     int ResultPicture = 0;
@@ -251,6 +294,8 @@ private:
     // Pan bar positions when the source preview was grabbed.
     QPoint GrabPositions;
 
+    // The window's client area less its margins; every control lies in it.
+    QWidget* ClientArea = nullptr;
     QLabel* Image3 = nullptr;
     QFrame* Panel1 = nullptr;
     PreviewView* Image1 = nullptr;
@@ -287,6 +332,8 @@ private:
     QLabel* ScaleLabel = nullptr;
     QLabel* ScoreLabel = nullptr;
     QLabel* ResultMark = nullptr;
+    // On the result preview while it shows the adjusted picture.
+    QLabel* BeforeMark = nullptr;
     QPushButton* SuggestButton = nullptr;
     QComboBox* DitherKernel = nullptr;
     QComboBox* ColorModeChoice = nullptr;
@@ -294,8 +341,15 @@ private:
     QAction* ConvertAsYouChange = nullptr;
     QAction* RunsOnAnyC64 = nullptr;
     std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
+    std::array<QAction*, 3> FramingActions{};       // Fit, Fill, Actual Size
     QAction* BeforeAfter = nullptr;
+    // The four saves of the File menu, enabled once there is a result.
+    std::vector<QAction*> SaveActions;
     QMenu* RecentMenu = nullptr;
+    QMenu* PaletteMenu = nullptr;
+    QActionGroup* PaletteChoices = nullptr;
+    // The item of the palette file in use, hidden while a built-in one is.
+    QAction* PaletteFileChoice = nullptr;
 };
 
 }  // namespace morvalen

@@ -42,7 +42,7 @@ void TForm1::SetDefaults() {
     SlotButtons[0]->setChecked(true);
     CheckBox1->setChecked(false);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        SlotSwatches[slot]->SetPaletteColor(DefaultSelectedColors[slot]);
+        SlotSwatches[slot]->SetPaletteColor(DefaultSelectedColors[slot], CurrentPalette.colors);
         Document_->SetColor(slot, DefaultSelectedColors[slot]);
     }
     // Each edit whose text changes moves its slider through the link.
@@ -60,7 +60,7 @@ void TForm1::PanelClick(int k) {
     }
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!SlotButtons[slot]->isChecked()) continue;
-        SlotSwatches[slot]->SetPaletteColor(k);
+        SlotSwatches[slot]->SetPaletteColor(k, CurrentPalette.colors);
         Document_->SetColor(slot, k);
     }
     Changed(UndoControl::Colors);
@@ -149,6 +149,7 @@ bool TForm1::ConvertAndShow() {
     UpdateResultMark();
     ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
     Emulator->SetConverted(Document_->Converted());
+    for (QAction* save : SaveActions) save->setEnabled(Document_->Converted());
     Image2->update();
     return Image2->isVisible();
 }
@@ -166,7 +167,8 @@ void TForm1::SuggestClick() {
     Document_->SetSettings(ReadSettings());
     Document_->SuggestColors();
     for (int slot = 0; slot < SlotCount; ++slot)
-        SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)]);
+        SlotSwatches[slot]->SetPaletteColor(Document_->Settings().colors[static_cast<std::size_t>(slot)],
+                                            CurrentPalette.colors);
     ShowColorMode(Document_->Settings());
     RecordChange(UndoControl::Suggest);
     Scheduler->ConvertNow();
@@ -183,12 +185,16 @@ void TForm1::ShowColorMode(const ConversionSettings& settings) {
     const bool perCell = settings.colorMode == ColorMode::PerCell;
     const bool chosen = perCell && !settings.spriteColor;
     SlotButtons[0]->setText(!perCell ? tr("Color 1") : chosen ? tr("Sprite (auto)") : tr("Sprite"));
-    SlotButtons[0]->setToolTip(chosen ? tr("The sprite colour is chosen at each conversion; click a colour to set it, "
-                                           "or Suggest")
-                                      : QString());
+    for (QRadioButton* slot : SlotButtons)
+        slot->setToolTip(tr("Choose this slot, then click a color of the C64 palette to put it there"));
+    if (perCell)
+        SlotButtons[0]->setToolTip(chosen ? tr("The sprite color is chosen at each conversion; click a color to set "
+                                               "it, or Suggest")
+                                          : tr("The sprite color: click a color of the C64 palette to change it"));
     SlotButtons[0]->adjustSize();
     SlotSwatches[0]->setVisible(!chosen);
-    SlotSwatches[0]->SetPaletteColor(perCell && settings.spriteColor ? *settings.spriteColor : settings.colors[0]);
+    SlotSwatches[0]->SetPaletteColor(perCell && settings.spriteColor ? *settings.spriteColor : settings.colors[0],
+                                     CurrentPalette.colors);
     for (int slot = 1; slot < SlotCount; ++slot) {
         SlotButtons[slot]->setVisible(!perCell);
         SlotSwatches[slot]->setVisible(!perCell);

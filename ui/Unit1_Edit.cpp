@@ -58,16 +58,22 @@ void TForm1::RecordChange(UndoControl control) {
 }
 
 EditState TForm1::CurrentState() const {
-    EditState state{ReadSettings(), DitherMode::Custom, Document_->CurrentFraming(), Document_->Offset()};
+    EditState state{ReadSettings(), DitherMode::Custom, Document_->CurrentFraming(), Document_->Offset(), Orientation};
     for (const auto& [mode, button] : DitherButtons())
         if (button->isChecked()) state.ditherButton = mode;
     return state;
 }
 
-void TForm1::ShowState(const EditState& state) {
+void TForm1::ShowState(const EditState& stored) {
+    // The palette is a view preference, not an Undo step: the state comes
+    // back under the palette in use.
+    EditState state = stored;
+    state.settings.palette = CurrentPalette.colors;
     Document_->SetSettings(state.settings);
     ShowSettings(state.settings, state.ditherButton);
-    if (state.framing != Document_->CurrentFraming() || state.offset != Document_->Offset()) {
+    const bool turned = state.orientation != Orientation;
+    if (turned) TurnPicture(TurnsBetween(Orientation, state.orientation));
+    if (turned || state.framing != Document_->CurrentFraming() || state.offset != Document_->Offset()) {
         if (state.framing.palAspect != PalAspectAction->isChecked()) {
             const QSignalBlocker blocker(PalAspectAction);
             PalAspectAction->setChecked(state.framing.palAspect);
@@ -111,7 +117,7 @@ void TForm1::ShowSettings(const ConversionSettings& settings, DitherMode ditherB
     hold(CheckBox1);
     CheckBox1->setChecked(settings.swapInkPaper);
     for (int slot = 0; slot < SlotCount; ++slot)
-        SlotSwatches[slot]->SetPaletteColor(settings.colors[static_cast<std::size_t>(slot)]);
+        SlotSwatches[slot]->SetPaletteColor(settings.colors[static_cast<std::size_t>(slot)], CurrentPalette.colors);
     hold(ColorModeChoice);
     ColorModeChoice->setCurrentIndex(settings.colorMode == ColorMode::PerCell ? 1 : 0);
     ShowColorMode(settings);

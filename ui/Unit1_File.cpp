@@ -69,7 +69,9 @@ void TForm1::OpenImageFile(const QString& path) {
             return;
         }
         if (opened.outcome == OpenOutcome::NotAPicture) {
-            ShowOpenProblem(path, QString::fromUtf8(NotAPictureMessage));
+            // An empty file is no picture of any kind; saying so tells more.
+            ShowOpenProblem(path, QFileInfo(path).size() == 0 ? tr("the file is empty")
+                                                              : QString::fromUtf8(NotAPictureMessage));
             return;
         }
     } catch (const UserError& error) {
@@ -88,6 +90,7 @@ void TForm1::OpenImageFile(const QString& path) {
     const QFileInfo file(path);
     PictureFile = file.absoluteFilePath();
     ++PictureNumber;
+    Orientation = {};
     setWindowTitle(file.fileName() + QStringLiteral(" - ") + QString::fromUtf8(ProductName) + QStringLiteral(" - ") +
                    QString::fromUtf8(MakerNotice));
     Recent->Add(PictureFile);
@@ -98,12 +101,18 @@ void TForm1::OpenImageFile(const QString& path) {
     Shown = CurrentState();
     RequestConversion();
     UpdateResultMark();
-    if (Document_->LoadedPicture().dataEndsEarly) ShowOpenProblem(path, QString::fromUtf8(DataEndsEarlyWarning));
+    // The picture did open: a warning, not an error.
+    if (Document_->LoadedPicture().dataEndsEarly)
+        Dialogs->ShowWarning(NamingFile(path, QString::fromUtf8(DataEndsEarlyWarning)));
 }
 
 // A message that names the file already is shown as it is.
+QString TForm1::NamingFile(const QString& path, const QString& problem) {
+    return problem.contains(path) ? problem : path + QStringLiteral(": ") + problem;
+}
+
 void TForm1::ShowOpenProblem(const QString& path, const QString& problem) {
-    Dialogs->ShowError(problem.contains(path) ? problem : path + QStringLiteral(": ") + problem);
+    Dialogs->ShowError(NamingFile(path, problem));
 }
 
 // Open Recent lists the files when it opens, so that one opened in another
@@ -160,10 +169,14 @@ void TForm1::SaveWith(const SaveCommand& command) {
         return;
     }
     const QString extension = QString::fromLatin1(command.extension);
-    const auto chosen = Dialogs->SaveFile(tr(command.filter), ProposedSaveName(SaveName, extension));
+    const auto chosen =
+        Dialogs->SaveFile(tr(command.filter), ProposedSaveName(SaveName, extension, Prefs->SaveFolder(extension)));
     if (!chosen) return;
     const QString path = WithExtension(*chosen, extension);
-    if (path != *chosen && QFileInfo::exists(path) && !Dialogs->ConfirmReplace(path)) return;
+    if (path != *chosen && QFileInfo::exists(path) && !Dialogs->ConfirmReplace(path)) {
+        Display->Status(tr("Not saved: %1 is kept as it was").arg(path));
+        return;
+    }
     try {
         ((*Document_).*command.save)(QFile::encodeName(path).toStdString());
     } catch (const UserError& error) {
@@ -171,6 +184,7 @@ void TForm1::SaveWith(const SaveCommand& command) {
         return;
     }
     SaveName = QFileInfo(path).absoluteFilePath();
+    Prefs->SetSaveFolder(extension, QFileInfo(path).absolutePath());
     Display->Status(tr("Saved %1").arg(path));
 }
 

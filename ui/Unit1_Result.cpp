@@ -29,7 +29,11 @@ void TForm1::UpdateResultMark() {
         Image2->ShowSurface(Document_->ResultPreview());
     }
     Image2->SetDimmed(stale && !before);
-    ResultMark->setText(stale ? tr("Result of %1 — Convert to update").arg(QFileInfo(ResultFile).fileName()) : QString());
+    BeforeMark->setVisible(before);
+    // The picture is named only when it is not the one open.
+    const QString made = ResultPicture != PictureNumber ? tr("Result of %1").arg(QFileInfo(ResultFile).fileName())
+                                                        : tr("Settings changed");
+    ResultMark->setText(stale ? tr("%1 — Convert to update").arg(made) : QString());
     ResultMark->setVisible(stale);
 }
 

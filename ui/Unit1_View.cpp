@@ -62,21 +62,29 @@ void TForm1::ShowPalAspect(bool on) {
     ApplyPreviewScale();
 }
 
-// A turned picture is another picture to the result's mark; the framing's
-// Undo steps begin again from it.
+// A turn is an Undo step like a change of the framing; the window goes back
+// to where an opened picture starts.
 void TForm1::TurnClick(PictureTurn turn) {
     if (!Document_->HasPicture()) return;
-    try {
-        Document_->Turn(turn);
-    } catch (const UserError& error) {
-        Dialogs->ShowError(QString::fromUtf8(error.what()));
-        return;
-    }
-    ++PictureNumber;
+    if (!TurnPicture({turn})) return;
     FollowFraming();
-    Shown = CurrentState();
-    RequestConversion();
-    UpdateResultMark();
+    constexpr std::array<UndoControl, 3> steps = {UndoControl::RotateLeft, UndoControl::RotateRight, UndoControl::Flip};
+    Changed(steps[static_cast<std::size_t>(turn)]);
+}
+
+// Turning a large picture needs memory for a second copy: when that fails the
+// error box says so, and the picture stays as the turns made so far left it.
+bool TForm1::TurnPicture(const std::vector<PictureTurn>& turns) {
+    for (const PictureTurn turn : turns) {
+        try {
+            Document_->Turn(turn);
+        } catch (const UserError& error) {
+            Dialogs->ShowError(QString::fromUtf8(error.what()));
+            return false;
+        }
+        Orientation = Turned(Orientation, turn);
+    }
+    return true;
 }
 
 void TForm1::ZoomPicture(double percent, QPoint anchor) {
@@ -121,13 +129,23 @@ void TForm1::FollowFraming() {
         ScrollBar2->setValue(offset.y);
     }
     Image1->update();
+    const Framing framing = Document_->CurrentFraming();
+    FramingActions[0]->setChecked(framing.preset == ScalePreset::Fit);
+    FramingActions[1]->setChecked(framing.preset == ScalePreset::Fill);
+    FramingActions[2]->setChecked(framing.preset == ScalePreset::Percent && framing.percent == ActualSizePercent);
     ScaleLabel->setText(Document_->HasPicture() ? tr("Scale %1 %").arg(Document_->ScalePercent(), 0, 'f', ScaleDecimals)
                                                 : QString());
 }
 
 void TForm1::ZoomClick(int zoom) {
-    Scale.zoom = zoom;
+    ChosenZoom = zoom;
     Prefs->SetZoom(zoom);
+    ShowZoom(zoom);
+}
+
+void TForm1::ShowZoom(int zoom) {
+    Scale.zoom = zoom;
+    ZoomActions[static_cast<std::size_t>(zoom - 1)]->setChecked(true);
     ApplyPreviewScale();
 }
 

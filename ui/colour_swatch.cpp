@@ -19,8 +19,8 @@ void ColourSwatch::SetDisplayColor(std::uint32_t display) {
     setPalette(colours);
 }
 
-void ColourSwatch::SetPaletteColor(int k) {
-    SetDisplayColor(PaletteDisplay[static_cast<std::size_t>(k)]);
+void ColourSwatch::SetPaletteColor(int k, const PaletteColors& palette) {
+    SetDisplayColor(SwapRedBlue(palette[static_cast<std::size_t>(k)]));
     setToolTip(ColourToolTip(k));
 }
 

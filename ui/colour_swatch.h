@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/display_palette.h"
+
 namespace morvalen {
 
 class ColourSwatch final : public QFrame {
@@ -15,8 +17,8 @@ public:
 
     // The colour in display order, 0x00BBGGRR.
     void SetDisplayColor(std::uint32_t display);
-    // C64 colour k, named with its number in the tooltip.
-    void SetPaletteColor(int k);
+    // C64 colour k as the palette shows it, named with its number in the tooltip.
+    void SetPaletteColor(int k, const PaletteColors& palette);
 
 signals:
     void clicked();

@@ -19,9 +19,10 @@ QString FindEmulator(const EmulatorChoice& choice) {
     return {};
 }
 
-QStringList EmulatorArguments(const EmulatorChoice& choice, const QString& programFile) {
+QStringList EmulatorArguments(const EmulatorChoice& choice, const QString& programFile, const QString& paletteFile) {
     QStringList arguments;
     if (choice.ntsc) arguments << QStringLiteral("-ntsc");
+    arguments << QStringLiteral("-VICIIextpal") << QStringLiteral("-VICIIpalette") << paletteFile;
     arguments << QStringLiteral("-autostart") << programFile;
     return arguments;
 }

@@ -21,7 +21,8 @@ inline constexpr std::array<const char*, 2> ViceEmulators = {"x64sc", "x64"};
 // the first of ViceEmulators on the PATH; empty when there is none.
 QString FindEmulator(const EmulatorChoice& choice);
 
-// VICE's options: autostart the program file, as an NTSC machine if asked.
-QStringList EmulatorArguments(const EmulatorChoice& choice, const QString& programFile);
+// VICE's options: autostart the program file, as an NTSC machine if asked,
+// showing the colours of the palette file (VICE's .vpl).
+QStringList EmulatorArguments(const EmulatorChoice& choice, const QString& programFile, const QString& paletteFile);
 
 }  // namespace morvalen

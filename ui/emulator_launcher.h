@@ -2,6 +2,9 @@
 // program file into a temporary folder of its own and starts the emulator on
 // it as a separate process, without waiting; the folder goes when that
 // emulator ends, or when the launcher goes (ending the emulators it started).
+// An emulator that ends with an error soon after its start never showed the
+// picture (a missing ROM, an option it does not know): that is reported with
+// its exit status and the last lines it wrote.
 #pragma once
 
 #include <QObject>
@@ -24,8 +27,9 @@ public:
     explicit EmulatorLauncher(QObject* parent = nullptr);
     ~EmulatorLauncher() override;
 
-    // Saves the document's program file as <name>.prg and starts the emulator
-    // program on it as the choice says. Throws UserError when the file cannot
+    // Saves the document's program file as <name>.prg, and the palette of its
+    // conversion as a palette file beside it, and starts the emulator
+    // program on them as the choice says. Throws UserError when the file cannot
     // be saved; a failed start is reported by failed().
     void Start(const PictureDocument& document, const QString& name, const QString& emulator,
                const EmulatorChoice& choice);
@@ -34,7 +38,8 @@ public:
     int Running() const { return static_cast<int>(runs_.size()); }
 
 signals:
-    // The emulator could not be started; the message says which and why.
+    // The emulator could not be started, or ended with an error at once; the
+    // message says which and why.
     void failed(const QString& message);
     // An emulator has ended and its program file is gone.
     void ended();
@@ -42,6 +47,9 @@ signals:
 private:
     struct Run;
     void Finish(QProcess* process);
+    // What to report of an emulator that ended with an error within its first
+    // seconds; empty for any other end.
+    static QString EndReport(const Run& run, const QString& emulator);
 
     std::vector<std::unique_ptr<Run>> runs_;
 };

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "core/display_palette.h"
+
 namespace morvalen {
 namespace {
 
@@ -11,6 +13,16 @@ const QString RunsOnAnyC64Key = QStringLiteral("files/runsOnAnyC64");
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
 const QString EmulatorProgramKey = QStringLiteral("emulator/program");
 const QString EmulatorNtscKey = QStringLiteral("emulator/ntsc");
+const QString PaletteKey = QStringLiteral("view/palette");
+const QString SaveFolderGroup = QStringLiteral("saveFolders/");
+
+// A switch as written by QSettings ("true", "false") or by hand ("1", "0");
+// nothing else counts as on.
+bool ReadSwitch(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    const QString text = value.toString().trimmed();
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+}
 
 }  // namespace
 
@@ -33,11 +45,13 @@ int Preferences::Zoom(int maximum) const {
 
 void Preferences::SetZoom(int zoom) { SetValue(ZoomKey, zoom); }
 
-bool Preferences::ConvertAsYouChange() const { return Value(ConvertAsYouChangeKey).toBool(); }
+bool Preferences::Switch(const QString& key) const { return ReadSwitch(Value(key)); }
+
+bool Preferences::ConvertAsYouChange() const { return Switch(ConvertAsYouChangeKey); }
 
 void Preferences::SetConvertAsYouChange(bool on) { SetValue(ConvertAsYouChangeKey, on); }
 
-bool Preferences::RunsOnAnyC64() const { return Value(RunsOnAnyC64Key).toBool(); }
+bool Preferences::RunsOnAnyC64() const { return Switch(RunsOnAnyC64Key); }
 
 void Preferences::SetRunsOnAnyC64(bool on) { SetValue(RunsOnAnyC64Key, on); }
 
@@ -45,13 +59,26 @@ QString Preferences::LastFolder() const { return Value(LastFolderKey).toString()
 
 void Preferences::SetLastFolder(const QString& folder) { SetValue(LastFolderKey, folder); }
 
+QString Preferences::SaveFolder(const QString& extension) const { return Value(SaveFolderGroup + extension).toString(); }
+
+void Preferences::SetSaveFolder(const QString& extension, const QString& folder) {
+    SetValue(SaveFolderGroup + extension, folder);
+}
+
 EmulatorChoice Preferences::Emulator() const {
-    return {Value(EmulatorProgramKey).toString(), Value(EmulatorNtscKey).toBool()};
+    return {Value(EmulatorProgramKey).toString(), Switch(EmulatorNtscKey)};
 }
 
 void Preferences::SetEmulator(const EmulatorChoice& choice) {
     SetValue(EmulatorProgramKey, choice.program);
     SetValue(EmulatorNtscKey, choice.ntsc);
 }
+
+QString Preferences::Palette() const {
+    const QString stored = Value(PaletteKey).toString();
+    return stored.isEmpty() ? QString::fromUtf8(StandardPaletteName.data(), StandardPaletteName.size()) : stored;
+}
+
+void Preferences::SetPalette(const QString& nameOrPath) { SetValue(PaletteKey, nameOrPath); }
 
 }  // namespace morvalen

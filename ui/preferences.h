@@ -1,6 +1,9 @@
 // The view preferences the window remembers between sessions: the zoom,
 // "Convert As You Change", "Runs on Any C64", the folder pictures were last
-// opened from and the emulator that shows a conversion.
+// opened from, the folder each kind of file was last saved into and the
+// emulator that shows a conversion and the display palette. A value that is not what its key holds
+// (a switch that is neither true nor false, a zoom that is no zoom) reads as
+// the default.
 // The conversion settings are not among them: they start from their
 // defaults every time.
 #pragma once
@@ -30,12 +33,21 @@ public:
     // Empty when no picture was opened yet.
     QString LastFolder() const;
     void SetLastFolder(const QString& folder);
+    // Where files with this extension ("prg", "raw", "png", "d64") were last
+    // saved; empty when none was.
+    QString SaveFolder(const QString& extension) const;
+    void SetSaveFolder(const QString& extension, const QString& folder);
     // No program (VICE's from the PATH) and PAL when none was set.
     EmulatorChoice Emulator() const;
     void SetEmulator(const EmulatorChoice& choice);
+    // A built-in palette's name or a palette file's path; the standard
+    // palette's name when none was set.
+    QString Palette() const;
+    void SetPalette(const QString& nameOrPath);
 
 private:
     QVariant Value(const QString& key) const;
+    bool Switch(const QString& key) const;
     void SetValue(const QString& key, const QVariant& value);
 
     QSettings* Store;

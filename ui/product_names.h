@@ -3,10 +3,12 @@
 
 namespace morvalen {
 
-// The running application's name: taskbar and message box captions.
-inline constexpr const char* ApplicationTitle = "Morvalen Hires Converter";
-// The product as the window captions and the About window spell it.
+// The product as the window captions, the About window, the message boxes
+// and the taskbar all spell it.
 inline constexpr const char* ProductName = "Morvalen Hi-Res Converter";
+// The running application's name: taskbar and message box captions. Spelled
+// as the window is, so that one program does not go by two names.
+inline constexpr const char* ApplicationTitle = ProductName;
 inline constexpr const char* MakerNotice = "\u00A9 2026 Morvalen Software";
 inline constexpr const char* Version = MORVALEN_VERSION;
 

@@ -1,5 +1,7 @@
 #include "ui/progress_display.h"
 
+#include "ui/work_progress_bar.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -36,10 +38,13 @@ ProgressDisplay::Hold::Hold(ProgressDisplay& display) : Display(display) {
     Display.Frame = FrameOf(Display.Bar);
     Display.Bar->setUpdatesEnabled(false);
     Display.Label->setUpdatesEnabled(false);
+    if (auto* work = dynamic_cast<WorkProgressBar*>(Display.Bar)) work->SetWorking(true);
 }
 
-// Enabling updates again schedules a repaint of each, which shows the last state.
+// Enabling updates again schedules a repaint of the label, which shows the
+// last status; the bar goes until the next work.
 ProgressDisplay::Hold::~Hold() {
+    if (auto* work = dynamic_cast<WorkProgressBar*>(Display.Bar)) work->SetWorking(false);
     Display.Bar->setUpdatesEnabled(true);
     Display.Label->setUpdatesEnabled(true);
     Display.PaintedLength = Display.DrawnLength();

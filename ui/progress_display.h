@@ -25,6 +25,7 @@ public:
 
     // Keeps the bar and the label from repainting on their own for as long as
     // it lives; Qt's progress bar would otherwise repaint at almost every row.
+    // A WorkProgressBar is drawn for as long as it lives, and no longer.
     class Hold {
     public:
         explicit Hold(ProgressDisplay& display);

@@ -9,7 +9,9 @@ const QString RecentKey = QStringLiteral("files/recent");
 
 }  // namespace
 
-RecentFiles::RecentFiles(QSettings* store) : Store(store) {}
+RecentFiles::RecentFiles(QSettings* store) : Store(store) {
+    if (Store != nullptr && Store->value(RecentKey).toStringList().size() > Most) Keep(Files());
+}
 
 QStringList RecentFiles::Files() const {
     const QStringList files = Store != nullptr ? Store->value(RecentKey).toStringList() : Memory;

@@ -12,7 +12,9 @@ class RecentFiles {
 public:
     static constexpr int Most = 10;
 
-    // Kept in the store, or only in memory without one.
+    // Kept in the store, or only in memory without one. A longer list found
+    // in the store is cut to ten at once, so it is not read and written
+    // again whole with every other preference.
     explicit RecentFiles(QSettings* store);
 
     QStringList Files() const;

@@ -1,5 +1,6 @@
 #include "ui/save_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace morvalen {
@@ -15,9 +16,11 @@ QString Stem(const QString& name) {
 
 }  // namespace
 
-QString ProposedSaveName(const QString& lastFile, const QString& extension) {
+QString ProposedSaveName(const QString& lastFile, const QString& extension, const QString& folder) {
     if (lastFile.isEmpty()) return {};
-    return Stem(lastFile) + u'.' + extension;
+    const QString stem = Stem(lastFile);
+    if (folder.isEmpty()) return stem + u'.' + extension;
+    return QDir(folder).filePath(QFileInfo(stem).fileName() + u'.' + extension);
 }
 
 QString WithExtension(const QString& typed, const QString& extension) {

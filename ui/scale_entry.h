@@ -1,6 +1,7 @@
 // A scale typed into the Scale dialog: a number of percent within the range,
-// with or without a "%" after it; anything else is refused with a message
-// that gives the range.
+// with or without a "%" after it, its decimals after a point or a comma
+// whatever the language (no scale needs thousands separators); anything else
+// is refused with a message that gives the range.
 #pragma once
 
 #include <QString>

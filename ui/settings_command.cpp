@@ -12,8 +12,8 @@ struct StepKind {
     const char* name;
     bool merges;
 };
-constexpr std::array<StepKind, 12> StepKinds = {{
-    {"Colour", false},
+constexpr std::array<StepKind, 15> StepKinds = {{
+    {"Color", false},
     {"Red", true},
     {"Green", true},
     {"Blue", true},
@@ -25,6 +25,9 @@ constexpr std::array<StepKind, 12> StepKinds = {{
     {"Suggest", false},
     {"Scale", false},
     {"Pan", true},
+    {"Rotate Left", false},
+    {"Rotate Right", false},
+    {"Flip Left to Right", false},
 }};
 
 const StepKind& KindOf(UndoControl control) { return StepKinds[static_cast<std::size_t>(control)]; }

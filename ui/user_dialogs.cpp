@@ -22,6 +22,7 @@ namespace {
 
 // Pictures are recognised by their first bytes; the listing shows the usual names.
 constexpr const char* PictureFilter = "JPEG, PNG and BMP pictures (*.jpg *.jpeg *.png *.bmp)";
+constexpr const char* PaletteFilter = "VICE palette files (*.vpl);;All files (*)";
 // Decimals of the scale the dialog starts from.
 constexpr int ScaleDecimals = 2;
 
@@ -38,6 +39,14 @@ std::optional<QString> QtUserDialogs::OpenImageFile() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QString::fromLatin1(PictureFilter));
     if (!Folder.isEmpty()) dialog.setDirectory(Folder);
+    return RunDialog(dialog);
+}
+
+std::optional<QString> QtUserDialogs::OpenPaletteFile() {
+    QFileDialog dialog(Parent, QObject::tr("Load Palette File"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromLatin1(PaletteFilter));
     return RunDialog(dialog);
 }
 
@@ -107,5 +116,9 @@ std::optional<double> QtUserDialogs::AskScale(double current, double minimum, do
 }
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }
+
+void QtUserDialogs::ShowWarning(const QString& message) {
+    QMessageBox::warning(Parent, QCoreApplication::applicationName(), ErrorBoxText(message));
+}
 
 }  // namespace morvalen

@@ -17,6 +17,8 @@ public:
 
     // A JPEG, PNG or BMP file to open, or nothing when the user cancels.
     virtual std::optional<QString> OpenImageFile() = 0;
+    // A palette file (.vpl) to load, or nothing when the user cancels.
+    virtual std::optional<QString> OpenPaletteFile() = 0;
     // The folder the open dialog starts in from now on.
     virtual void StartIn(const QString& folder) { static_cast<void>(folder); }
     // A file name to save under with the given name filter, starting from the
@@ -33,6 +35,8 @@ public:
     // nothing on cancel.
     virtual std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) = 0;
     virtual void ShowError(const QString& message) = 0;
+    // Something went only partly wrong, and the window goes on with what it has.
+    virtual void ShowWarning(const QString& message) = 0;
 };
 
 // The desktop's file dialogs and the standard error box.
@@ -41,12 +45,14 @@ public:
     explicit QtUserDialogs(QWidget* parent) : Parent(parent) {}
 
     std::optional<QString> OpenImageFile() override;
+    std::optional<QString> OpenPaletteFile() override;
     void StartIn(const QString& folder) override { Folder = folder; }
     std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override;
     bool ConfirmReplace(const QString& path) override;
     std::optional<double> AskScale(double current, double minimum, double maximum) override;
     std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) override;
     void ShowError(const QString& message) override;
+    void ShowWarning(const QString& message) override;
 
 private:
     QWidget* Parent;

@@ -14,7 +14,6 @@ constexpr QRect Panel2Place(368, 64, 337, 217);
 constexpr QRect PreviewPlace(8, 8, PictureWidth, PictureHeight);
 constexpr QRect ScrollBar1Place(0, 288, 337, 16);
 constexpr QRect ScrollBar2Place(344, 64, 16, 241);
-constexpr QRect ProgressBar1Place(-8, 312, 705, 16);
 
 // place moved by (dx, dy) and grown by (dw, dh).
 constexpr QRect Changed(const QRect& place, int dx, int dy, int dw, int dh) {
@@ -38,7 +37,6 @@ WindowLayout LayoutFor(QSize preview) {
     layout.preview = QRect(PreviewPlace.topLeft(), preview);
     layout.scrollBar1 = Changed(ScrollBar1Place, 0, taller, wider, 0);
     layout.scrollBar2 = Changed(ScrollBar2Place, wider, 0, 0, taller);
-    layout.progressBar1 = Changed(ProgressBar1Place, 0, taller, 2 * grown, 0);
     layout.bannerShift = QPoint(grown, 0);
     layout.lowerShift = QPoint(grown, taller);
     return layout;

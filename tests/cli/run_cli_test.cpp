@@ -24,6 +24,7 @@
 #include "support/bmp_file.h"
 #include "support/png_image.h"
 #include "document/convert_sequence.h"
+#include "core/display_palette.h"
 #include "core/palette.h"
 #include "document/picture_document.h"
 #include "intake/open_image.h"
@@ -590,13 +591,14 @@ namespace {
 // The colour of pixel (x, y) as the C64 shows a memory image whose viewer has
 // this sprite colour: a set bitmap bit shows the cell's high nibble, else a set
 // sprite bit the sprite colour, else the cell's low nibble.
-std::uint32_t ShownOnTheC64(const std::vector<std::uint8_t>& image, int spriteColor, int x, int y) {
+std::uint32_t ShownOnTheC64(const std::vector<std::uint8_t>& image, int spriteColor, int x, int y,
+                            const PaletteColors& palette = PaletteRGB) {
     const std::uint8_t colorByte = image[(y / 8) * 40 + x / 8];
-    if (image[0x2000 + (y / 8) * 320 + (x / 8) * 8 + y % 8] & (0x80 >> (x % 8))) return PaletteRGB[colorByte >> 4];
+    if (image[0x2000 + (y / 8) * 320 + (x / 8) * 8 + y % 8] & (0x80 >> (x % 8))) return palette[colorByte >> 4];
     const int pair = x / 2;
     const int spriteByte = 0x0800 + 512 * (y / 21) + 64 * (pair / 24) + 3 * (y % 21) + (pair % 24) / 8;
-    if (image[spriteByte] & (0x80 >> (pair % 8))) return PaletteRGB[spriteColor];
-    return PaletteRGB[colorByte & 0x0F];
+    if (image[spriteByte] & (0x80 >> (pair % 8))) return palette[spriteColor];
+    return palette[colorByte & 0x0F];
 }
 
 std::uint32_t PreviewPixel(const testing::PngImage& png, int x, int y) {
@@ -679,6 +681,110 @@ TEST(RunCli, PerCellShowsAPictureInItsOwnColoursExactly) {
         const auto png = testing::ReadPng((folder.path / "out.png").string());
         for (int y = 0; y < PictureHeight; ++y)
             for (int x = 0; x < PictureWidth; ++x) ASSERT_EQ(PreviewPixel(png, x, y), pixel(x, y)) << x << "," << y;
+    }
+}
+
+// Under another palette, by name or from a file: the memory image shown in
+// that palette's colours is the preview, with three colours and per cell.
+TEST(RunCli, PreviewIsTheFileShownInThePalettesColours) {
+    TempFolder folder;
+    const PaletteColors community = {0x000000, 0xFFFFFF, 0xAF2A29, 0x62D8CC, 0xB03FB6, 0x4AC64A, 0x3739C4, 0xE4ED4E,
+                                     0xB6591C, 0x683808, 0xEA746C, 0x4D4D4D, 0x848484, 0xA6FA9E, 0x707CE6, 0xB6B6B5};
+    std::string file = "# community colours\n";
+    for (const std::uint32_t c : community) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%02x %02x %02x\n", c >> 16, (c >> 8) & 0xFF, c & 0xFF);
+        file += line;
+    }
+    WriteBytes(folder.path / "mine.vpl", file);
+    const struct {
+        const char* palette;
+        PaletteColors colors;
+    } palettes[] = {{"colodore", FindBuiltInPalette("colodore")->colors}, {"mine.vpl", community}};
+    for (const auto& p : palettes) {
+        for (const std::vector<std::string>& colors : {std::vector<std::string>{"--colors", "cells"},
+                                                      std::vector<std::string>{"--colors", "auto"}}) {
+            SCOPED_TRACE(std::string(p.palette) + " " + colors[1]);
+            std::vector<std::string> args = {"--palette", p.palette, "--offset", "60,40", "--dither", "floyd-steinberg"};
+            args.insert(args.end(), colors.begin(), colors.end());
+            args.insert(args.end(), {"--raw", "out.raw", "--preview", "out.png", (Samples / "chelsea.jpg").string()});
+            const auto run = RunCli(folder.path, args);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const auto raw = ReadBytes(folder.path / "out.raw");
+            const auto png = testing::ReadPng((folder.path / "out.png").string());
+            int spriteColor = -1;
+            for (int c = 0; c < PaletteSize; ++c)
+                if (run.out.find("sprite " + std::string(ColorNames[c]) + ",") != std::string::npos) spriteColor = c;
+            ASSERT_GE(spriteColor, 0) << run.out;
+            for (int y = 0; y < PictureHeight; ++y)
+                for (int x = 0; x < PictureWidth; ++x)
+                    ASSERT_EQ(ShownOnTheC64(raw, spriteColor, x, y, p.colors), PreviewPixel(png, x, y))
+                        << "pixel " << x << "," << y;
+        }
+    }
+}
+
+// A picture drawn per cell in the colodore colours, two a cell and pairs of
+// the sprite colour beside ink, converts to itself under that palette with
+// the default dithering (score 0), and not under the standard one.
+TEST(RunCli, PerCellShowsAPictureInThePalettesColoursExactly) {
+    TempFolder folder;
+    const PaletteColors colodore = FindBuiltInPalette("colodore")->colors;
+    constexpr int Sprite = 10;  // Pink, in no cell
+    const auto cellColor = [](int cell, int which) {
+        const int a = (cell * 7 + 3) % PaletteSize;
+        const int b = (cell * 5 + 11 + which) % PaletteSize;
+        const int color = which == 0 ? a : (b == a ? (a + 1) % PaletteSize : b);
+        return color == Sprite ? (color + 2) % PaletteSize : color;
+    };
+    const auto pixel = [&](int x, int y) {
+        const int cell = (y / 8) * 40 + x / 8;
+        const auto noise = (static_cast<std::uint32_t>(PixelIndex(x, y)) * 2654435761u) >> 20;
+        const auto pairNoise = (static_cast<std::uint32_t>(PixelIndex(x / 2, y)) * 40503u) >> 7;
+        if (pairNoise % 9 == 0) return colodore[x % 2 == 0 ? Sprite : cellColor(cell, 0)];
+        return colodore[cellColor(cell, static_cast<int>(noise % 2))];
+    };
+    WriteBytes(folder.path / "cells.bmp", testing::Bmp24(PictureWidth, PictureHeight, [&](int x, int y) {
+                   const std::uint32_t c = pixel(x, y);
+                   return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                                      static_cast<std::uint8_t>(c)};
+               }));
+    const auto run = RunCli(folder.path, {"--palette", "colodore", "--colors", "cells", "--score", "--preview", "out.png",
+                                          "cells.bmp"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "cells.bmp: sprite Pink, ink and paper per cell, score 0.00\n");
+    const auto png = testing::ReadPng((folder.path / "out.png").string());
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) ASSERT_EQ(PreviewPixel(png, x, y), pixel(x, y)) << x << "," << y;
+
+    const auto standard = RunCli(folder.path, {"--colors", "cells", "--score", "cells.bmp"});
+    ASSERT_EQ(standard.exitCode, 0) << standard.err;
+    EXPECT_EQ(standard.out.find("score 0.00"), std::string::npos) << standard.out;
+}
+
+// A bad palette is a wrong command line: exit 2, one message naming the
+// file and the line, and nothing converted.
+TEST(RunCli, BadPaletteIsAWrongCommandLine) {
+    TempFolder folder;
+    WriteBytes(folder.path / "short.vpl", "# only two\n00 00 00\nff ff ff\n");
+    WriteBytes(folder.path / "bad.vpl", "00 00 00\n0g 00 00\n");
+    WriteBytes(folder.path / "photo.bmp", GradientBmp(320, 200));
+    const struct {
+        const char* palette;
+        std::string message;
+    } cases[] = {
+        {"short.vpl", "morvalen-convert: --palette: Palette file short.vpl, line 3: the file ends after 2 of 16 colours\n"},
+        {"bad.vpl", "morvalen-convert: --palette: Palette file bad.vpl, line 2: \"0g\" is not a value of one or two hex "
+                    "digits (00 to FF)\n"},
+        {"gone.vpl", "morvalen-convert: --palette: Cannot open palette file gone.vpl: No such file or directory\n"},
+        {"vivid", "morvalen-convert: --palette: No palette is called \"vivid\": name standard, colodore, "
+                  "community-colors or pepto-ntsc, or a palette file (.vpl)\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli(folder.path, {"--palette", c.palette, "photo.bmp"});
+        EXPECT_EQ(run.exitCode, 2) << c.palette;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
+        EXPECT_FALSE(fs::exists(folder.path / "photo.prg")) << c.palette;
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(DitherFixture, PlainModeQuantisesEachPixelOnItsOwn) {
     for (int i = 0; i < PixelCount; ++i) before[i] = ws->GetWorkPixel(i % PictureWidth, i / PictureWidth);
     NullObserver observer;
     ApplyDither(*ws, DitherMode::None, observer);
-    const SelectedSlots slots = PrepareSlots(ws->SelectedColors);
+    const SelectedSlots slots = PrepareSlots(ws->SelectedColors, PaletteRGB);
     for (int i = 0; i < PixelCount; ++i)
         ASSERT_EQ(ws->GetWorkPixel(i % PictureWidth, i / PictureWidth), NearestSelectedColor(slots, before[i])) << i;
 }
@@ -101,7 +101,7 @@ TEST_F(DitherFixture, OrderedModesQuantiseTheDarkenedColourOfEachPosition) {
         for (int i = 0; i < PixelCount; ++i) before[i] = ws->GetWorkPixel(i % PictureWidth, i / PictureWidth);
         NullObserver observer;
         ApplyDither(*ws, mode, observer);
-        const SelectedSlots slots = PrepareSlots(ws->SelectedColors);
+        const SelectedSlots slots = PrepareSlots(ws->SelectedColors, PaletteRGB);
         for (int y = 0; y < PictureHeight; ++y)
             for (int x = 0; x < PictureWidth; ++x)
                 ASSERT_EQ(ws->GetWorkPixel(x, y),

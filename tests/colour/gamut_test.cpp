@@ -12,6 +12,12 @@
 namespace morvalen {
 namespace {
 
+// The standard palette in linear light.
+const LinearPalette& Standard() {
+    static const LinearPalette palette = ToLinearPalette(PaletteRGB);
+    return palette;
+}
+
 double LabDistance(LinearRgb p, LinearRgb q) {
     const LabColor a = LinearToLab(p.r, p.g, p.b);
     const LabColor b = LinearToLab(q.r, q.g, q.b);
@@ -35,29 +41,29 @@ double GridDistance(const std::vector<GamutFacet>& facets, LinearRgb colour) {
 }
 
 TEST(Gamut, ColoursThePaletteMixesStayAsTheyAre) {
-    const auto facets = GamutFacets(PaletteLinear());
-    for (const LinearRgb& c : PaletteLinear()) {
+    const auto facets = GamutFacets(Standard());
+    for (const LinearRgb& c : Standard()) {
         EXPECT_TRUE(InGamut(facets, c));
         const LinearRgb nearest = NearestInGamut(facets, c);
         EXPECT_EQ(nearest.r, c.r);
         EXPECT_EQ(nearest.g, c.g);
         EXPECT_EQ(nearest.b, c.b);
     }
-    const LinearRgb mix = (PaletteLinear()[2] + PaletteLinear()[7] + PaletteLinear()[14]) * (1.0F / 3);
+    const LinearRgb mix = (Standard()[2] + Standard()[7] + Standard()[14]) * (1.0F / 3);
     EXPECT_TRUE(InGamut(facets, mix));
 }
 
 // Saturated colours far outside: the nearest point lies on the boundary and
 // is as near in CIELAB as the best point of a fine grid over the boundary.
 TEST(Gamut, NearestPointIsNearestInCielab) {
-    const auto facets = GamutFacets(PaletteLinear());
+    const auto facets = GamutFacets(Standard());
     for (const std::uint32_t rgb : {0xFF0000U, 0x00FF00U, 0x0000FFU, 0x00FFFFU, 0xFFFF00U, 0xFF00FFU, 0xFF8000U,
                                     0x20C060U, 0x6000A0U}) {
         SCOPED_TRACE(rgb);
         const LinearRgb colour = ToLinear(rgb);
         ASSERT_FALSE(InGamut(facets, colour));
         const LinearRgb nearest = NearestInGamut(facets, colour);
-        const LinearRgb inward = nearest * 0.999F + PaletteLinear()[12] * 0.001F;  // grey, well inside
+        const LinearRgb inward = nearest * 0.999F + Standard()[12] * 0.001F;  // grey, well inside
         EXPECT_TRUE(InGamut(facets, inward));
         const double found = LabDistance(colour, nearest);
         const double grid = GridDistance(facets, colour);
@@ -70,14 +76,14 @@ TEST(Gamut, NearestPointIsNearestInCielab) {
 // outside land near their nearest point (the moves are interpolated between
 // lattice colours, which costs a little where the boundary bends).
 TEST(Gamut, MapToGamutMovesOnlyWhatLiesOutside) {
-    const auto facets = GamutFacets(PaletteLinear());
+    const auto facets = GamutFacets(Standard());
     auto picture = std::make_unique<PackedPicture>();
     for (int i = 0; i < PixelCount; ++i) {
         const auto k = static_cast<std::uint32_t>(i);
         (*picture)[i] = i % 3 == 0 ? PaletteRGB[k % PaletteSize] : (k * 0x9E3779B1U) & 0xFFFFFF;
     }
     const PackedPicture before = *picture;
-    MapToGamut(*picture, PaletteLinear());
+    MapToGamut(*picture, Standard());
     double worst = 0;
     double sum = 0;
     int outside = 0;

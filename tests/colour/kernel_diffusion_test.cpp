@@ -71,7 +71,7 @@ struct KernelFixture : ::testing::Test {
 // pixel in scan order, its value kept to 0..1, the nearest selected colour in
 // linear light (lower slot on ties), every share inside the picture added.
 void PlainLinearDiffusion(ConversionWorkspace& ws, const KernelCase& k, bool serpentine) {
-    const auto& palette = PaletteLinear();
+    const auto& palette = ToLinearPalette(PaletteRGB);
     std::vector<LinearRgb> light(PixelCount);
     for (int i = 0; i < PixelCount; ++i) light[i] = ToLinear(ws.GetWorkPixel(i % PictureWidth, i / PictureWidth));
     for (int y = 0; y < PictureHeight; ++y) {

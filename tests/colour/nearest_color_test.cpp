@@ -53,7 +53,7 @@ TEST(ToYCbCr, IgnoresTheTopByte) {
 }
 
 TEST(NearestSelectedColor, DefaultSelectionWithItsDistances) {
-    const SelectedSlots slots = PrepareSlots(DefaultSelection);
+    const SelectedSlots slots = PrepareSlots(DefaultSelection, PaletteRGB);
     struct Case {
         std::uint32_t color;
         std::array<int, 3> distances;
@@ -91,14 +91,14 @@ TEST(NearestSelectedColor, EqualDistancesGoToTheLowerSlot) {
         {{0, 0, 2}, 0xFF0000, 0x68372B},
     };
     for (const auto& t : cases) {
-        EXPECT_EQ(NearestSelectedColor(PrepareSlots(t.selection), t.color), t.expected)
+        EXPECT_EQ(NearestSelectedColor(PrepareSlots(t.selection, PaletteRGB), t.color), t.expected)
             << t.selection[0] << "," << t.selection[1] << "," << t.selection[2] << " " << std::hex << t.color;
     }
 }
 
 TEST(NearestSelectedColor, EverySlotColourMatchesItself) {
     for (int a = 0; a < PaletteSize; ++a) {
-        const SelectedSlots slots = PrepareSlots({a, (a + 5) % PaletteSize, (a + 11) % PaletteSize});
+        const SelectedSlots slots = PrepareSlots({a, (a + 5) % PaletteSize, (a + 11) % PaletteSize}, PaletteRGB);
         for (std::uint32_t c : slots.rgb) EXPECT_EQ(NearestSelectedColor(slots, c), c);
     }
 }
@@ -116,7 +116,7 @@ TEST(NearestSelectedColor, AgreesWithTheRuleOverTheColourCube) {
     constexpr std::uint32_t Step = 61;
     const std::array<std::int32_t, 3> selections[] = {DefaultSelection, {12, 11, 1}, {0, 2, 7}, {9, 9, 13}};
     for (const auto& selection : selections) {
-        const SelectedSlots slots = PrepareSlots(selection);
+        const SelectedSlots slots = PrepareSlots(selection, PaletteRGB);
         std::array<std::array<long long, 3>, 3> slotYcc{};
         for (int k = 0; k < 3; ++k) slotYcc[k] = ReferenceYCbCr(PaletteRGB[selection[k]]);
         for (std::uint32_t c = 0; c <= 0xFFFFFF; c += Step) {

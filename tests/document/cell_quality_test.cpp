@@ -122,7 +122,7 @@ TEST(CellQuality, GamutFloorIsZeroInsideAndPositiveOutside) {
     const LinearRgb cyan = ToLinear(0x00FFFF);
     const LabColor lab = LinearToLab(cyan.r, cyan.g, cyan.b);
     double nearestColour = 1e9;
-    for (const LinearRgb& c : PaletteLinear()) {
+    for (const LinearRgb& c : ToLinearPalette(PaletteRGB)) {
         const LabColor p = LinearToLab(c.r, c.g, c.b);
         nearestColour = std::min(nearestColour, std::hypot(p.L - lab.L, p.a - lab.a, p.b - lab.b));
     }

@@ -25,7 +25,7 @@ namespace morvalen::testing {
 inline double GamutFloor(const PackedPicture& source) {
     constexpr int SampleStep = 4;
     constexpr int GridSteps = 64;
-    const std::vector<GamutFacet> facets = GamutFacets(PaletteLinear());
+    const std::vector<GamutFacet> facets = GamutFacets(ToLinearPalette(PaletteRGB));
     std::vector<LabColor> boundary;
     for (const GamutFacet& f : facets)
         for (int u = 0; u <= GridSteps; ++u)

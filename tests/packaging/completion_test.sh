@@ -95,12 +95,21 @@ fi
 for machine in $(complete_line --machine ''); do
     if accepts --machine "$machine"; then pass; else fail "offered machine $machine is refused"; fi
 done
+# Every built-in palette the program names in its error message is offered and accepted.
+known_palettes=$("$program" --palette '?' --version 2>&1 | sed -nE 's/.*: name (.*), or a palette file.*/\1/p' |
+    sed 's/ or /, /' | tr -d ',')
+[ -n "$known_palettes" ] || fail "no list of palettes in the program's error message"
+missing=$(comm -23 <(lines "$known_palettes") <(complete_line --palette '' | grep -v /))
+if [ -n "$missing" ]; then fail "palettes not offered:" $missing; else pass; fi
+for palette in $known_palettes; do
+    if accepts --palette "$palette"; then pass; else fail "offered palette $palette is refused"; fi
+done
 
 # What each position offers, in a folder of pictures and other files.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-touch a.jpg b.JPEG c.png d.bmp e.txt f.prg 'g h.jpeg' i.d64
+touch a.jpg b.JPEG c.png d.bmp e.txt f.prg 'g h.jpeg' i.d64 j.vpl
 mkdir sub
 
 check() {  # name, expected offers separated by ";", words to complete
@@ -114,7 +123,7 @@ check() {  # name, expected offers separated by ";", words to complete
 }
 check "inputs are pictures and folders" "a.jpg;b.JPEG;c.png;d.bmp;g h.jpeg;sub" ''
 check "a typed prefix narrows the inputs" "a.jpg" a
-check "a program file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;i.d64;sub" -o ''
+check "a program file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;i.d64;j.vpl;sub" -o ''
 check "a raw file may have any name" "e.txt" --raw e
 check "the preview is a PNG" "c.png;sub" --preview ''
 check "the disk image is a .d64" "i.d64;sub" --d64 ''
@@ -129,6 +138,7 @@ check "the next colour keeps the earlier ones" "brown,orange" --colors brown,or
 check "the third colour" "brown,orange,black;brown,orange,blue;brown,orange,brown" --colors brown,orange,b
 check "scale modes" "fill;fit" --scale ''
 check "machines" "any;pal" --machine ''
+check "palettes by name or file" "colodore;community-colors;j.vpl;pepto-ntsc;standard;sub" --palette ''
 check "long options by prefix" "--swap" --sw
 check "an option's value is not an option" "" --dither --
 

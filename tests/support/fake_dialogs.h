@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -25,6 +26,7 @@ struct FakeDialogs final : UserDialogs {
     // Answers given in order; a null QString or an empty queue answers like Cancel.
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<QString> paletteAnswers;
     std::deque<bool> replaceAnswers;  // an empty queue answers No
     std::deque<double> scaleAnswers;  // an empty queue answers like Cancel
     std::deque<EmulatorChoice> emulatorAnswers;  // an empty queue answers like Cancel
@@ -34,12 +36,16 @@ struct FakeDialogs final : UserDialogs {
     QStringList proposedNames;     // the name each save dialog started from
     QStringList replaceQuestions;  // the files the window asked about replacing
     QStringList errors;            // messages of the error boxes shown
+    QStringList warnings;          // messages of the warning boxes shown
     int emulatorCalls = 0;         // emulator settings dialogs shown
+    // Run while an error box would be open, as a person reads it.
+    std::function<void()> whileErrorShown;
 
     std::optional<QString> OpenImageFile() override {
         ++openCalls;
         return Next(openAnswers);
     }
+    std::optional<QString> OpenPaletteFile() override { return Next(paletteAnswers); }
     std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override {
         saveFilters.push_back(filter);
         proposedNames.push_back(proposed);
@@ -65,7 +71,11 @@ struct FakeDialogs final : UserDialogs {
         emulatorAnswers.pop_front();
         return answer;
     }
-    void ShowError(const QString& message) override { errors.push_back(message); }
+    void ShowError(const QString& message) override {
+        errors.push_back(message);
+        if (whileErrorShown) whileErrorShown();
+    }
+    void ShowWarning(const QString& message) override { warnings.push_back(message); }
 
 private:
     static std::optional<QString> Next(std::deque<QString>& answers) {

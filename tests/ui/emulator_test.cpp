@@ -9,8 +9,10 @@
 #include <QMenu>
 #include <QTest>
 
+#include "document/palette_choice.h"
 #include "document/picture_document.h"
 #include "ui/emulator_choice.h"
+#include "ui/emulator_launcher.h"
 #include "window_fixture.h"
 
 namespace morvalen::testing {
@@ -18,13 +20,18 @@ namespace {
 
 constexpr int WaitMilliseconds = 10000;
 
-// Records its arguments and the file it was given next to itself (NAME.args,
-// NAME.prg), then runs until NAME.go appears. The tests empty the PATH.
+// Records its arguments and the files it was given next to itself (NAME.args,
+// NAME.prg, and the palette as NAME.vpl), then runs until NAME.go appears.
+// The tests empty the PATH.
 constexpr const char* StandInScript = R"(#!/bin/sh
 PATH=/usr/bin:/bin
-printf '%s\n' "$@" >"$0.args.part" && mv "$0.args.part" "$0.args"
-for last; do :; done
+prev=
+for last; do
+    [ "$prev" = -VICIIpalette ] && cp "$last" "$0.vpl"
+    prev=$last
+done
 cp "$last" "$0.prg"
+printf '%s\n' "$@" >"$0.args.part" && mv "$0.args.part" "$0.args"
 while [ ! -e "$0.go" ]; do sleep 0.02; done
 )";
 
@@ -62,6 +69,14 @@ protected:
         QFile file(args);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The colours of the palette file the stand-in at path was given.
+    PaletteColors PaletteGiven(const QString& standIn) {
+        QFile file(standIn + QStringLiteral(".vpl"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        return ParsePaletteText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), "given.vpl");
     }
 
     QByteArray SavedProgram() {
@@ -113,9 +128,12 @@ TEST_F(EmulatorTest, AStandInOnThePathRunsTheConversionBesideTheWindow) {
     ShowItem()->trigger();
 
     const QStringList arguments = StartedWith(x64sc);
-    ASSERT_EQ(arguments.size(), 2) << arguments.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(arguments[0], QStringLiteral("-autostart"));
-    const QString programFile = arguments[1];
+    ASSERT_EQ(arguments.size(), 5) << arguments.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(arguments.mid(0, 2), (QStringList{QStringLiteral("-VICIIextpal"), QStringLiteral("-VICIIpalette")}));
+    EXPECT_EQ(arguments[3], QStringLiteral("-autostart"));
+    const QString programFile = arguments[4];
+    EXPECT_EQ(QFileInfo(arguments[2]).path(), QFileInfo(programFile).path()) << "the palette file beside it";
+    EXPECT_EQ(PaletteGiven(x64sc), PaletteRGB) << "the standard palette, whatever the emulator's own setting";
     EXPECT_EQ(QFileInfo(programFile).fileName(), QStringLiteral("photo.prg"));
     EXPECT_TRUE(QFileInfo::exists(programFile)) << "kept while the emulator runs";
     EXPECT_FALSE(QFileInfo::exists(Bin() + QStringLiteral("/x64.args")));
@@ -148,17 +166,32 @@ TEST_F(EmulatorTest, TheProgramAndMachineSetInTheSettings) {
     OpenAndConvert();
 
     ShowItem()->trigger();
-    EXPECT_EQ(StartedWith(x64).value(0), QStringLiteral("-autostart"));
+    EXPECT_EQ(StartedWith(x64).value(3), QStringLiteral("-autostart"));
     QFile(x64 + QStringLiteral(".go")).open(QIODevice::WriteOnly);
 
     dialogs.emulatorAnswers.push_back({own, true});
     Find<QAction>("EmulatorSettings")->trigger();
     ShowItem()->trigger();
     const QStringList arguments = StartedWith(own);
-    ASSERT_EQ(arguments.size(), 3);
-    EXPECT_EQ(arguments.mid(0, 2), (QStringList{QStringLiteral("-ntsc"), QStringLiteral("-autostart")}));
+    ASSERT_EQ(arguments.size(), 6);
+    EXPECT_EQ(arguments.mid(0, 3), (QStringList{QStringLiteral("-ntsc"), QStringLiteral("-VICIIextpal"),
+                                                QStringLiteral("-VICIIpalette")}));
+    EXPECT_EQ(arguments[4], QStringLiteral("-autostart"));
     QFile(own + QStringLiteral(".go")).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QFileInfo(arguments[2]).path()); }, WaitMilliseconds));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QFileInfo(arguments[5]).path()); }, WaitMilliseconds));
+}
+
+// The emulator shows the conversion's palette: the one it was made under,
+// also when the palette has changed since without a new conversion.
+TEST_F(EmulatorTest, TheEmulatorGetsThePaletteOfTheConversion) {
+    const QString x64sc = WriteStandIn(Bin() + QStringLiteral("/x64sc"));
+    Find<QAction>("Palette_colodore")->trigger();
+    OpenAndConvert();
+    Find<QAction>("Palette_pepto-ntsc")->trigger();  // with Convert As You Change off: the result stays
+    ShowItem()->trigger();
+    ASSERT_FALSE(StartedWith(x64sc).isEmpty());
+    EXPECT_EQ(PaletteGiven(x64sc), FindBuiltInPalette("colodore")->colors);
+    QFile(x64sc + QStringLiteral(".go")).open(QIODevice::WriteOnly);
 }
 
 TEST_F(EmulatorTest, AnEmulatorThatCannotStartIsReported) {
@@ -168,6 +201,52 @@ TEST_F(EmulatorTest, AnEmulatorThatCannotStartIsReported) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.errors.isEmpty(); }, WaitMilliseconds));
     EXPECT_TRUE(dialogs.errors.first().startsWith(QStringLiteral("Cannot start ") + broken + QStringLiteral(": ")))
         << dialogs.errors.first().toStdString();
+    EXPECT_TRUE(dialogs.errors.first().contains(QStringLiteral("Emulator Settings")));
+}
+
+// An emulator that ends at once with an error never showed the picture: the
+// report names it, its exit status and its last lines, and where to set
+// another. One that ends well, or crashes, is told apart.
+TEST_F(EmulatorTest, AnEmulatorThatEndsAtOnceWithAnErrorIsReported) {
+    const struct {
+        const char* name;
+        const char* script;
+        QStringList said;  // in the report, in this order; empty: no report
+    } cases[] = {
+        {"missing ROM", "#!/bin/sh\necho 'Loading system file'\necho \"Couldn't load kernal ROM\" >&2\nexit 255\n",
+         {QStringLiteral("ended right after its start with exit status 255."), QStringLiteral("Loading system file"),
+          QStringLiteral("Couldn't load kernal ROM"), QStringLiteral("View › Emulator Settings...")}},
+        {"silent error", "#!/bin/sh\nexit 1\n",
+         {QStringLiteral("exit status 1."), QStringLiteral("View › Emulator Settings...")}},
+        {"crash", "#!/bin/sh\nkill -SEGV $$\n",
+         {QStringLiteral("stopped right after its start"), QStringLiteral("View › Emulator Settings...")}},
+        {"quit at once by the user", "#!/bin/sh\necho bye\nexit 0\n", {}},
+    };
+    OpenAndConvert();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.errors.clear();
+        const QString emulator = WriteStandIn(Bin() + QStringLiteral("/x64sc"), c.script);
+        const auto& launcher = *window.findChild<EmulatorLauncher*>();
+        int runningWhileShown = -1;
+        dialogs.whileErrorShown = [&] { runningWhileShown = launcher.Running(); };
+        ShowItem()->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launcher.Running() == 0; }, WaitMilliseconds));
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(runningWhileShown, 0) << "its program file is gone before the report waits for the user";
+        const QString& report = dialogs.errors.first();
+        EXPECT_TRUE(report.startsWith(emulator)) << report.toStdString();
+        qsizetype from = 0;
+        for (const QString& part : c.said) {
+            const qsizetype at = report.indexOf(part, from);
+            EXPECT_GE(at, 0) << "no \"" << part.toStdString() << "\" in order in: " << report.toStdString();
+            if (at >= 0) from = at + part.size();
+        }
+    }
 }
 
 }  // namespace

@@ -255,7 +255,8 @@ TEST_F(MainWindowTest, FifoAndMissingMemoryShowTheErrorBoxAndChangeNothing) {
 }
 
 // Every open that fails or succeeds only in part names the file and says what
-// happened, in the error box; the status bar keeps what it said before.
+// happened, in the error box, or in a warning for a picture that did open;
+// the status bar keeps what it said before.
 TEST_F(MainWindowTest, EveryFailedOrPartialOpenNamesTheFileInTheErrorBox) {
     const QString notes = WriteBytes("notes.txt", QByteArray("plain text, neither JPEG nor BMP"));
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
@@ -263,6 +264,7 @@ TEST_F(MainWindowTest, EveryFailedOrPartialOpenNamesTheFileInTheErrorBox) {
     QFile whole(WriteQuarters("whole.jpg", 320, 200, {Red, Green, Blue, Yellow}));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QString cut = WriteBytes("cut.jpg", whole.readAll().left(1200));
+    const QString empty = WriteBytes("empty.jpg", QByteArray());
     const struct {
         const char* name;
         QString path;
@@ -270,6 +272,7 @@ TEST_F(MainWindowTest, EveryFailedOrPartialOpenNamesTheFileInTheErrorBox) {
         bool opens;
     } cases[] = {
         {"no picture", notes, notes + ": Not a JPEG, PNG or BMP picture", false},
+        {"empty", empty, empty + ": the file is empty", false},
         {"missing", missing, missing + ": cannot open: No such file or directory", false},
         {"folder", dir.path(), dir.path() + ": is a folder, not a picture", false},
         {"cut short", cut, cut + ": the picture data ends early; the rest is grey", true},
@@ -277,8 +280,10 @@ TEST_F(MainWindowTest, EveryFailedOrPartialOpenNamesTheFileInTheErrorBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.errors.clear();
+        dialogs.warnings.clear();
         window.OpenImageFile(c.path);
-        EXPECT_EQ(dialogs.errors, QStringList{c.message});
+        EXPECT_EQ(c.opens ? dialogs.warnings : dialogs.errors, QStringList{c.message});
+        EXPECT_TRUE((c.opens ? dialogs.errors : dialogs.warnings).isEmpty());
         EXPECT_EQ(ConvertButton()->isEnabled(), c.opens);
         EXPECT_EQ(StatusText(), c.opens ? QStringLiteral("Loaded ") + c.path : QString());
     }
@@ -311,12 +316,13 @@ TEST_F(MainWindowTest, ConversionNamesTheRolesAndEndsWithDone) {
     EXPECT_EQ(RoleName("Label2"), QStringLiteral("L Blue"));
 }
 
+// The items are greyed then; their commands, reached another way, say why.
 TEST_F(MainWindowTest, SavesDoNothingBeforeTheFirstConversion) {
     dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("early.raw")));
     Find<QAction>("SaveRaw1")->trigger();
-    Find<QAction>("SaveC64Prg1")->trigger();
+    window.SaveC64Prg1Click();
     Open(WriteFilled("grey.jpg", 320, 200, Grey));
-    Find<QAction>("SaveRaw1")->trigger();
+    window.SaveRaw1Click();
     EXPECT_TRUE(dialogs.saveFilters.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("early.raw"))));
     EXPECT_EQ(StatusText(), QStringLiteral("Nothing converted yet"));

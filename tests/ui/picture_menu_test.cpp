@@ -1,6 +1,7 @@
 // The Picture menu: Fit, Fill, Actual Size, Zoom In / Out in steps, a typed
 // scale, the PAL pixel aspect; the scale shown in the status bar.
 #include <QAction>
+#include <QLocale>
 #include <QScrollBar>
 
 #include "document/picture_document.h"
@@ -19,12 +20,20 @@ TEST(ScaleEntry, TakesPercentagesWithinTheRangeAndRefusesTheRest) {
         {"150", 150.0}, {" 66.5 % ", 66.5}, {"1", 1.0}, {"400%", 400.0},
         {"0.5", std::nullopt}, {"401", std::nullopt}, {"-20", std::nullopt}, {"", std::nullopt},
         {"fit", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"12 3", std::nullopt},
+        // A decimal comma, in any language; no scale has thousands to group.
+        {"12,5", 12.5}, {"12,5 %", 12.5}, {"0,5", std::nullopt}, {"1,000", 1.0} /* a comma is always the decimal one */, {"12,5,1", std::nullopt},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(ParseScalePercent(QString::fromLatin1(c.typed), MinScalePercent, MaxScalePercent), c.percent);
+    for (const char* language : {"en_US", "de_DE", "fr_FR"}) {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QString::fromLatin1(language)));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + ": " + c.typed);
+            EXPECT_EQ(ParseScalePercent(QString::fromLatin1(c.typed), MinScalePercent, MaxScalePercent), c.percent);
+        }
+        QLocale::setDefault(before);
     }
-    EXPECT_EQ(ScaleRangeMessage(MinScalePercent, MaxScalePercent), QStringLiteral("Enter a scale from 1 to 400 %."));
+    EXPECT_EQ(ScaleRangeMessage(MinScalePercent, MaxScalePercent),
+              QStringLiteral("Enter a scale from 1 to 400 %, such as 12.5 or 12,5."));
 }
 
 TEST(ScaleStep, MovesThroughTheUsualPercentagesAndStopsAtTheEnds) {

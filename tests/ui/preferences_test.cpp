@@ -1,6 +1,7 @@
 // What the window remembers between sessions, read back by a second window
 // from the same scratch settings file; and Open Recent.
 #include <QMenu>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -36,6 +37,8 @@ TEST_F(PreferencesTest, ASecondWindowStartsWithTheViewTheFirstLeft) {
     QSettings store(SettingsFile(), QSettings::IniFormat);
     FakeDialogs secondDialogs;
     TForm1 second(&secondDialogs, &store);
+    // On a screen as large as the first one's: the test platform's own is smaller.
+    second.SetScreenArea(QRect(0, 0, 3840, 2160));
     EXPECT_TRUE(second.findChild<QAction*>(QStringLiteral("Zoom2x"))->isChecked());
     EXPECT_EQ(second.findChild<QWidget*>(QStringLiteral("Image1"))->width(), 640);
     EXPECT_TRUE(second.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->isChecked());
@@ -58,6 +61,60 @@ TEST_F(PreferencesTest, NonsenseInTheFileGivesTheDefaults) {
     EXPECT_EQ(Preferences(&store).Zoom(3), 1);
     store.setValue(QStringLiteral("view/zoom"), 9);
     EXPECT_EQ(Preferences(&store).Zoom(3), 1);
+}
+
+// A switch is on only when it says so; anything else is the default, off.
+TEST_F(PreferencesTest, SwitchesAreReadStrictly) {
+    const struct {
+        const char* written;  // as a person might leave it in the file
+        bool on;
+    } cases[] = {
+        {"true", true}, {"True", true}, {"1", true}, {"false", false}, {"0", false},
+        {"banana", false}, {"yes", false}, {"", false}, {"2", false}, {"@Invalid()", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        {
+            QFile file(SettingsFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray value(c.written);
+            file.write("[view]\nconvertAsYouChange=" + value + "\n[files]\nrunsOnAnyC64=" + value +
+                       "\n[emulator]\nntsc=" + value + "\n");
+        }
+        QSettings store(SettingsFile(), QSettings::IniFormat);
+        const Preferences prefs(&store);
+        EXPECT_EQ(prefs.ConvertAsYouChange(), c.on);
+        EXPECT_EQ(prefs.RunsOnAnyC64(), c.on);
+        EXPECT_EQ(prefs.Emulator().ntsc, c.on);
+    }
+    // What the window writes reads back.
+    QSettings store(SettingsFile(), QSettings::IniFormat);
+    Preferences prefs(&store);
+    for (const bool on : {true, false}) {
+        prefs.SetConvertAsYouChange(on);
+        EXPECT_EQ(Preferences(&store).ConvertAsYouChange(), on);
+    }
+}
+
+// A recent list grown huge by hand or by another program is cut to ten as
+// soon as it is read, so it is not kept and written out whole again.
+TEST_F(PreferencesTest, AHugeRecentListIsCutToTen) {
+    QStringList huge;
+    for (int i = 0; i < 20000; ++i) huge << QStringLiteral("/photos/%1.jpg").arg(i);
+    {
+        QSettings store(SettingsFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("files/recent"), huge);
+    }
+    const qint64 hugeSize = QFileInfo(SettingsFile()).size();
+    {
+        QSettings store(SettingsFile(), QSettings::IniFormat);
+        FakeDialogs quiet;
+        TForm1 reader(&quiet, &store);
+        reader.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->setChecked(true);  // another preference written
+    }
+    QSettings store(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(store.value(QStringLiteral("files/recent")).toStringList(), huge.mid(0, RecentFiles::Most));
+    EXPECT_LT(QFileInfo(SettingsFile()).size() * 100, hugeSize);
 }
 
 TEST(RecentFiles, NewestFirstEachOnceAtMostTen) {

@@ -73,7 +73,8 @@ TEST_F(ResultMarkTest, EveryKindOfChangeMarksTheResultAndChangingBackClearsIt) {
         SCOPED_TRACE(c.name);
         c.change();
         EXPECT_TRUE(Marked());
-        EXPECT_EQ(MarkText(), QStringLiteral("Result of coffee.jpg — Convert to update"));
+        // The picture open is the one the result was made from: not named as if another.
+        EXPECT_EQ(MarkText(), QStringLiteral("Settings changed — Convert to update"));
         c.back();
         EXPECT_FALSE(Marked());
     }
@@ -117,8 +118,14 @@ TEST_F(ResultMarkTest, BeforeAndAfterShowsTheAdjustedPictureInTheResultPreview) 
     EXPECT_NEAR(shown.green(), expected, JpegTolerance);
 
     EXPECT_FALSE(result->Dimmed());  // the picture itself is never out of date
+    // Marked as what it is, inside the preview.
+    auto* mark = Find<QLabel>("BeforeMark");
+    EXPECT_TRUE(mark->isVisibleTo(&window));
+    EXPECT_EQ(mark->text(), QStringLiteral("Before conversion"));
+    EXPECT_TRUE(result->rect().contains(mark->geometry()));
 
     Find<QAction>("BeforeAfter")->setChecked(false);
+    EXPECT_FALSE(mark->isVisibleTo(&window));
     EXPECT_TRUE(result->Dimmed());  // the result again, made with other settings
     TrackBar(4)->setValue(0);
     EXPECT_EQ(result->grab().toImage().pixel(10, 10), after.pixel(10, 10));

@@ -1,5 +1,10 @@
 // The window on the screen: which zooms are offered for a few screen sizes,
 // and where a window goes to stay wholly on the screen.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+
+#include "ui/preferences.h"
 #include "ui/screen_fit.h"
 #include "window_fixture.h"
 
@@ -70,6 +75,84 @@ TEST_F(ZoomOfferTest, AZoomedWindowStaysWhollyOnTheScreen) {
     Zoom(2)->trigger();
     EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().x() << ","
                                                        << window.frameGeometry().y();
+}
+
+// The frame the window manager adds counts: until the window is framed, the
+// largest common one is assumed. The window's outer size with it.
+QSize Framed(const TForm1& window) { return window.size() + UnframedWindowDecoration; }
+
+// Whatever zoom is chosen, with or without the PAL aspect, the zoom shown is
+// the largest up to the chosen one whose framed window fits; the chosen one
+// comes back once it fits again.
+TEST_F(ZoomOfferTest, TheZoomShownIsTheLargestChosenOneThatFitsWithTheFrame) {
+    const struct {
+        const char* name;
+        QRect area;
+        std::array<int, 2> largest;  // without and with the PAL aspect
+    } screens[] = {
+        {"1366 x 768", {0, 0, 1366, 768}, {1, 1}},
+        {"1366 x 768 less a panel", {0, 0, 1366, 740}, {1, 1}},
+        {"1920 x 1080", {0, 0, 1920, 1080}, {2, 3}},
+        {"1920 x 1080 less a panel", {0, 0, 1920, 1040}, {2, 3}},
+        {"1920 x 960", {0, 0, 1920, 960}, {2, 2}},
+        {"2560 x 1440", {0, 0, 2560, 1440}, {3, 3}},
+        {"1280 x 1024 beside another", {1920, 0, 1280, 1024}, {1, 1}},
+    };
+    for (const auto& screen : screens) {
+        for (const bool pal : {false, true}) {
+            Find<QAction>("PalPixelAspect")->setChecked(pal);
+            window.SetScreenArea(screen.area);
+            for (int chosen = 1; chosen <= ZoomCount; ++chosen) {
+                SCOPED_TRACE(std::string(screen.name) + (pal ? ", PAL aspect" : "") + ", chose zoom " +
+                             std::to_string(chosen));
+                window.ZoomClick(chosen);
+                const int shown = std::min(chosen, screen.largest[pal ? 1 : 0]);
+                EXPECT_TRUE(Zoom(shown)->isChecked());
+                EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Image1"))->height(), 200 * shown);
+                if (shown > 1) {
+                    EXPECT_TRUE(FitsArea(Framed(window), screen.area)) << Framed(window).height();
+                }
+                for (int zoom = 1; zoom <= ZoomCount; ++zoom)
+                    EXPECT_EQ(Zoom(zoom)->isEnabled(), zoom <= screen.largest[pal ? 1 : 0]) << "zoom " << zoom;
+            }
+        }
+    }
+}
+
+// On 1920 x 1080 a 3x window fits only with the PAL aspect's narrower
+// previews: without it the window steps down, and goes back once it fits.
+TEST_F(ZoomOfferTest, AZoomThatStopsFittingStepsDownAndComesBack) {
+    const QRect area(0, 0, 1920, 1080);
+    window.SetScreenArea(area);
+    QAction* pal = Find<QAction>("PalPixelAspect");
+    pal->setChecked(true);
+    Zoom(3)->trigger();
+    ASSERT_TRUE(Zoom(3)->isChecked());
+    pal->setChecked(false);
+    EXPECT_TRUE(Zoom(2)->isChecked());
+    EXPECT_LE(Framed(window).width(), area.width());
+    pal->setChecked(true);
+    EXPECT_TRUE(Zoom(3)->isChecked());
+    // A smaller screen steps it down too; the zoom chosen is still the one kept.
+    window.SetScreenArea({0, 0, 1366, 768});
+    EXPECT_TRUE(Zoom(1)->isChecked());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Image1"))->height(), 200);
+}
+
+// A zoom remembered from a larger screen is stepped down before the window
+// first shows.
+TEST(ZoomAtStartUp, ARememberedZoomThatDoesNotFitTheScreenIsSteppedDown) {
+    QTemporaryDir scratch;
+    QSettings store(scratch.filePath(QStringLiteral("view.conf")), QSettings::IniFormat);
+    Preferences(&store).SetZoom(3);
+    FakeDialogs dialogs;
+    TForm1 window(&dialogs, &store);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(FitsArea(window.size() + UnframedWindowDecoration, screen) ||
+                window.findChild<QAction*>(QStringLiteral("Zoom1x"))->isChecked())
+        << window.width() << " x " << window.height() << " on " << screen.width() << " x " << screen.height();
+    EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("Zoom3x"))->isChecked());
+    EXPECT_EQ(Preferences(&store).Zoom(3), 3) << "the choice is kept for a larger screen";
 }
 
 // PAL pixel aspect at 1x narrows the previews, and only them.

@@ -56,7 +56,7 @@ TEST_F(UndoTest, ASequenceOfChangesIsTakenBackAndRedoneStepByStep) {
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"Red", [&] { TrackBar(1)->setValue(40); }},
         {"Dithering", [&] { Find<QRadioButton>("RadioButton4")->setChecked(true); }},
-        {"Colour", [&] { QTest::mouseClick(Find<ColourSwatch>("Panel3"), Qt::LeftButton); }},
+        {"Color", [&] { QTest::mouseClick(Find<ColourSwatch>("Panel3"), Qt::LeftButton); }},
         {"Pan", [&] { Horizontal()->setValue(100); }},
         {"Scale", [&] { Find<QAction>("FitPicture")->trigger(); }},
         {"Swap Ink/Paper", [&] { Find<QCheckBox>("CheckBox1")->setChecked(true); }},
@@ -126,6 +126,51 @@ TEST_F(UndoTest, ADifferentChangeAfterUndoDropsTheStepsAheadAndANewPictureStarts
     Open(WriteFilled("other.jpg", 320, 200, Grey));
     EXPECT_FALSE(Undo()->isEnabled());
     EXPECT_EQ(TrackBar(1)->value(), 10);  // the settings stay for the next picture
+}
+
+// Rotate Left, Rotate Right and Flip are steps like any other: Undo turns the
+// picture back, framing and pan included, and the result made before the
+// turn is current again.
+TEST_F(UndoTest, TurnsAreStepsThatUndoAndRedoTurnThePictureBack) {
+    struct Turned {
+        std::vector<std::uint8_t> rgb;
+        int width;
+        QString scale;
+        QPoint bars;
+        bool operator==(const Turned&) const = default;
+    };
+    const auto picture = [&] {
+        const Picture& shown = window.Document().LoadedPicture();
+        return Turned{shown.rgb, shown.width, StatusScale(), {Horizontal()->value(), Vertical()->value()}};
+    };
+    const std::vector<std::pair<const char*, const char*>> steps = {
+        {"RotateLeft", "Rotate Left"}, {"FlipPicture", "Flip Left to Right"}, {"Pan", "Pan"},
+        {"RotateRight", "Rotate Right"}, {"RotateRight", "Rotate Right"}, {"FitPicture", "Scale"},
+        {"FlipPicture", "Flip Left to Right"}};
+    ConvertButton()->click();
+    std::vector<Turned> states = {picture()};
+    for (const auto& [action, name] : steps) {
+        if (std::string_view(action) == "Pan")
+            Vertical()->setValue(Vertical()->maximum());
+        else
+            Find<QAction>(action)->trigger();
+        states.push_back(picture());
+        EXPECT_EQ(Undo()->text(), QStringLiteral("&Undo ") + QString::fromLatin1(name));
+    }
+    EXPECT_NE(states[1].width, states[0].width) << "a quarter turn";
+    EXPECT_NE(states[2].rgb, states[1].rgb) << "a flip";
+    EXPECT_FALSE(Find<QLabel>("ResultMark")->text().isEmpty()) << "the result is of the picture before the turns";
+    for (std::size_t i = steps.size(); i > 0; --i) {
+        SCOPED_TRACE(steps[i - 1].second);
+        Undo()->trigger();
+        EXPECT_TRUE(picture() == states[i - 1]);
+    }
+    EXPECT_TRUE(Find<QLabel>("ResultMark")->text().isEmpty()) << "back to the picture the result was made from";
+    for (std::size_t i = 1; i <= steps.size(); ++i) {
+        SCOPED_TRACE(steps[i - 1].second);
+        Redo()->trigger();
+        EXPECT_TRUE(picture() == states[i]);
+    }
 }
 
 }  // namespace

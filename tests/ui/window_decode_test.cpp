@@ -56,9 +56,9 @@ TEST_F(WindowDecodeTest, ScaleTheFileCannotAffordShowsTheErrorAndKeepsTheFraming
     Open(WriteJpeg("cut.jpg", CutShortGiant()));
     ASSERT_TRUE(ConvertButton()->isEnabled());
     // Opened with the warning that the data ends early.
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors[0].endsWith(QStringLiteral("the rest is grey")));
-    dialogs.errors.clear();
+    ASSERT_EQ(dialogs.warnings.size(), 1);
+    EXPECT_TRUE(dialogs.warnings[0].endsWith(QStringLiteral("the rest is grey")));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
     const QString scale = StatusScale();
     const auto preview = window.Document().SourcePreview().pixels;
 
@@ -66,6 +66,8 @@ TEST_F(WindowDecodeTest, ScaleTheFileCannotAffordShowsTheErrorAndKeepsTheFraming
     EXPECT_EQ(dialogs.errors, QStringList{QString::fromLatin1(PictureDataTooShortMessage)});
     EXPECT_EQ(StatusScale(), scale);
     EXPECT_EQ(window.Document().CurrentFraming().preset, ScalePreset::Fit);
+    EXPECT_TRUE(Find<QAction>("FitPicture")->isChecked());
+    EXPECT_FALSE(Find<QAction>("ActualSize")->isChecked());
     EXPECT_EQ(window.Document().SourcePreview().pixels, preview);
     EXPECT_FALSE(Waiting());
 }

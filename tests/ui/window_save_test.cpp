@@ -1,5 +1,6 @@
 // The save commands: each proposes the last name with its own extension,
 // completes a name typed without one, and never replaces a file unasked.
+#include <QDir>
 #include <QFileInfo>
 
 #include "document/picture_document.h"
@@ -106,6 +107,32 @@ TEST_F(WindowSaveTest, ANameTypedWithoutExtensionGetsTheCommandsOne) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// Each kind of file goes where that kind was last saved, also for the result
+// of the next picture, and in the next session; a kind never saved yet goes
+// beside the picture.
+TEST_F(WindowSaveTest, EachKindIsProposedInTheFolderItWasLastSavedInto) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("c64")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("previews")));
+    Save("SaveC64Prg1", InDir("c64/photo.prg"));
+    Save("ExportPreview", InDir("previews/photo.png"));
+
+    Open(WriteFilled("cat.jpg", 320, 200, Grey));
+    ConvertButton()->click();
+    for (const char* command : {"SaveC64Prg1", "ExportPreview", "SaveRaw1"}) Save(command, QString());
+    EXPECT_EQ(dialogs.proposedNames.mid(2),
+              (QStringList{InDir("c64/cat.prg"), InDir("previews/cat.png"), InDir("cat.raw")}));
+}
+
+// No to the replace question saves nothing, and the status bar no longer
+// speaks of the save before.
+TEST_F(WindowSaveTest, DecliningToReplaceSaysNothingWasSaved) {
+    Save("SaveC64Prg1", InDir("photo.prg"));
+    ASSERT_EQ(StatusText(), QStringLiteral("Saved ") + InDir("photo.prg"));
+    dialogs.replaceAnswers = {false};
+    Save("SaveC64Prg1", InDir("photo"));
+    EXPECT_EQ(StatusText(), QStringLiteral("Not saved: ") + InDir("photo.prg") + QStringLiteral(" is kept as it was"));
+}
+
 // The dialog has asked about the name it returned; a name the window
 // completed is asked about by the window.
 TEST_F(WindowSaveTest, ReplacingAFileUnderACompletedNameIsAskedFirst) {
@@ -164,6 +191,20 @@ TEST_F(WindowSaveTest, ExportPreviewWritesTheResultPreviewAsPng) {
         for (int x = 0; x < 320; ++x)
             wrong += (png.pixel(x, y) & 0xFFFFFF) != SwapRedBlue(window.Document().ResultPreview().Pixel(x, y));
     EXPECT_EQ(wrong, 0);
+}
+
+// Before the first conversion there is nothing to save: the four saves are
+// greyed, as the emulator item is, and come on with the first result.
+TEST_F(PictureWindowTest, TheSavesAreEnabledOnlyOnceSomethingIsConverted) {
+    const std::array<const char*, 5> items = {"SaveRaw1", "SaveC64Prg1", "ExportPreview", "SaveDiskImage",
+                                              "ShowOnEmulator"};
+    for (const char* item : items) EXPECT_FALSE(Find<QAction>(item)->isEnabled()) << item << " at start";
+    Open(WriteFilled("photo.jpg", 320, 200, Grey));
+    for (const char* item : items) EXPECT_FALSE(Find<QAction>(item)->isEnabled()) << item << " before Convert";
+    ConvertButton()->click();
+    for (const char* item : items) EXPECT_TRUE(Find<QAction>(item)->isEnabled()) << item << " after Convert";
+    Open(WriteFilled("cat.jpg", 320, 200, Grey));
+    for (const char* item : items) EXPECT_TRUE(Find<QAction>(item)->isEnabled()) << item << " with the last result";
 }
 
 }  // namespace

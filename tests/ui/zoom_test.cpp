@@ -1,9 +1,12 @@
 // View > Zoom 1x, 2x, 3x: both previews drawn by whole pixels, the window
 // laid out around them; 1x is the classic layout.
+#include <QComboBox>
 #include <QFrame>
+#include <QProgressBar>
 #include <QTest>
 
 #include "document/picture_document.h"
+#include "core/conversion_observer.h"
 #include "ui/artwork.h"
 #include "window_fixture.h"
 
@@ -24,7 +27,6 @@ const Place ClassicPlaces[] = {
     {"Image2", {8, 8, 320, 200}},
     {"ScrollBar1", {0, 288, 337, 16}},
     {"ScrollBar2", {344, 64, 16, 241}},
-    {"ProgressBar1", {-8, 312, 705, 16}},
     {"GroupBox1", {8, 328, 273, 41}},
     {"GroupBox2", {0, 368, 161, 161}},
     {"GroupBox3", {168, 368, 113, 89}},
@@ -38,7 +40,8 @@ constexpr QSize ClassicClient(706, 529);
 class ZoomTest : public PictureWindowTest {
 protected:
     void Zoom(int zoom) { Find<QAction>(("Zoom" + std::to_string(zoom) + "x").c_str())->trigger(); }
-    QWidget* Client() { return window.centralWidget(); }
+    // Where the controls lie, inside the window's margins.
+    QWidget* Client() { return Find<QWidget>("ClientArea"); }
     QRect Geometry(const char* name) { return Find<QWidget>(name)->geometry(); }
 
     void ExpectClassicLayout() {
@@ -53,7 +56,7 @@ TEST_F(ZoomTest, StartsAtOneInTheClassicLayout) {
 }
 
 TEST_F(ZoomTest, LargerZoomsGrowPreviewsAndWindowAroundThem) {
-    const int classicWindowHeight = window.height();
+    const QSize classicWindow = window.size();
     for (int zoom = 2; zoom <= 3; ++zoom) {
         SCOPED_TRACE(zoom);
         Zoom(zoom);
@@ -67,17 +70,15 @@ TEST_F(ZoomTest, LargerZoomsGrowPreviewsAndWindowAroundThem) {
         const int extraWidth = 2 * 320 * (zoom - 1);
         const int extraHeight = 200 * (zoom - 1);
         EXPECT_EQ(Client()->size(), ClassicClient + QSize(extraWidth, extraHeight));
-        EXPECT_EQ(window.size(), QSize(ClassicClient.width() + extraWidth, classicWindowHeight + extraHeight));
+        EXPECT_EQ(window.size(), classicWindow + QSize(extraWidth, extraHeight));
 
         // Nothing overlaps: bars beside and below the source preview, the
-        // result to the right of the vertical bar, controls below the progress bar.
+        // result to the right of the vertical bar, controls below the bars.
         EXPECT_GT(Geometry("ScrollBar2").left(), Geometry("Panel1").right());
         EXPECT_GT(Geometry("Panel2").left(), Geometry("ScrollBar2").right());
         EXPECT_GT(Geometry("ScrollBar1").top(), Geometry("Panel1").bottom());
-        EXPECT_GT(Geometry("ProgressBar1").top(), Geometry("ScrollBar1").bottom());
-        EXPECT_EQ(Geometry("ProgressBar1").width(), 705 + extraWidth);
         for (const char* lower : {"GroupBox1", "GroupBox2", "BitBtn1"})
-            EXPECT_GE(Geometry(lower).top(), Geometry("ProgressBar1").bottom()) << lower;
+            EXPECT_GT(Geometry(lower).top(), Geometry("ScrollBar2").bottom()) << lower;
         // The controls below move as one block, centred under the previews.
         const QPoint shift = Geometry("GroupBox1").topLeft() - QPoint(8, 328);
         EXPECT_EQ(shift, QPoint(extraWidth / 2, extraHeight));
@@ -116,6 +117,70 @@ TEST_F(ZoomTest, ZoomedPreviewsRepeatWholePixelsWithoutSmoothing) {
             EXPECT_EQ(wrong, 0) << view.view;
         }
     }
+}
+
+// At every zoom the controls keep off the window's edges and off each other,
+// and the kernel list is wide enough for the name it shows.
+TEST_F(ZoomTest, ControlsLieInsideTheMarginsWithoutOverlapping) {
+    const std::array<const char*, 13> controls = {"Image3",    "Panel1",    "Panel2",    "ScrollBar1", "ScrollBar2",
+                                                  "GroupBox1", "GroupBox2", "GroupBox3", "BitBtn2",    "DitherKernel",
+                                                  "GroupBox4", "GroupBox5", "BitBtn1"};
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        SCOPED_TRACE(zoom);
+        Zoom(zoom);
+        const QRect inside = window.centralWidget()->rect().marginsRemoved(QMargins(4, 2, 4, 4));
+        EXPECT_TRUE(inside.contains(Client()->geometry())) << "the client area keeps off the window's edges";
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            EXPECT_TRUE(Client()->rect().contains(Geometry(controls[i]))) << controls[i];
+            // The classic group boxes share their one-pixel borders.
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const QRect shared = Geometry(controls[i]).intersected(Geometry(controls[j]));
+                EXPECT_TRUE(shared.width() <= 1 || shared.height() <= 1) << controls[i] << " overlaps " << controls[j];
+            }
+        }
+    }
+    auto* kernel = Find<QComboBox>("DitherKernel");
+    for (int i = 0; i < kernel->count(); ++i) {
+        kernel->setCurrentIndex(i);
+        EXPECT_GE(kernel->width(), kernel->sizeHint().width()) << kernel->currentText().toStdString();
+    }
+}
+
+// Every slider says what it is beside it; the classic controls say what they do.
+TEST_F(ZoomTest, SlidersAreNamedAndControlsExplainThemselves) {
+    const std::array<const char*, SliderCount> names = {"Red", "Green", "Blue", "Brightness", "Contrast"};
+    for (int i = 0; i < SliderCount; ++i) {
+        auto* caption = Find<QLabel>(("SliderCaption" + std::to_string(i + 1)).c_str());
+        EXPECT_EQ(caption->text(), QString::fromLatin1(names[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(caption->buddy(), TrackBar(i + 1));
+        EXPECT_LT(caption->geometry().right(), TrackBar(i + 1)->x());
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << names[static_cast<std::size_t>(i)];
+        EXPECT_FALSE(TrackBar(i + 1)->toolTip().isEmpty());
+        EXPECT_EQ(Edit(i + 1)->toolTip(), TrackBar(i + 1)->toolTip());
+    }
+    for (const char* control : {"CheckBox1", "BitBtn2", "RadioButton7", "RadioButton4", "RadioButton5",
+                                "RadioButton6", "RadioButton1", "RadioButton2", "RadioButton3"})
+        EXPECT_FALSE(Find<QWidget>(control)->toolTip().isEmpty()) << control;
+}
+
+// The progress bar draws only while work runs: at rest its place is blank.
+TEST_F(ZoomTest, TheProgressBarIsBlankAtRest) {
+    auto* bar = Find<QProgressBar>("ProgressBar1");
+    const auto blank = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+        return true;
+    };
+    EXPECT_TRUE(blank(bar->grab().toImage()));
+    bool drawnWhileWorking = false;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int row) {
+        if (row == ProgressRange / 2) drawnWhileWorking = !blank(bar->grab().toImage());
+    });
+    Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    ConvertButton()->click();
+    EXPECT_TRUE(drawnWhileWorking);
+    EXPECT_TRUE(blank(bar->grab().toImage()));
 }
 
 TEST_F(ZoomTest, ControlAndADigitChooseTheZoom) {
