@@ -59,7 +59,7 @@ void TForm1::CreatePaletteMenu(QMenu* view) {
     PaletteMenu->addSeparator();
     QAction* load = PaletteMenu->addAction(tr("Load Palette File…"), this, &TForm1::LoadPaletteFileClick);
     load->setObjectName(QStringLiteral("LoadPaletteFile"));
-    load->setToolTip(tr("The colours of a VICE palette file (.vpl)"));
+    load->setToolTip(tr("The colors of a VICE palette file (.vpl)"));
 }
 
 void TForm1::PaletteClick(std::string_view name) {
