@@ -647,31 +647,41 @@ TEST(RunCli, PerCellFilesShowExactlyThePreview) {
     }
 }
 
-// A picture that per-cell mode can show exactly: every cell drawn in two colours
-// of its own, and here and there a pair with the sprite colour beside ink.
-// Without dithering it comes out as it is (score 0), the sprite colour given
-// or found.
-TEST(RunCli, PerCellShowsAPictureInItsOwnColoursExactly) {
-    TempFolder folder;
-    constexpr int Sprite = 10;  // Pink, in no cell
+// The colour number of pixel (x, y) of a picture that per-cell mode can show
+// exactly: every cell drawn in two colours of its own, and here and there a
+// pair with the sprite colour (Pink, in no cell) beside ink.
+constexpr int CellPictureSprite = 10;
+
+int CellPictureColor(int x, int y) {
     const auto cellColor = [](int cell, int which) {
         const int a = (cell * 7 + 3) % PaletteSize;
         const int b = (cell * 5 + 11 + which) % PaletteSize;
         const int color = which == 0 ? a : (b == a ? (a + 1) % PaletteSize : b);
-        return color == Sprite ? (color + 2) % PaletteSize : color;
+        return color == CellPictureSprite ? (color + 2) % PaletteSize : color;
     };
-    const auto pixel = [&](int x, int y) {
-        const int cell = (y / 8) * 40 + x / 8;
-        const auto noise = (static_cast<std::uint32_t>(PixelIndex(x, y)) * 2654435761u) >> 20;
-        const auto pairNoise = (static_cast<std::uint32_t>(PixelIndex(x / 2, y)) * 40503u) >> 7;
-        if (pairNoise % 9 == 0) return x % 2 == 0 ? PaletteRGB[Sprite] : PaletteRGB[cellColor(cell, 0)];
-        return PaletteRGB[cellColor(cell, static_cast<int>(noise % 2))];
-    };
-    WriteBytes(folder.path / "cells.bmp", testing::Bmp24(PictureWidth, PictureHeight, [&](int x, int y) {
-                   const std::uint32_t c = pixel(x, y);
+    const int cell = (y / 8) * 40 + x / 8;
+    const auto noise = (static_cast<std::uint32_t>(PixelIndex(x, y)) * 2654435761u) >> 20;
+    const auto pairNoise = (static_cast<std::uint32_t>(PixelIndex(x / 2, y)) * 40503u) >> 7;
+    if (pairNoise % 9 == 0) return x % 2 == 0 ? CellPictureSprite : cellColor(cell, 0);
+    return cellColor(cell, static_cast<int>(noise % 2));
+}
+
+// That picture as a 24-bit BMP, each colour number shown as rgb gives it.
+template <typename Rgb>
+void WriteCellPicture(const fs::path& path, Rgb rgb) {
+    WriteBytes(path, testing::Bmp24(PictureWidth, PictureHeight, [&](int x, int y) {
+                   const std::uint32_t c = rgb(x, y);
                    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
                                                       static_cast<std::uint8_t>(c)};
                }));
+}
+
+// The picture per cell can show exactly comes out as it is without dithering
+// (score 0), the sprite colour given or found.
+TEST(RunCli, PerCellShowsAPictureInItsOwnColoursExactly) {
+    TempFolder folder;
+    const auto pixel = [](int x, int y) { return PaletteRGB[CellPictureColor(x, y)]; };
+    WriteCellPicture(folder.path / "cells.bmp", pixel);
     for (const std::string sprite : {"pink", "auto"}) {
         SCOPED_TRACE("sprite colour " + sprite);
         const auto run = RunCli(folder.path, {"--scale", "100", "--sprite-color", sprite, "--dither", "none", "--score",
@@ -730,25 +740,8 @@ TEST(RunCli, PreviewIsTheFileShownInThePalettesColours) {
 TEST(RunCli, PerCellShowsAPictureInThePalettesColoursExactly) {
     TempFolder folder;
     const PaletteColors colodore = FindBuiltInPalette("colodore")->colors;
-    constexpr int Sprite = 10;  // Pink, in no cell
-    const auto cellColor = [](int cell, int which) {
-        const int a = (cell * 7 + 3) % PaletteSize;
-        const int b = (cell * 5 + 11 + which) % PaletteSize;
-        const int color = which == 0 ? a : (b == a ? (a + 1) % PaletteSize : b);
-        return color == Sprite ? (color + 2) % PaletteSize : color;
-    };
-    const auto pixel = [&](int x, int y) {
-        const int cell = (y / 8) * 40 + x / 8;
-        const auto noise = (static_cast<std::uint32_t>(PixelIndex(x, y)) * 2654435761u) >> 20;
-        const auto pairNoise = (static_cast<std::uint32_t>(PixelIndex(x / 2, y)) * 40503u) >> 7;
-        if (pairNoise % 9 == 0) return colodore[x % 2 == 0 ? Sprite : cellColor(cell, 0)];
-        return colodore[cellColor(cell, static_cast<int>(noise % 2))];
-    };
-    WriteBytes(folder.path / "cells.bmp", testing::Bmp24(PictureWidth, PictureHeight, [&](int x, int y) {
-                   const std::uint32_t c = pixel(x, y);
-                   return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                                      static_cast<std::uint8_t>(c)};
-               }));
+    const auto pixel = [&](int x, int y) { return colodore[CellPictureColor(x, y)]; };
+    WriteCellPicture(folder.path / "cells.bmp", pixel);
     const auto run = RunCli(folder.path, {"--palette", "colodore", "--colors", "cells", "--score", "--preview", "out.png",
                                           "cells.bmp"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
