@@ -1018,8 +1018,14 @@ TEST(RunCli, ProgressLineOnATerminalQuietAndPipesClean) {
         fs::copy_file(Samples / samples[static_cast<std::size_t>(i) % samples.size()], folder.path / name);
         inputs.push_back(name);
     }
-    // One job: the batch then surely runs long enough to show the line.
+    // One job: the batch then surely runs long enough to show the line. Under
+    // the sanitizers three colours take long enough, and per cell would take
+    // many minutes.
+#if defined(MORVALEN_TEST_SANITIZED)
+    std::vector<std::string> args = {"-j", "1", "--colors", "6,14,3", "-d", "out"};
+#else
     std::vector<std::string> args = {"-j", "1", "-d", "out"};
+#endif
     args.insert(args.end(), inputs.begin(), inputs.end());
 
     const auto piped = RunCli(folder.path, args);
