@@ -35,17 +35,27 @@ void BM_Convert(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert)->Unit(benchmark::kMicrosecond);
 
+// The cat sample opened into a workspace and its source preview, with a
+// result preview to convert into.
+struct ChelseaWindow {
+    std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
+    std::unique_ptr<PreviewSurface> source = std::make_unique<PreviewSurface>();
+    std::unique_ptr<PreviewSurface> result = std::make_unique<PreviewSurface>();
+    testing::NullObserver observer;
+
+    ChelseaWindow() {
+        Picture picture;
+        OpenImage(std::string(MORVALEN_SAMPLES_DIR) + "/chelsea.jpg", picture, *source, *ws, observer);
+    }
+};
+
 // Convert in per-cell mode on a photo window: the choice of the sprite colour
 // and of every cell's ink and paper, the dithering and the encoding, by
 // wall-clock time (the estimate runs on two threads). Argument 0 chooses the
 // sprite colour, 1 takes it as given.
 void BM_ConvertPerCell(benchmark::State& state) {
-    auto ws = NewWorkspace();
-    auto source = std::make_unique<PreviewSurface>();
-    auto result = std::make_unique<PreviewSurface>();
-    Picture picture;
-    testing::NullObserver observer;
-    OpenImage(std::string(MORVALEN_SAMPLES_DIR) + "/chelsea.jpg", picture, *source, *ws, observer);
+    ChelseaWindow window;
+    auto& [ws, source, result, observer] = window;
     ConversionSettings settings;
     settings.colorMode = ColorMode::PerCell;
     settings.dither = DitherMode::FloydSteinberg;
@@ -65,12 +75,8 @@ BENCHMARK(BM_ConvertPerCell)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgN
 // argument 1: the dithering mode, or -1 for per cell with Floyd-Steinberg and
 // the sprite colour given.
 void BM_ConvertUnderPalette(benchmark::State& state) {
-    auto ws = NewWorkspace();
-    auto source = std::make_unique<PreviewSurface>();
-    auto result = std::make_unique<PreviewSurface>();
-    Picture picture;
-    testing::NullObserver observer;
-    OpenImage(std::string(MORVALEN_SAMPLES_DIR) + "/chelsea.jpg", picture, *source, *ws, observer);
+    ChelseaWindow window;
+    auto& [ws, source, result, observer] = window;
     ConversionSettings settings;
     constexpr std::array<std::string_view, 3> Palettes = {"standard", "pepto-ntsc", "colodore"};
     settings.palette = FindBuiltInPalette(Palettes[static_cast<std::size_t>(state.range(0))])->colors;
