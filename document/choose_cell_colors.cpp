@@ -6,8 +6,10 @@
 
 #include "colour/cell_colors.h"
 #include "colour/cell_dither.h"
+#include "colour/cell_search.h"
 #include "colour/gamut.h"
 #include "colour/score.h"
+#include "colour/seen_difference.h"
 #include "document/silent_observer.h"
 #include "encoder/encode_image.h"
 #include "output/viewer/viewer_program.h"
@@ -23,6 +25,13 @@ constexpr std::size_t SpriteCandidateCount = 2;
 // pictures of exact colours alike the same ones come out on top as on every
 // cell.
 constexpr int RankingSpacing = 4;
+
+// The modes whose pixels the search may place freely: error diffusion
+// already gives up any pattern, while None and the ordered modes show the
+// pattern that was asked for.
+bool Searched(DitherMode mode) {
+    return mode != DitherMode::None && mode != DitherMode::Ordered4x4 && mode != DitherMode::Ordered8x8;
+}
 
 }  // namespace
 
@@ -59,9 +68,7 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites, palette);
     candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites, palette).front()));
 
-    const auto source = std::make_unique<BlurredLab>();
-    ToBlurredLab(*window, *source);
-
+    const SeenSource source(*window);
     const auto ws = NewWorkspace();
     ws->Palette = settings.palette;
     auto result = std::make_unique<PackedPicture>();
@@ -72,7 +79,7 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
         ApplyCellDither(*ws, candidate.plan, settings.dither, settings.serpentine, silent);
         EncodeImage(candidate.plan, *ws, silent);
         ReadWorkPixels(*ws, *result);
-        const double score = ScoreAgainst(*source, *result);
+        const double score = SeenDifference(source, *result);
         if (!choice.result || score < choice.score) {
             choice.plan = candidate.plan;
             choice.score = score;
@@ -81,6 +88,15 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
             if (!result) result = std::make_unique<PackedPicture>();
         }
     }
+    if (!Searched(settings.dither)) return choice;
+
+    std::vector<std::uint8_t> shown = ShownColors(*choice.result, choice.plan, settings.palette);
+    SearchCellPicture(sharp, palette, LowestCellPairs(blurred, choice.plan.sprite, palette), choice.plan, shown);
+    for (int i = 0; i < PixelCount; ++i) (*result)[i] = settings.palette[shown[i]];
+    WriteWorkPixels(*result, *ws);
+    EncodeImage(choice.plan, *ws, silent);
+    ReadWorkPixels(*ws, *choice.result);
+    choice.score = SeenDifference(source, *choice.result);
     return choice;
 }
 

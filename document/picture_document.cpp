@@ -9,6 +9,7 @@
 #include "core/user_error.h"
 #include "colour/adjustments.h"
 #include "colour/score.h"
+#include "colour/seen_difference.h"
 #include "document/convert_sequence.h"
 #include "document/picture_disk.h"
 #include "document/suggest_colors.h"
@@ -249,7 +250,7 @@ void PictureDocument::Convert(ConversionObserver& observer) {
 }
 
 void PictureDocument::SettleScore() const {
-    if (Converted() && !score_) score_ = ScoreConversion(buffers_->workspace, convertedSettings_);
+    if (Converted() && !score_) score_ = SeenDifferenceOfConversion(buffers_->workspace, convertedSettings_);
 }
 
 double PictureDocument::Score() const {

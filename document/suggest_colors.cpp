@@ -12,6 +12,7 @@
 #include "colour/adjustments.h"
 #include "colour/dither.h"
 #include "colour/score.h"
+#include "colour/seen_difference.h"
 #include "document/choose_cell_colors.h"
 #include "document/rank_color_sets.h"
 #include "document/silent_observer.h"
@@ -39,7 +40,7 @@ struct Candidate {
 
 // Converts and scores candidates[next++] until none is left, in a workspace of
 // its own that starts each conversion from the adjusted planes.
-void ScoreCandidates(const ConversionWorkspace& adjusted, const BlurredLab& source, const ConversionSettings& settings,
+void ScoreCandidates(const ConversionWorkspace& adjusted, const SeenSource& source, const ConversionSettings& settings,
                      std::vector<Candidate>& candidates, std::atomic<int>& next) {
     const auto ws = NewWorkspace();
     const auto result = std::make_unique<PackedPicture>();
@@ -51,7 +52,7 @@ void ScoreCandidates(const ConversionWorkspace& adjusted, const BlurredLab& sour
         ApplyDither(*ws, settings.dither, settings.serpentine, observer);
         EncodeImage(*ws, settings.swapInkPaper, observer);
         ReadWorkPixels(*ws, *result);
-        candidates[k].score = ScoreAgainst(source, *result);
+        candidates[k].score = SeenDifference(source, *result);
     }
 }
 
@@ -63,8 +64,7 @@ ColorSuggestion SuggestColors(const ConversionWorkspace& captured, const Convers
     ApplyAdjustments(*adjusted, settings);
     const auto window = std::make_unique<PackedPicture>();
     ReadWorkPixels(*adjusted, *window);
-    const auto source = std::make_unique<BlurredLab>();
-    ToBlurredLab(*window, *source);
+    const auto source = std::make_unique<SeenSource>(*window);
 
     std::vector<Candidate> candidates;
     const auto add = [&](const std::vector<ColorSet>& ranked, int count) {

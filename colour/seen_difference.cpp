@@ -1,0 +1,153 @@
+#include "colour/seen_difference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "colour/adjustments.h"
+#include "colour/cell_colors.h"
+#include "colour/score.h"
+#include "colour/vector_clones.h"
+
+namespace morvalen {
+
+namespace {
+
+// The eye's reach on each opponent axis at the stated viewing, in pixels, and
+// how far each Gaussian is followed (its taps end where it has fallen to 4 %).
+constexpr std::array<float, 3> BlurSigma = {0.6F, 1.5F, 1.5F};
+constexpr float BlurExtent = 2.5F;
+
+// CIELAB lightness against luminance: 116 f(Y) - 16, f a cube root above
+// (6/29)^3; its slope is the weight of a difference of luminance. The floor
+// keeps the weight of the darkest pixels finite, where the slope would go
+// to infinity were the cube root followed all the way down.
+constexpr float LightnessScale = 116.0F;
+constexpr float DarkFloor = 0.02F;
+
+SeenKernel Gaussian(float sigma) {
+    SeenKernel k;
+    k.reach = static_cast<int>(std::ceil(BlurExtent * sigma));
+    float sum = 0;
+    for (int i = -k.reach; i <= k.reach; ++i) {
+        k.taps[i + k.reach] = std::exp(-static_cast<float>(i * i) / (2 * sigma * sigma));
+        sum += k.taps[i + k.reach];
+    }
+    for (int i = 0; i <= 2 * k.reach; ++i) k.taps[i] /= sum;
+    return k;
+}
+
+SeenKernel Autocorrelation(const SeenKernel& h) {
+    SeenKernel a;
+    a.reach = 2 * h.reach;
+    for (int d = -a.reach; d <= a.reach; ++d) {
+        float sum = 0;
+        for (int i = -h.reach; i <= h.reach; ++i)
+            if (std::abs(i + d) <= h.reach) sum += h.At(i) * h.At(i + d);
+        a.taps[d + a.reach] = sum;
+    }
+    return a;
+}
+
+float WeightAt(float luminance) {
+    return LightnessScale / (3.0F * std::cbrt((luminance + DarkFloor) * (luminance + DarkFloor)));
+}
+
+std::array<std::vector<float>, 3> OpponentAxes(const PackedPicture& picture) {
+    std::array<std::vector<float>, 3> axes;
+    for (auto& axis : axes) axis.resize(PixelCount);
+    for (int i = 0; i < PixelCount; ++i) {
+        const Opponent o = ToOpponent(ToLinear(picture[i]));
+        axes[0][i] = o.l;
+        axes[1][i] = o.a;
+        axes[2][i] = o.b;
+    }
+    return axes;
+}
+
+// The sum of squares of h (across, then down) over the weighted difference,
+// taken as zero beyond the picture, over every place the blur reaches.
+MORVALEN_VECTOR_CLONES double BlurredSquaredSum(const std::vector<float>& difference, const SeenKernel& h) {
+    const int r = h.reach;
+    const int width = PictureWidth + 2 * r;    // the blur's reach on both sides
+    const int paddedWidth = PictureWidth + 4 * r;
+    std::vector<float> row(paddedWidth);
+    std::vector<float> across(static_cast<std::size_t>(width) * (PictureHeight + 4 * r), 0.0F);
+    for (int y = 0; y < PictureHeight; ++y) {
+        std::fill(row.begin(), row.end(), 0.0F);
+        std::copy_n(difference.begin() + PixelIndex(0, y), PictureWidth, row.begin() + 2 * r);
+        float* out = across.data() + static_cast<std::size_t>(y + 2 * r) * width;
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int k = 0; k <= 2 * r; ++k) sum += h.taps[k] * row[x + k];
+            out[x] = sum;
+        }
+    }
+    double total = 0;
+    std::vector<float> down(width);
+    for (int y = 0; y < PictureHeight + 2 * r; ++y) {
+        std::fill(down.begin(), down.end(), 0.0F);
+        for (int k = 0; k <= 2 * r; ++k) {
+            const float* in = across.data() + static_cast<std::size_t>(y + k) * width;
+            for (int x = 0; x < width; ++x) down[x] += h.taps[k] * in[x];
+        }
+        float rowSum = 0;
+        for (int x = 0; x < width; ++x) rowSum += down[x] * down[x];
+        total += rowSum;
+    }
+    return total;
+}
+
+}  // namespace
+
+const std::array<SeenKernel, 3>& SeenBlurs() {
+    static const std::array<SeenKernel, 3> blurs = {Gaussian(BlurSigma[0]), Gaussian(BlurSigma[1]),
+                                                    Gaussian(BlurSigma[2])};
+    return blurs;
+}
+
+const std::array<SeenKernel, 3>& SeenBlurCorrelations() {
+    static const std::array<SeenKernel, 3> correlations = {
+        Autocorrelation(SeenBlurs()[0]), Autocorrelation(SeenBlurs()[1]), Autocorrelation(SeenBlurs()[2])};
+    return correlations;
+}
+
+std::vector<float> SeenWeights(const LinearPicture& source) {
+    const LinearPicture blurred = BlurredAsSeen(source);
+    std::vector<float> weights(PixelCount);
+    std::transform(blurred.begin(), blurred.end(), weights.begin(), [](LinearRgb c) { return WeightAt(Luminance(c)); });
+    return weights;
+}
+
+SeenSource::SeenSource(const PackedPicture& source)
+    : axes(OpponentAxes(source)), weights(SeenWeights(ToLinearPicture(source))) {}
+
+double SeenSquaredSum(const SeenSource& source, const PackedPicture& result) {
+    const auto resultAxes = OpponentAxes(result);
+    double total = 0;
+    std::vector<float> difference(PixelCount);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int i = 0; i < PixelCount; ++i)
+            difference[i] = source.weights[i] * (resultAxes[axis][i] - source.axes[axis][i]);
+        total += BlurredSquaredSum(difference, SeenBlurs()[axis]);
+    }
+    return total;
+}
+
+double SeenDifference(const SeenSource& source, const PackedPicture& result) {
+    return std::sqrt(SeenSquaredSum(source, result) / PixelCount);
+}
+
+double SeenDifference(const PackedPicture& adjustedSource, const PackedPicture& result) {
+    return SeenDifference(SeenSource(adjustedSource), result);
+}
+
+double SeenDifferenceOfConversion(const ConversionWorkspace& converted, const ConversionSettings& settings) {
+    auto source = std::make_unique<PackedPicture>();
+    auto result = std::make_unique<PackedPicture>();
+    AdjustedPixels(converted, settings, *source);
+    ReadWorkPixels(converted, *result);
+    return SeenDifference(*source, *result);
+}
+
+}  // namespace morvalen
