@@ -229,6 +229,49 @@ LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour
 
 namespace {
 
+// XYZ (D65) to linear sRGB, the inverse of SrgbToXyz.
+constexpr Mat3 XyzToSrgb = {{
+    {3.2404542, -1.5371385, -0.4985314},
+    {-0.9692660, 1.8760108, 0.0415560},
+    {0.0556434, -0.2040259, 1.0572252},
+}};
+
+double LabFInverse(double f) { return f > LabDelta ? f * f * f : 3 * LabDelta * LabDelta * (f - 4.0 / 29.0); }
+
+Vec3 LabToLinear(double lightness, double a, double b) {
+    const double fy = (lightness + 16) / 116;
+    const Vec3 xyz = {WhitePoint[0] * LabFInverse(fy + a / 500), WhitePoint[1] * LabFInverse(fy),
+                      WhitePoint[2] * LabFInverse(fy - b / 200)};
+    return Apply(XyzToSrgb, xyz);
+}
+
+// A colour out of reach moves in a straight line toward the grey of its own
+// lightness, to where the line meets the gamut: only chroma gives way, and
+// nearby colours move to nearby points (the lattice below interpolates the
+// moves). Moving toward a darker or lighter grey instead, to keep more
+// chroma, measured worse on photo windows. The meeting point is found by halving.
+constexpr int LineHalvings = 20;
+
+}  // namespace
+
+LinearRgb HueKeptInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour) {
+    if (InGamut(facets, colour)) return colour;
+    const LabColor lab = LinearToLab(colour.r, colour.g, colour.b);
+    const auto along = [&](double t) {
+        const Vec3 rgb = LabToLinear(lab.L, lab.a * t, lab.b * t);
+        return LinearRgb{static_cast<float>(rgb[0]), static_cast<float>(rgb[1]), static_cast<float>(rgb[2])};
+    };
+    double inside = 0;
+    double outside = 1;
+    for (int k = 0; k < LineHalvings; ++k) {
+        const double mid = (inside + outside) / 2;
+        (InGamut(facets, along(mid)) ? inside : outside) = mid;
+    }
+    return along(inside);
+}
+
+namespace {
+
 // What MapToGamut learns of a palette's gamut, kept from picture to picture:
 // how far each lattice colour moves to the gamut and whether each cube
 // between lattice colours lies inside it, each worked out when a picture first
@@ -276,7 +319,7 @@ void MapToGamut(PackedPicture& picture, const LinearPalette& palette) {
         const int at = (r * LatticeSize + g) * LatticeSize + b;
         if (!lattice.known[at]) {
             const LinearRgb c{linear[r * LatticeStep], linear[g * LatticeStep], linear[b * LatticeStep]};
-            lattice.moves[at] = NearestInGamut(facets, c) - c;
+            lattice.moves[at] = HueKeptInGamut(facets, c) - c;
             lattice.known[at] = true;
         }
         return lattice.moves[at];

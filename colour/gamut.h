@@ -1,9 +1,11 @@
 // The palette's gamut: every colour a C64 picture can show once the eye (or
 // the score) blurs its pixels together is a mean of palette colours in linear
 // light, a point of the convex hull of the 16 colours. A colour outside it is
-// best shown by the hull's point nearest to it as the score measures, in
-// CIELAB; choosing colours for the colour itself, by distances in linear
-// light, goes astray far outside the hull, where the two measures part ways.
+// shown by the point of the hull of the same CIELAB hue and lightness with the
+// most chroma: chroma gives way, the hue does not, so an orange the palette
+// cannot reach stays orange rather than turning pink. Choosing
+// colours for the colour itself, by distances in linear light, goes astray far
+// outside the hull.
 #pragma once
 
 #include <array>
@@ -33,7 +35,12 @@ bool InGamut(const std::vector<GamutFacet>& facets, LinearRgb colour);
 // The point of the hull nearest to colour in CIELAB (colour itself inside).
 LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour);
 
-// Moves every pixel of picture to its nearest point of the gamut, to the
+// Where colour, moved toward the grey of its CIELAB lightness, meets the
+// hull (colour itself inside). Greys of every lightness lie inside, black and
+// white being palette colours.
+LinearRgb HueKeptInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour);
+
+// Moves every pixel of picture to its point of the gamut of the same hue, to the
 // nearest 8-bit value. The nearest points are worked out on
 // a lattice of sRGB values, only where the picture needs them, and the moves
 // interpolated between; colours inside the gamut stay as they are.

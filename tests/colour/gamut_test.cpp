@@ -73,8 +73,9 @@ TEST(Gamut, NearestPointIsNearestInCielab) {
 }
 
 // A picture moved into the gamut: colours inside stay to the bit, colours
-// outside land near their nearest point (the moves are interpolated between
-// lattice colours, which costs a little where the boundary bends).
+// outside land near their point of the same hue (the moves are interpolated
+// between lattice colours, which costs a little on average and up to about
+// ten where a lattice cube straddles a bend of the boundary).
 TEST(Gamut, MapToGamutMovesOnlyWhatLiesOutside) {
     const auto facets = GamutFacets(Standard());
     auto picture = std::make_unique<PackedPicture>();
@@ -93,15 +94,37 @@ TEST(Gamut, MapToGamutMovesOnlyWhatLiesOutside) {
             ASSERT_EQ((*picture)[i], before[i]) << i;
             continue;
         }
-        const double best = LabDistance(colour, NearestInGamut(facets, colour));
-        const double excess = LabDistance(colour, ToLinear((*picture)[i])) - best;
+        const double excess = LabDistance(HueKeptInGamut(facets, colour), ToLinear((*picture)[i]));
         worst = std::max(worst, excess);
         sum += excess;
         ++outside;
     }
     ASSERT_GT(outside, PixelCount / 2);
     EXPECT_LT(sum / outside, 0.5);
-    EXPECT_LT(worst, 4.0);
+    EXPECT_LT(worst, 12.0);
+}
+
+// Colours the palette cannot reach keep their CIELAB hue and lightness: the
+// saturated orange of a suit or the red of a cup gives up chroma only, and
+// does not drift toward pink or brown-grey.
+TEST(Gamut, ColoursOutOfReachKeepTheirHue) {
+    const auto facets = GamutFacets(Standard());
+    const auto hue = [](LinearRgb c) {
+        const LabColor lab = LinearToLab(c.r, c.g, c.b);
+        return std::atan2(lab.b, lab.a) * 180 / std::acos(-1.0);
+    };
+    for (const std::uint32_t rgb : {0xFF8000U, 0xE07020U, 0xC02010U, 0xFFD000U, 0x00C0FFU, 0x20C060U}) {
+        SCOPED_TRACE(rgb);
+        const LinearRgb colour = ToLinear(rgb);
+        ASSERT_FALSE(InGamut(facets, colour));
+        const LinearRgb kept = HueKeptInGamut(facets, colour);
+        EXPECT_TRUE(InGamut(facets, kept));
+        const double turn = std::remainder(hue(kept) - hue(colour), 360.0);
+        EXPECT_LT(std::abs(turn), 3.0) << "hue from " << hue(colour) << " to " << hue(kept);
+        const LabColor lab = LinearToLab(kept.r, kept.g, kept.b);
+        EXPECT_NEAR(lab.L, LinearToLab(colour.r, colour.g, colour.b).L, 0.5);
+        EXPECT_GT(std::hypot(lab.a, lab.b), 5) << "some chroma is kept";
+    }
 }
 
 }  // namespace
