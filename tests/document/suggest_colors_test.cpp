@@ -8,7 +8,7 @@
 #include "output/viewer/viewer_program.h"
 #include "colour/adjustments.h"
 #include "colour/dither.h"
-#include "colour/score.h"
+#include "colour/seen_difference.h"
 #include "core/palette.h"
 #include "document/photo_window.h"
 #include "document/suggest_colors.h"
@@ -43,7 +43,7 @@ double ScoreOf(const ConversionWorkspace& captured, const ConversionSettings& se
     ApplyAdjustments(*ws, settings);
     ApplyDither(*ws, settings.dither, settings.serpentine, observer);
     EncodeImage(*ws, settings.swapInkPaper, observer);
-    return ScoreConversion(*ws, settings);
+    return SeenDifferenceOfConversion(*ws, settings);
 }
 
 TEST(SuggestColors, FindsTheThreeColoursAPictureIsDrawnIn) {
