@@ -24,6 +24,7 @@
 #include "colour/adjustments.h"
 #include "colour/clash.h"
 #include "colour/score.h"
+#include "colour/seen_difference.h"
 #include "core/palette.h"
 #include "document/picture_document.h"
 #include "document/silent_observer.h"
@@ -42,6 +43,7 @@ struct Measure {
 constexpr Measure Measures[] = {
     {"score", PictureScore},
     {"clash", Clash},
+    {"seen", [](const PackedPicture& source, const PackedPicture& result) { return SeenDifference(source, result); }},
 };
 
 void PrintMeasures(const PackedPicture& source, const PackedPicture& result) {

@@ -154,7 +154,7 @@ void SpriteCostsOfCells(const LinearPicture& picture, std::span<const std::int32
 // with its neighbours, how many sweeps settle the choice, and how much a
 // miss that changes at an edge weighs against the cells' own costs: measured
 // on photo windows by score and clash (colour/clash.h).
-constexpr int CandidatesPerCell = CellPairChoiceCount;
+constexpr int CandidatesPerCell = 8;
 constexpr int AgreementSweeps = 8;
 constexpr int AgreementRounds = 3;
 constexpr float EdgeMismatchWeight = 20.0F;
@@ -517,23 +517,6 @@ std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, st
         }
     }
     return plans;
-}
-
-std::vector<CellPairChoices> LowestCellPairs(const LinearPicture& picture, std::int32_t sprite,
-                                             const LinearPalette& palette) {
-    std::vector<CellPairChoices> choices(CellCount);
-    OnTwoThreads([&](int first, int last) {
-        PairCosts costs;
-        InkFloors floors;
-        LowestPairs lowest;
-        for (int cell = first; cell < last; ++cell) {
-            CostsOfCell(PairsOfCell(picture, cell), palette, costs);
-            FloorsOfCell(costs, floors);
-            LowestPairsOfCell(costs, floors, sprite, lowest);
-            for (int n = 0; n < CandidatesPerCell; ++n) choices[cell][n] = lowest[n].colors;
-        }
-    });
-    return choices;
 }
 
 }  // namespace morvalen

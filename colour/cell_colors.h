@@ -7,7 +7,6 @@
 // two colours instead leaves most mid-tones out of reach of the dither.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -51,13 +50,5 @@ std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::sp
 // the sum of the cells' costs. Works on two threads.
 std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites,
                                                const LinearPalette& palette);
-
-// Each cell's few ink-paper pairs of lowest cost under one sprite colour,
-// lowest first: the colours a search of the cell's pixels tries. Works on two
-// threads.
-inline constexpr int CellPairChoiceCount = 8;
-using CellPairChoices = std::array<CellColors, CellPairChoiceCount>;
-std::vector<CellPairChoices> LowestCellPairs(const LinearPicture& picture, std::int32_t sprite,
-                                             const LinearPalette& palette);
 
 }  // namespace morvalen

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "colour/seen_error_field.h"
 
@@ -34,8 +33,7 @@ constexpr std::array<Look, 7> Looks = {{
 // seen difference hardly moves after that.
 constexpr int PairCount = PixelCount / 2;
 constexpr int SettledShare = 200;
-constexpr int FirstPairRounds = 8;
-constexpr int LastPairRounds = 4;
+constexpr int MostPairRounds = 10;
 
 // A change must gain at least this much (in the squared sum) to be taken, so
 // that rounding cannot make two looks take turns for ever.
@@ -50,104 +48,55 @@ int ColourOf(Role role, const CellColors& cell, int sprite) {
     return cell.ink;
 }
 
-// Pixel changes made while a cell tries other colours, to be undone.
-using UndoList = std::vector<std::pair<int, int>>;
-
 class Search {
 public:
-    Search(SeenErrorField& field, ColorPlan& plan) : field_(field), plan_(plan) {}
+    Search(SeenErrorField& field, const ColorPlan& plan) : field_(field), plan_(plan) {}
 
-    // Gives the pair at pixel i its best look under its cell's colours. With
-    // forced, the best look even when worse than what the pair shows (which
-    // may not be a look of those colours). Returns the change of the sum.
-    float ChooseLook(int i, bool forced, UndoList* undo) {
-        const CellColors& cell = plan_.cells[CellIndexOf(i % PictureWidth, i / PictureWidth)];
-        float best = forced ? 0 : -LeastGain;
+    // Gives the pair at pixel i the look of its cell's colours that lowers
+    // the sum most, if any does; whether it changed.
+    bool ChooseLook(int i) {
+        const CellColors& cell = plan_.CellAt(i % PictureWidth, i / PictureWidth);
+        float best = -LeastGain;
         int bestLeft = -1;
         int bestRight = -1;
         for (const Look& look : Looks) {
             const int left = ColourOf(look.left, cell, plan_.sprite);
             const int right = ColourOf(look.right, cell, plan_.sprite);
             const float change = field_.PairChange(i, left, right);
-            if ((forced && bestLeft < 0) || change < best) {
+            if (change < best) {
                 best = change;
                 bestLeft = left;
                 bestRight = right;
             }
         }
-        if (bestLeft < 0) return 0;
-        Show(i, bestLeft, undo);
-        Show(i + 1, bestRight, undo);
-        return best;
+        if (bestLeft < 0) return false;
+        field_.Show(i, bestLeft);
+        field_.Show(i + 1, bestRight);
+        return true;
     }
 
-    // One round over every pair; how many changed.
-    int PairRound() {
-        int changed = 0;
-        for (int i = 0; i < PixelCount; i += 2)
-            if (ChooseLook(i, false, nullptr) != 0) ++changed;
-        return changed;
-    }
-
-    void PairRounds(int most) {
-        for (int round = 0; round < most; ++round)
-            if (PairRound() * SettledShare < PairCount) break;
-        field_.Refresh();
-    }
-
-    // Gives cell the colours given and its pairs their best looks; the change of the sum.
-    float TryColours(int cell, const CellColors& colours, UndoList* undo) {
-        plan_.cells[cell] = colours;
-        const int left = (cell % CellsAcross) * CellSize;
-        const int top = (cell / CellsAcross) * CellSize;
-        float change = 0;
-        for (const bool forced : {true, false})
-            for (int y = top; y < top + CellSize; ++y)
-                for (int x = left; x < left + CellSize; x += 2) change += ChooseLook(PixelIndex(x, y), forced, undo);
-        return change;
-    }
-
-    void CellRound(std::span<const CellPairChoices> choices) {
-        UndoList undo;
-        for (int cell = 0; cell < CellCount; ++cell) {
-            const CellColors current = plan_.cells[cell];
-            float best = -LeastGain;
-            const CellColors* bestColours = nullptr;
-            for (const CellColors& colours : choices[cell]) {
-                if (colours == current) continue;
-                undo.clear();
-                const float change = TryColours(cell, colours, &undo);
-                for (auto it = undo.rbegin(); it != undo.rend(); ++it) field_.Show(it->first, it->second);
-                plan_.cells[cell] = current;
-                if (change < best) {
-                    best = change;
-                    bestColours = &colours;
-                }
-            }
-            if (bestColours) TryColours(cell, *bestColours, nullptr);
+    // Rounds over every pair until one changes fewer than one in SettledShare.
+    void PairRounds() {
+        for (int round = 0; round < MostPairRounds; ++round) {
+            int changed = 0;
+            for (int i = 0; i < PixelCount; i += 2) changed += ChooseLook(i) ? 1 : 0;
+            if (changed * SettledShare < PairCount) break;
+            // Many updates gather rounding; the next round starts from exact values.
+            field_.Refresh();
         }
-        field_.Refresh();
     }
 
 private:
-    void Show(int i, int colour, UndoList* undo) {
-        if (undo && field_.ShownAt(i) != colour) undo->emplace_back(i, field_.ShownAt(i));
-        field_.Show(i, colour);
-    }
-
     SeenErrorField& field_;
-    ColorPlan& plan_;
+    const ColorPlan& plan_;
 };
 
 }  // namespace
 
-void SearchCellPicture(const LinearPicture& target, const LinearPalette& palette,
-                       std::span<const CellPairChoices> choices, ColorPlan& plan, std::vector<std::uint8_t>& shown) {
+void SearchCellPicture(const LinearPicture& target, const LinearPalette& palette, const ColorPlan& plan,
+                       std::vector<std::uint8_t>& shown) {
     SeenErrorField field(target, palette, shown);
-    Search search(field, plan);
-    search.PairRounds(FirstPairRounds);
-    search.CellRound(choices);
-    search.PairRounds(LastPairRounds);
+    Search(field, plan).PairRounds();
     shown = field.Shown();
 }
 

@@ -15,18 +15,16 @@
 #include <span>
 #include <vector>
 
-#include "colour/cell_colors.h"
 #include "colour/linear_light.h"
 #include "core/color_plan.h"
 
 namespace morvalen {
 
 // shown: the palette colour of every pixel, each pair in a look of its
-// cell's colours under plan; both are changed in place. target is what the
-// picture should look like (already within the palette's gamut); choices
-// are each cell's pairs to try.
-void SearchCellPicture(const LinearPicture& target, const LinearPalette& palette,
-                       std::span<const CellPairChoices> choices, ColorPlan& plan, std::vector<std::uint8_t>& shown);
+// cell's colours under plan; changed in place. target is what the picture
+// should look like (already within the palette's gamut).
+void SearchCellPicture(const LinearPicture& target, const LinearPalette& palette, const ColorPlan& plan,
+                       std::vector<std::uint8_t>& shown);
 
 // The colour number each pixel of a per-cell picture shows under plan: ink
 // where it has the ink's colour, else the sprite colour where it has that,

@@ -98,6 +98,84 @@ MORVALEN_VECTOR_CLONES double BlurredSquaredSum(const std::vector<float>& differ
     return total;
 }
 
+// A plane blurred by h across and then down, the edge pixels repeated beyond the picture.
+MORVALEN_VECTOR_CLONES std::vector<float> BlurredPlane(const std::vector<float>& plane, const SeenKernel& h) {
+    const int r = h.reach;
+    std::vector<float> row(PictureWidth + 2 * r);
+    std::vector<float> across(PixelCount);
+    for (int y = 0; y < PictureHeight; ++y) {
+        const float* in = plane.data() + PixelIndex(0, y);
+        std::copy_n(in, PictureWidth, row.begin() + r);
+        std::fill_n(row.begin(), r, in[0]);
+        std::fill_n(row.begin() + r + PictureWidth, r, in[PictureWidth - 1]);
+        float* out = across.data() + PixelIndex(0, y);
+        for (int x = 0; x < PictureWidth; ++x) {
+            float sum = 0;
+            for (int k = 0; k <= 2 * r; ++k) sum += h.taps[k] * row[x + k];
+            out[x] = sum;
+        }
+    }
+    std::vector<float> blurred(PixelCount, 0.0F);
+    for (int y = 0; y < PictureHeight; ++y) {
+        float* out = blurred.data() + PixelIndex(0, y);
+        for (int k = -r; k <= r; ++k) {
+            const float w = h.At(k);
+            const float* in = across.data() + PixelIndex(0, std::clamp(y + k, 0, PictureHeight - 1));
+            for (int x = 0; x < PictureWidth; ++x) out[x] += w * in[x];
+        }
+    }
+    return blurred;
+}
+
+// The opponent axes of linear_light.h back to CIELAB: lightness is
+// luminance, and the colour axes are X / Xn and Z / Zn against it.
+constexpr float OpponentAScale = 4.3103F;
+constexpr float OpponentBScale = 1.7241F;
+constexpr float LabDelta = 6.0F / 29.0F;
+constexpr float LabEpsilon = LabDelta * LabDelta * LabDelta;
+constexpr float LabSlope = 1.0F / (3.0F * LabDelta * LabDelta);
+constexpr float LabOffset = 4.0F / 29.0F;
+
+float LabF(float t) { return t > LabEpsilon ? std::cbrt(t) : t * LabSlope + LabOffset; }
+
+struct SeenLab {
+    std::vector<float> L, a, b;
+};
+
+SeenLab BlurredLabOf(const std::array<std::vector<float>, 3>& axes) {
+    const auto l = BlurredPlane(axes[0], SeenBlurs()[0]);
+    const auto a = BlurredPlane(axes[1], SeenBlurs()[1]);
+    const auto b = BlurredPlane(axes[2], SeenBlurs()[2]);
+    SeenLab lab{std::vector<float>(PixelCount), std::vector<float>(PixelCount), std::vector<float>(PixelCount)};
+    for (int i = 0; i < PixelCount; ++i) {
+        const float fy = LabF(l[i]);
+        const float fx = LabF(l[i] + a[i] / OpponentAScale);
+        const float fz = LabF(l[i] - b[i] / OpponentBScale);
+        lab.L[i] = LightnessScale * fy - 16;
+        lab.a[i] = 500 * (fx - fy);
+        lab.b[i] = 200 * (fy - fz);
+    }
+    return lab;
+}
+
+// Texture: the local energy of each pixel's lightness against its
+// surroundings (CIELAB lightness less its blur over TextureSigma, squared, and
+// that blurred again). Differences of it are squared before they are
+// averaged, so that one block of another texture weighs more than the same
+// grain spread thinly, as the eye objects to it more; the root of the root
+// brings the term back to lightness units.
+constexpr float TextureSigma = 2.0F;
+constexpr double TextureWeight = 0.1;
+
+std::vector<float> TextureOf(const std::vector<float>& luminance) {
+    std::vector<float> lightness(PixelCount);
+    for (int i = 0; i < PixelCount; ++i) lightness[i] = LightnessScale * LabF(luminance[i]) - 16;
+    static const SeenKernel surround = Gaussian(TextureSigma);
+    const auto around = BlurredPlane(lightness, surround);
+    for (int i = 0; i < PixelCount; ++i) lightness[i] = (lightness[i] - around[i]) * (lightness[i] - around[i]);
+    return BlurredPlane(lightness, surround);
+}
+
 }  // namespace
 
 const std::array<SeenKernel, 3>& SeenBlurs() {
@@ -135,7 +213,20 @@ double SeenSquaredSum(const SeenSource& source, const PackedPicture& result) {
 }
 
 double SeenDifference(const SeenSource& source, const PackedPicture& result) {
-    return std::sqrt(SeenSquaredSum(source, result) / PixelCount);
+    const auto resultAxes = OpponentAxes(result);
+    const SeenLab from = BlurredLabOf(source.axes);
+    const SeenLab to = BlurredLabOf(resultAxes);
+    double sum = 0;
+    for (int i = 0; i < PixelCount; ++i)
+        sum += std::hypot(to.L[i] - from.L[i], to.a[i] - from.a[i], to.b[i] - from.b[i]);
+    const auto sourceTexture = TextureOf(source.axes[0]);
+    const auto resultTexture = TextureOf(resultAxes[0]);
+    double textureSum = 0;
+    for (int i = 0; i < PixelCount; ++i) {
+        const double d = resultTexture[i] - sourceTexture[i];
+        textureSum += d * d;
+    }
+    return sum / PixelCount + TextureWeight * std::sqrt(std::sqrt(textureSum / PixelCount));
 }
 
 double SeenDifference(const PackedPicture& adjustedSource, const PackedPicture& result) {

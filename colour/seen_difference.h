@@ -1,18 +1,20 @@
 // The picture as it is seen, lower is better: how far the result differs from
 // the adjusted source window for a person looking at C64 pixels shown at 2× on
 // a desktop screen (about 20 pixels to a degree of sight). Both go to linear
-// light and on the opponent axes of linear_light.h; the difference of each
-// pixel is weighted by how visible a change of light is at the source's
-// brightness there (the slope of CIELAB lightness at its slightly blurred
-// luminance), so that it reads in CIELAB units. Each axis is then blurred by
-// the eye's reach on it: lightness only a little (σ 0.6 pixel: grain, sparse
-// bright dots and hard edges stay visible), the two colour axes wider (σ 1.5
-// pixels: colour grain fades, a wrong colour over a few pixels does not).
-// The measure is the root of the mean squared blurred difference, over the
-// picture and the margin the blur spreads into. Because it is a sum of
-// squares of a fixed linear filter of the difference, a change of a few
-// pixels changes it by an amount that can be worked out locally
-// (seen_error_field.h), which is what the per-cell search optimises.
+// light and on the opponent axes of linear_light.h, and each axis is blurred
+// by the eye's reach on it: lightness only a little (σ 0.6 pixel: grain,
+// sparse bright dots and hard edges stay visible), the two colour axes wider
+// (σ 1.5 pixels: colour grain fades, a wrong colour over a few pixels does
+// not). The blurred pictures go to CIELAB, and the measure is the mean ΔE 1976
+// over the 64,000 pixels; the picture's edge pixels are repeated beyond it.
+//
+// What the per-cell search optimises is the same view made linear: the
+// difference of each pixel weighted by the slope of CIELAB lightness at the
+// source's slightly blurred luminance (so that it reads in CIELAB units),
+// taken as zero beyond the picture, blurred the same way, squared and summed
+// over every place the blur reaches. As a sum of squares of a fixed linear
+// filter it changes with a few pixels by an amount that can be worked out
+// locally (seen_error_field.h).
 #pragma once
 
 #include <array>
@@ -50,12 +52,13 @@ struct SeenSource {
     explicit SeenSource(const PackedPicture& source);
 
     std::array<std::vector<float>, 3> axes;  // the source on the opponent axes, PixelCount each
-    std::vector<float> weights;              // SeenWeights
+    std::vector<float> weights;              // SeenWeights, for the linear view
 };
 
-// The sum of squared blurred weighted differences (the measure squared, times PixelCount).
+// The linear view's sum of squared blurred weighted differences.
 double SeenSquaredSum(const SeenSource& source, const PackedPicture& result);
 
+// The mean ΔE of the blurred pictures.
 double SeenDifference(const SeenSource& source, const PackedPicture& result);
 double SeenDifference(const PackedPicture& adjustedSource, const PackedPicture& result);
 

@@ -91,7 +91,7 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     if (!Searched(settings.dither)) return choice;
 
     std::vector<std::uint8_t> shown = ShownColors(*choice.result, choice.plan, settings.palette);
-    SearchCellPicture(sharp, palette, LowestCellPairs(blurred, choice.plan.sprite, palette), choice.plan, shown);
+    SearchCellPicture(sharp, palette, choice.plan, shown);
     for (int i = 0; i < PixelCount; ++i) (*result)[i] = settings.palette[shown[i]];
     WriteWorkPixels(*result, *ws);
     EncodeImage(choice.plan, *ws, silent);
