@@ -63,9 +63,9 @@ Conversion:
                         in: standard (default), colodore, community-colors,
                         pepto-ntsc, or a VICE palette file (.vpl) by its
                         path; the files hold colour numbers and do not change
-      --score           add the picture's score to its line: the mean colour
-                        distance (CIELAB) of the result from the adjusted
-                        picture, both slightly blurred; lower is better
+      --score           add the picture's score to its line: how far the
+                        result differs from the adjusted picture as the eye
+                        sees it (CIELAB, with grain and texture); lower is better
 
 Batch:
   -j, --jobs N          pictures converted at once, 1..256 (default: one per
