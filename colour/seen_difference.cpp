@@ -165,7 +165,7 @@ SeenLab BlurredLabOf(const std::array<std::vector<float>, 3>& axes) {
 // grain spread thinly, as the eye objects to it more; the root of the root
 // brings the term back to lightness units.
 constexpr float TextureSigma = 2.0F;
-constexpr double TextureWeight = 0.1;
+constexpr double TextureWeight = 0.05;
 
 std::vector<float> TextureOf(const std::vector<float>& luminance) {
     std::vector<float> lightness(PixelCount);

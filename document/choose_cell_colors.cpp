@@ -90,13 +90,31 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
     }
     if (!Searched(settings.dither)) return choice;
 
-    std::vector<std::uint8_t> shown = ShownColors(*choice.result, choice.plan, settings.palette);
-    SearchCellPicture(sharp, palette, choice.plan, shown);
-    for (int i = 0; i < PixelCount; ++i) (*result)[i] = settings.palette[shown[i]];
-    WriteWorkPixels(*result, *ws);
+    // The search starts from the mode's own dithering and from the ordered
+    // 4x4 pattern under the same plan, and the result seen as nearer is kept:
+    // from the pattern it mostly ends calmer, with less snow of sparse dots.
+    const auto search = [&](const PackedPicture& start, PackedPicture& into) {
+        std::vector<std::uint8_t> shown = ShownColors(start, choice.plan, settings.palette);
+        SearchCellPicture(sharp, palette, choice.plan, shown);
+        for (int i = 0; i < PixelCount; ++i) into[i] = settings.palette[shown[i]];
+        WriteWorkPixels(into, *ws);
+        EncodeImage(choice.plan, *ws, silent);
+        ReadWorkPixels(*ws, into);
+        return SeenDifference(source, into);
+    };
+    const auto fromOwn = std::make_unique<PackedPicture>();
+    const double ownScore = search(*choice.result, *fromOwn);
+    WriteWorkPixels(*inGamut, *ws);
+    ApplyCellDither(*ws, choice.plan, DitherMode::Ordered4x4, false, silent);
     EncodeImage(choice.plan, *ws, silent);
-    ReadWorkPixels(*ws, *choice.result);
-    choice.score = SeenDifference(source, *choice.result);
+    ReadWorkPixels(*ws, *result);
+    const double patternScore = search(*result, *choice.result);
+    if (ownScore <= patternScore) {
+        *choice.result = *fromOwn;
+        choice.score = ownScore;
+    } else {
+        choice.score = patternScore;
+    }
     return choice;
 }
 
