@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "colour/seen_difference.h"
 #include "colour/seen_error_field.h"
 
 namespace morvalen {
@@ -48,9 +49,17 @@ int ColourOf(Role role, const CellColors& cell, int sprite) {
     return cell.ink;
 }
 
+// How far a change of one pixel reaches into the others' share of the sum.
+int ChangeReach() {
+    int reach = 0;
+    for (const SeenKernel& a : SeenBlurCorrelations()) reach = std::max(reach, a.reach);
+    return reach;
+}
+
 class Search {
 public:
-    Search(SeenErrorField& field, const ColorPlan& plan) : field_(field), plan_(plan) {}
+    Search(SeenErrorField& field, const ColorPlan& plan)
+        : field_(field), plan_(plan), reach_(ChangeReach()), unsettled_(PairCount, true) {}
 
     // Gives the pair at pixel i the look of its cell's colours that lowers
     // the sum most, if any does; whether it changed.
@@ -72,14 +81,21 @@ public:
         if (bestLeft < 0) return false;
         field_.Show(i, bestLeft);
         field_.Show(i + 1, bestRight);
+        Unsettle(i);
         return true;
     }
 
-    // Rounds over every pair until one changes fewer than one in SettledShare.
+    // Rounds over the pairs until one changes fewer than one in SettledShare.
+    // A pair is looked at again only once a pixel within the change's reach
+    // changed: otherwise its looks weigh as before, and it kept the best.
     void PairRounds() {
         for (int round = 0; round < MostPairRounds; ++round) {
             int changed = 0;
-            for (int i = 0; i < PixelCount; i += 2) changed += ChooseLook(i) ? 1 : 0;
+            for (int pair = 0; pair < PairCount; ++pair) {
+                if (!unsettled_[pair]) continue;
+                unsettled_[pair] = false;
+                changed += ChooseLook(2 * pair) ? 1 : 0;
+            }
             if (changed * SettledShare < PairCount) break;
             // Many updates gather rounding; the next round starts from exact values.
             field_.Refresh();
@@ -87,8 +103,21 @@ public:
     }
 
 private:
+    // Marks the pairs within reach of the pair at pixel i to be looked at again.
+    void Unsettle(int i) {
+        const int x = i % PictureWidth;
+        const int y = i / PictureWidth;
+        const int left = std::max(0, x - reach_) / 2;
+        const int right = std::min(PictureWidth - 1, x + 1 + reach_) / 2;
+        for (int row = std::max(0, y - reach_); row <= std::min(PictureHeight - 1, y + reach_); ++row)
+            std::fill(unsettled_.begin() + row * (PictureWidth / 2) + left,
+                      unsettled_.begin() + row * (PictureWidth / 2) + right + 1, true);
+    }
+
     SeenErrorField& field_;
     const ColorPlan& plan_;
+    int reach_;
+    std::vector<bool> unsettled_;  // by pair, rows top first
 };
 
 }  // namespace

@@ -138,22 +138,19 @@ constexpr float LabOffset = 4.0F / 29.0F;
 
 float LabF(float t) { return t > LabEpsilon ? std::cbrt(t) : t * LabSlope + LabOffset; }
 
-struct SeenLab {
-    std::vector<float> L, a, b;
-};
-
-SeenLab BlurredLabOf(const std::array<std::vector<float>, 3>& axes) {
+std::array<std::vector<float>, 3> BlurredLabOf(const std::array<std::vector<float>, 3>& axes) {
     const auto l = BlurredPlane(axes[0], SeenBlurs()[0]);
     const auto a = BlurredPlane(axes[1], SeenBlurs()[1]);
     const auto b = BlurredPlane(axes[2], SeenBlurs()[2]);
-    SeenLab lab{std::vector<float>(PixelCount), std::vector<float>(PixelCount), std::vector<float>(PixelCount)};
+    std::array<std::vector<float>, 3> lab{std::vector<float>(PixelCount), std::vector<float>(PixelCount),
+                                          std::vector<float>(PixelCount)};
     for (int i = 0; i < PixelCount; ++i) {
         const float fy = LabF(l[i]);
         const float fx = LabF(l[i] + a[i] / OpponentAScale);
         const float fz = LabF(l[i] - b[i] / OpponentBScale);
-        lab.L[i] = LightnessScale * fy - 16;
-        lab.a[i] = 500 * (fx - fy);
-        lab.b[i] = 200 * (fy - fz);
+        lab[0][i] = LightnessScale * fy - 16;
+        lab[1][i] = 500 * (fx - fy);
+        lab[2][i] = 200 * (fy - fz);
     }
     return lab;
 }
@@ -198,7 +195,8 @@ std::vector<float> SeenWeights(const LinearPicture& source) {
 }
 
 SeenSource::SeenSource(const PackedPicture& source)
-    : axes(OpponentAxes(source)), weights(SeenWeights(ToLinearPicture(source))) {}
+    : axes(OpponentAxes(source)), weights(SeenWeights(ToLinearPicture(source))), lab(BlurredLabOf(axes)),
+      texture(TextureOf(axes[0])) {}
 
 double SeenSquaredSum(const SeenSource& source, const PackedPicture& result) {
     const auto resultAxes = OpponentAxes(result);
@@ -214,16 +212,15 @@ double SeenSquaredSum(const SeenSource& source, const PackedPicture& result) {
 
 double SeenDifference(const SeenSource& source, const PackedPicture& result) {
     const auto resultAxes = OpponentAxes(result);
-    const SeenLab from = BlurredLabOf(source.axes);
-    const SeenLab to = BlurredLabOf(resultAxes);
+    const auto& from = source.lab;
+    const auto to = BlurredLabOf(resultAxes);
     double sum = 0;
     for (int i = 0; i < PixelCount; ++i)
-        sum += std::hypot(to.L[i] - from.L[i], to.a[i] - from.a[i], to.b[i] - from.b[i]);
-    const auto sourceTexture = TextureOf(source.axes[0]);
+        sum += std::hypot(to[0][i] - from[0][i], to[1][i] - from[1][i], to[2][i] - from[2][i]);
     const auto resultTexture = TextureOf(resultAxes[0]);
     double textureSum = 0;
     for (int i = 0; i < PixelCount; ++i) {
-        const double d = resultTexture[i] - sourceTexture[i];
+        const double d = resultTexture[i] - source.texture[i];
         textureSum += d * d;
     }
     return sum / PixelCount + TextureWeight * std::sqrt(std::sqrt(textureSum / PixelCount));

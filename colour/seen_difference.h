@@ -53,6 +53,8 @@ struct SeenSource {
 
     std::array<std::vector<float>, 3> axes;  // the source on the opponent axes, PixelCount each
     std::vector<float> weights;              // SeenWeights, for the linear view
+    std::array<std::vector<float>, 3> lab;   // blurred, in CIELAB
+    std::vector<float> texture;              // its lightness's local texture
 };
 
 // The linear view's sum of squared blurred weighted differences.
