@@ -173,6 +173,28 @@ std::vector<float> TextureOf(const std::vector<float>& luminance) {
     return BlurredPlane(lightness, surround);
 }
 
+// CIE 1994 colour difference (graphic arts), the source's colour the
+// reference: differences of chroma weigh less the more saturated the colour,
+// those of hue less so. Colours the palette cannot reach are seen as the
+// same colour paler when they keep their hue, and as another colour when
+// they do not.
+constexpr double ChromaShare = 0.045;
+constexpr double HueShare = 0.015;
+
+double ColourDistance(const std::array<std::vector<float>, 3>& from, const std::array<std::vector<float>, 3>& to,
+                      int i) {
+    const double dL = to[0][i] - from[0][i];
+    const double da = to[1][i] - from[1][i];
+    const double db = to[2][i] - from[2][i];
+    const double c1 = std::hypot(from[1][i], from[2][i]);
+    const double c2 = std::hypot(to[1][i], to[2][i]);
+    const double dC = c2 - c1;
+    const double dH2 = std::max(0.0, da * da + db * db - dC * dC);
+    const double sC = 1 + ChromaShare * c1;
+    const double sH = 1 + HueShare * c1;
+    return std::sqrt(dL * dL + dC * dC / (sC * sC) + dH2 / (sH * sH));
+}
+
 }  // namespace
 
 const std::array<SeenKernel, 3>& SeenBlurs() {
@@ -215,8 +237,7 @@ double SeenDifference(const SeenSource& source, const PackedPicture& result) {
     const auto& from = source.lab;
     const auto to = BlurredLabOf(resultAxes);
     double sum = 0;
-    for (int i = 0; i < PixelCount; ++i)
-        sum += std::hypot(to[0][i] - from[0][i], to[1][i] - from[1][i], to[2][i] - from[2][i]);
+    for (int i = 0; i < PixelCount; ++i) sum += ColourDistance(from, to, i);
     const auto resultTexture = TextureOf(resultAxes[0]);
     double textureSum = 0;
     for (int i = 0; i < PixelCount; ++i) {

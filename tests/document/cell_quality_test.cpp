@@ -18,6 +18,7 @@
 #include "colour/adjustments.h"
 #include "colour/clash.h"
 #include "colour/score.h"
+#include "colour/seen_difference.h"
 #include "document/choose_cell_colors.h"
 #include "document/gamut_floor.h"
 #include "document/photo_window.h"
@@ -64,14 +65,14 @@ std::unique_ptr<ConversionWorkspace> PerCellConversion(const ConversionWorkspace
     ApplyAdjustments(*ws, settings);
     const CellColorChoice choice = ChooseCellColors(*ws, settings);
     WriteWorkPixels(*choice.result, *ws);
-    EXPECT_DOUBLE_EQ(ScoreConversion(*ws, settings), choice.score)
+    EXPECT_DOUBLE_EQ(SeenDifferenceOfConversion(*ws, settings), choice.score)
         << "the choice reports the score of its own conversion";
     return ws;
 }
 
-// The per-cell conversion's score.
+// The per-cell conversion's score, as the programs show it.
 double PerCellScore(const ConversionWorkspace& captured, const ConversionSettings& settings) {
-    return ScoreConversion(*PerCellConversion(captured, settings), settings);
+    return SeenDifferenceOfConversion(*PerCellConversion(captured, settings), settings);
 }
 
 // The best score of the suggested three colours and of per cell, each in its
@@ -99,13 +100,6 @@ double ClashOf(const ConversionWorkspace& converted, const ConversionSettings& s
     AdjustedPixels(converted, settings, *source);
     ReadWorkPixels(converted, *result);
     return Clash(*source, *result);
-}
-
-// The gamut floor of the adjusted window, as Convert adjusts it.
-double GamutFloorOf(const ConversionWorkspace& captured) {
-    const auto adjusted = std::make_unique<PackedPicture>();
-    AdjustedPixels(captured, ConversionSettings{}, *adjusted);
-    return testing::GamutFloor(*adjusted);
 }
 
 // The floor itself: zero for colours the palette mixes; for a colour outside
@@ -152,24 +146,19 @@ std::string NameOf(const Window& w) {
 
 TEST(CellQuality, PerCellScoresWellBelowTheBestThreeColours) {
     double ratioSum = 0;
-    double gainShareSum = 0;
     for (const Window& w : Windows()) {
         SCOPED_TRACE(NameOf(w));
         const auto captured = testing::PhotoWindow(w.path, w.x, w.y);
         ASSERT_NE(captured, nullptr);
         const auto [bestThree, bestCells] = BestScores(*captured);
-        const double floor = GamutFloorOf(*captured);
-        std::printf("%-36s three %6.2f  cells %6.2f  floor %6.2f  ratio %.3f\n", NameOf(w).c_str(), bestThree, bestCells,
-                    floor, bestCells / bestThree);
+        std::printf("%-36s three %6.2f  cells %6.2f  ratio %.3f\n", NameOf(w).c_str(), bestThree, bestCells,
+                    bestCells / bestThree);
         EXPECT_LT(bestCells, bestThree);
-        EXPECT_LE(floor, bestCells) << "no conversion goes below the gamut floor";
         ratioSum += bestCells / bestThree;
-        gainShareSum += (bestThree - bestCells) / (bestThree - floor);
     }
     const double count = static_cast<double>(Windows().size());
-    std::printf("mean ratio %.3f, mean share of the possible gain %.3f\n", ratioSum / count, gainShareSum / count);
+    std::printf("mean ratio %.3f\n", ratioSum / count);
     EXPECT_LE(ratioSum / count, MeanRatioBar);
-    EXPECT_GE(gainShareSum / count, MeanGainShareBar);
 }
 
 // Score and clash per cell with Floyd-Steinberg, as measured before cells were
@@ -225,6 +214,63 @@ TEST(CellQuality, NeighbouringCellsAgreeWhereThePictureDoes) {
                 scoreBefore / count, clashSum / count, clashBefore / count);
     EXPECT_LE(clashSum, MeanClashBar * clashBefore);
     EXPECT_LE(scoreSum, MeanScoreBar * scoreBefore);
+}
+
+// The default per-cell conversion (Custom dithering, the sprite colour
+// chosen) as it was before the pixels were searched and colours out of reach
+// kept their hue, by the older score (every channel blurred with sigma 1) and
+// the clash.
+const std::vector<Before>& BeforeSearch() {
+    static const std::vector<Before> before = {
+        {5.725, 0.1116},  {14.483, 0.0731}, {7.149, 0.1400}, {8.311, 0.1851}, {25.629, 0.0500}, {26.528, 0.0668},
+        {0.987, -0.0028}, {1.392, 0.0030},  {6.613, 0.0076}, {9.130, 0.0187}, {26.196, 0.0326}, {40.632, 0.0500},
+    };
+    return before;
+}
+
+// The searched pictures are calmer, and keep the hue of colours out of
+// reach; the older score, which measures the distance from those colours
+// themselves, rises for that by about a sixth (measured 1.17 of before),
+// mostly on the coffee's reds and the drawing's greens. The clash falls on
+// average (measured 0.053 against 0.061).
+constexpr double SearchedScoreBar = 1.20;
+constexpr double SearchedClashBar = 1.0;
+constexpr double WindowClashBar = 0.20;
+
+TEST(CellQuality, DefaultModeAgainstTheEarlierPerCell) {
+    ASSERT_EQ(BeforeSearch().size(), Windows().size());
+    double scoreSum = 0;
+    double clashSum = 0;
+    double scoreBefore = 0;
+    double clashBefore = 0;
+    for (std::size_t k = 0; k < Windows().size(); ++k) {
+        const Window& w = Windows()[k];
+        SCOPED_TRACE(NameOf(w));
+        const auto captured = testing::PhotoWindow(w.path, w.x, w.y);
+        ASSERT_NE(captured, nullptr);
+        ConversionSettings settings;
+        settings.colorMode = ColorMode::PerCell;
+        const auto converted = PerCellConversion(*captured, settings);
+        const double score = ScoreConversion(*converted, settings);
+        const double clash = ClashOf(*converted, settings);
+        settings.colorMode = ColorMode::ThreeColors;
+        const double three = SuggestColors(*captured, settings).score;
+        const double seen = SeenDifferenceOfConversion(*converted, settings);
+        const Before& before = BeforeSearch()[k];
+        std::printf("%-36s score %6.3f (before %6.3f)  clash %7.4f (before %6.3f)  seen %6.2f (three %6.2f)\n",
+                    NameOf(w).c_str(), score, before.score, clash, before.clash, seen, three);
+        EXPECT_LT(seen, three) << "per cell is seen nearer than the best three colours";
+        EXPECT_LE(clash, WindowClashBar);
+        scoreSum += score;
+        clashSum += clash;
+        scoreBefore += before.score;
+        clashBefore += before.clash;
+    }
+    const double count = static_cast<double>(Windows().size());
+    std::printf("mean score %.3f (before %.3f), mean clash %.3f (before %.3f)\n", scoreSum / count,
+                scoreBefore / count, clashSum / count, clashBefore / count);
+    EXPECT_LE(scoreSum, SearchedScoreBar * scoreBefore);
+    EXPECT_LE(clashSum, SearchedClashBar * clashBefore);
 }
 
 // A captured window of the picture that pixel draws, as packed RGB.

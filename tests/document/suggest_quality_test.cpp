@@ -13,6 +13,7 @@
 #include "colour/adjustments.h"
 #include "colour/dither.h"
 #include "colour/score.h"
+#include "colour/seen_difference.h"
 #include "document/photo_window.h"
 #include "document/rank_color_sets.h"
 #include "document/suggest_colors.h"
@@ -37,8 +38,7 @@ std::vector<double> AllScores(const ConversionWorkspace& captured, const Convers
     ApplyAdjustments(*adjusted, settings);
     auto window = std::make_unique<PackedPicture>();
     AdjustedPixels(captured, settings, *window);
-    BlurredLab source;
-    ToBlurredLab(*window, source);
+    const SeenSource source(*window);
 
     std::vector<double> scores(sets.size());
     std::atomic<std::size_t> next{0};
@@ -52,7 +52,7 @@ std::vector<double> AllScores(const ConversionWorkspace& captured, const Convers
             ApplyDither(*ws, settings.dither, settings.serpentine, observer);
             EncodeImage(*ws, settings.swapInkPaper, observer);
             ReadWorkPixels(*ws, *result);
-            scores[k] = ScoreAgainst(source, *result);
+            scores[k] = SeenDifference(source, *result);
         }
     };
     {
