@@ -272,6 +272,41 @@ LinearRgb HueKeptInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour
 
 namespace {
 
+// CIE 1994 colour difference (graphic arts) of p from the reference colour.
+constexpr double ChromaShare = 0.045;
+constexpr double HueShare = 0.015;
+
+// Where the two points are seen about as near, SeenNearestInGamut blends
+// them, so that neighbouring colours move to neighbouring points.
+constexpr double EvenRatio = 1.0;
+constexpr double BlendWidth = 0.4;
+
+double Cie94(LinearRgb reference, LinearRgb p) {
+    const LabColor a = LinearToLab(reference.r, reference.g, reference.b);
+    const LabColor b = LinearToLab(p.r, p.g, p.b);
+    const double c1 = std::hypot(a.a, a.b);
+    const double dC = std::hypot(b.a, b.b) - c1;
+    const double dH2 = std::max(0.0, (b.a - a.a) * (b.a - a.a) + (b.b - a.b) * (b.b - a.b) - dC * dC);
+    const double sC = 1 + ChromaShare * c1;
+    const double sH = 1 + HueShare * c1;
+    return std::sqrt((b.L - a.L) * (b.L - a.L) + dC * dC / (sC * sC) + dH2 / (sH * sH));
+}
+
+}  // namespace
+
+LinearRgb SeenNearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour) {
+    if (InGamut(facets, colour)) return colour;
+    const LinearRgb kept = HueKeptInGamut(facets, colour);
+    const LinearRgb nearest = NearestInGamut(facets, colour);
+    const double nearestDistance = Cie94(colour, nearest);
+    if (nearestDistance <= 0) return nearest;
+    const double ratio = Cie94(colour, kept) / nearestDistance;
+    const auto share = static_cast<float>(std::clamp((ratio - EvenRatio) / BlendWidth + 0.5, 0.0, 1.0));
+    return kept * (1 - share) + nearest * share;
+}
+
+namespace {
+
 // What MapToGamut learns of a palette's gamut, kept from picture to picture:
 // how far each lattice colour moves to the gamut and whether each cube
 // between lattice colours lies inside it, each worked out when a picture first
@@ -319,7 +354,7 @@ void MapToGamut(PackedPicture& picture, const LinearPalette& palette) {
         const int at = (r * LatticeSize + g) * LatticeSize + b;
         if (!lattice.known[at]) {
             const LinearRgb c{linear[r * LatticeStep], linear[g * LatticeStep], linear[b * LatticeStep]};
-            lattice.moves[at] = HueKeptInGamut(facets, c) - c;
+            lattice.moves[at] = SeenNearestInGamut(facets, c) - c;
             lattice.known[at] = true;
         }
         return lattice.moves[at];

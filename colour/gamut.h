@@ -40,7 +40,14 @@ LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour
 // white being palette colours.
 LinearRgb HueKeptInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour);
 
-// Moves every pixel of picture to its point of the gamut of the same hue, to the
+// The point the score (colour/seen_difference.h) sees as nearer of the one
+// that keeps the hue and the one nearest in CIELAB, blended where the two are
+// seen about as near: mostly the first, but a light saturated yellow, which
+// would give up nearly all its chroma at its own lightness, keeps more of it
+// a little darker and greener.
+LinearRgb SeenNearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour);
+
+// Moves every pixel of picture to its SeenNearestInGamut point, to the
 // nearest 8-bit value. The nearest points are worked out on
 // a lattice of sRGB values, only where the picture needs them, and the moves
 // interpolated between; colours inside the gamut stay as they are.

@@ -181,6 +181,11 @@ std::vector<float> TextureOf(const std::vector<float>& luminance) {
 constexpr double ChromaShare = 0.045;
 constexpr double HueShare = 0.015;
 
+// The linear view's colour axes weigh less on saturated colours in the same
+// way, by a share between those of chroma and hue, as it cannot tell the two
+// apart.
+constexpr double SaturationShare = 0.03;
+
 double ColourDistance(const std::array<std::vector<float>, 3>& from, const std::array<std::vector<float>, 3>& to,
                       int i) {
     const double dL = to[0][i] - from[0][i];
@@ -209,10 +214,17 @@ const std::array<SeenKernel, 3>& SeenBlurCorrelations() {
     return correlations;
 }
 
-std::vector<float> SeenWeights(const LinearPicture& source) {
+std::array<std::vector<float>, 3> SeenWeights(const LinearPicture& source) {
     const LinearPicture blurred = BlurredAsSeen(source);
-    std::vector<float> weights(PixelCount);
-    std::transform(blurred.begin(), blurred.end(), weights.begin(), [](LinearRgb c) { return WeightAt(Luminance(c)); });
+    std::array<std::vector<float>, 3> weights;
+    for (auto& axis : weights) axis.resize(PixelCount);
+    for (int i = 0; i < PixelCount; ++i) {
+        const LinearRgb c = blurred[i];
+        const LabColor lab = LinearToLab(c.r, c.g, c.b);
+        weights[0][i] = WeightAt(Luminance(c));
+        weights[1][i] = weights[2][i] =
+            weights[0][i] / static_cast<float>(1 + SaturationShare * std::hypot(lab.a, lab.b));
+    }
     return weights;
 }
 
@@ -226,7 +238,7 @@ double SeenSquaredSum(const SeenSource& source, const PackedPicture& result) {
     std::vector<float> difference(PixelCount);
     for (int axis = 0; axis < 3; ++axis) {
         for (int i = 0; i < PixelCount; ++i)
-            difference[i] = source.weights[i] * (resultAxes[axis][i] - source.axes[axis][i]);
+            difference[i] = source.weights[axis][i] * (resultAxes[axis][i] - source.axes[axis][i]);
         total += BlurredSquaredSum(difference, SeenBlurs()[axis]);
     }
     return total;

@@ -44,15 +44,15 @@ const std::array<SeenKernel, 3>& SeenBlurs();
 // the difference at one pixel meets that at another in the squared sum.
 const std::array<SeenKernel, 3>& SeenBlurCorrelations();
 
-// How much a difference at each pixel of source weighs (PixelCount of them).
-std::vector<float> SeenWeights(const LinearPicture& source);
+// How much a difference at each pixel of source weighs on each axis (PixelCount each).
+std::array<std::vector<float>, 3> SeenWeights(const LinearPicture& source);
 
 // The source side worked out once, for one window compared with many results.
 struct SeenSource {
     explicit SeenSource(const PackedPicture& source);
 
     std::array<std::vector<float>, 3> axes;  // the source on the opponent axes, PixelCount each
-    std::vector<float> weights;              // SeenWeights, for the linear view
+    std::array<std::vector<float>, 3> weights;  // SeenWeights, for the linear view
     std::array<std::vector<float>, 3> lab;   // blurred, in CIELAB
     std::vector<float> texture;              // its lightness's local texture
 };

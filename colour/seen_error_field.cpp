@@ -63,7 +63,7 @@ SeenErrorField::SeenErrorField(const LinearPicture& target, const LinearPalette&
     for (int axis = 0; axis < 3; ++axis) {
         error_[axis].resize(PixelCount);
         for (int i = 0; i < PixelCount; ++i)
-            error_[axis][i] = weights_[i] * (colours_[axis][shown_[i]] - target_[axis][i]);
+            error_[axis][i] = weights_[axis][i] * (colours_[axis][shown_[i]] - target_[axis][i]);
     }
     Refresh();
 }
@@ -74,9 +74,9 @@ void SeenErrorField::Refresh() {
 
 std::array<float, 3> SeenErrorField::Step(int i, int colour) const {
     const int from = shown_[i];
-    return {weights_[i] * (colours_[0][colour] - colours_[0][from]),
-            weights_[i] * (colours_[1][colour] - colours_[1][from]),
-            weights_[i] * (colours_[2][colour] - colours_[2][from])};
+    return {weights_[0][i] * (colours_[0][colour] - colours_[0][from]),
+            weights_[1][i] * (colours_[1][colour] - colours_[1][from]),
+            weights_[2][i] * (colours_[2][colour] - colours_[2][from])};
 }
 
 float SeenErrorField::PairChange(int i, int left, int right) const {

@@ -43,7 +43,7 @@ private:
 
     std::array<std::array<float, PaletteSize>, 3> colours_{};  // the palette on the opponent axes, by axis
     std::array<std::vector<float>, 3> target_;
-    std::vector<float> weights_;
+    std::array<std::vector<float>, 3> weights_;
     std::vector<std::uint8_t> shown_;
     std::array<std::vector<float>, 3> error_;  // e, by axis
     std::array<std::vector<float>, 3> meet_;   // g, by axis
