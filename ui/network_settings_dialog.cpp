@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <variant>
 
 #include "network/device_address.h"
@@ -14,6 +15,16 @@ namespace morvalen {
 namespace {
 
 constexpr int HostFieldCharacters = 32;
+// The wrapped lines of text are this wide, so that the dialog can size itself
+// to them: a wrapping label has no width of its own.
+constexpr int TextCharacters = 56;
+
+QLabel* WrappedLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * TextCharacters);
+    return label;
+}
 
 }  // namespace
 
@@ -28,33 +39,34 @@ NetworkSettingsDialog::NetworkSettingsDialog(const NetworkChoice& current, Passw
     Password->setObjectName(QStringLiteral("NetworkPassword"));
     Password->setEchoMode(QLineEdit::Password);
     Password->setPlaceholderText(tr("none"));
-    HostProblem = new QLabel(this);
+    HostProblem = WrappedLabel(QString(), this);
     HostProblem->setObjectName(QStringLiteral("HostProblem"));
-    HostProblem->setWordWrap(true);
-    auto* kept = new QLabel(place == PasswordPlace::Keyring
-                                ? tr("The password is kept in the desktop's keyring.")
-                                : tr("No keyring can be reached: the password is kept only until the program ends, "
-                                     "and asked for again in the next session."),
-                            this);
+    auto* kept = WrappedLabel(place == PasswordPlace::Keyring
+                                  ? tr("The password is kept in the desktop's keyring.")
+                                  : tr("No keyring can be reached: the password is kept only until the program "
+                                       "ends, and asked for again in the next session."),
+                              this);
     kept->setObjectName(QStringLiteral("PasswordPlace"));
-    kept->setWordWrap(true);
-    auto* about = new QLabel(tr("An Ultimate 64 or 1541 Ultimate with firmware 3.11 or later resets the C64, loads "
-                                "the picture and runs it. The network password is needed from firmware 3.12 on, "
-                                "when one is set on the machine."),
-                             this);
-    about->setWordWrap(true);
+    auto* about = WrappedLabel(tr("An Ultimate 64 or 1541 Ultimate with firmware 3.11 or later resets the C64, "
+                                  "loads the picture and runs it. The network password is needed from firmware "
+                                  "3.12 on, when one is set on the machine."),
+                               this);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(Host, &QLineEdit::textChanged, this, &NetworkSettingsDialog::CheckHost);
 
-    auto* layout = new QFormLayout(this);
-    layout->addRow(about);
-    layout->addRow(tr("Host:"), Host);
-    layout->addRow(HostProblem);
-    layout->addRow(tr("Network password:"), Password);
-    layout->addRow(kept);
-    layout->addRow(Buttons);
+    auto* fields = new QFormLayout;
+    fields->addRow(tr("Host:"), Host);
+    fields->addRow(tr("Network password:"), Password);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(about);
+    layout->addLayout(fields);
+    layout->addWidget(HostProblem);
+    layout->addWidget(kept);
+    layout->addWidget(Buttons);
+    // Grows and shrinks with the problem shown under the fields.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     CheckHost();
 }
 
