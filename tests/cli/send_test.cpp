@@ -211,6 +211,17 @@ TEST_F(SendTest, ADeviceThatDoesNotAnswerTimesOutWithinElevenSeconds) {
     EXPECT_EQ(ReadText(work() / "photo.prg").size(), 17922u);
 }
 
+TEST_F(SendTest, AMachineThatDoesNotConnectTimesOutWithinFourSeconds) {
+    const testing::SilentPort nobody;
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun run = Convert({"--send", nobody.Address()});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "morvalen-convert: Could not send to " + nobody.Address() +
+                           ": it did not answer within 3 seconds (is the machine switched on and on this network?)\n");
+    EXPECT_LT(took, std::chrono::seconds(4));
+}
+
 // In a network namespace of its own the name cannot be looked up: the name
 // server is out of reach, so no query leaves this machine.
 TEST_F(SendTest, ANameThatDoesNotResolve) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <stdexcept>
 
 namespace morvalen::testing {
@@ -145,5 +146,26 @@ void HttpTestServer::Answer(int connection) {
 RefusingPort::RefusingPort() { socket_ = BindLoopback(port_); }
 
 RefusingPort::~RefusingPort() { ::close(socket_); }
+
+SilentPort::SilentPort() {
+    socket_ = BindLoopback(port_);
+    ::listen(socket_, 0);
+    // A queue of length 0 still holds one; a few more make sure it is full.
+    constexpr int Fillers = 3;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    for (int i = 0; i < Fillers; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        waiting_.push_back(filler);
+    }
+}
+
+SilentPort::~SilentPort() {
+    for (const int filler : waiting_) ::close(filler);
+    ::close(socket_);
+}
 
 }  // namespace morvalen::testing

@@ -71,4 +71,21 @@ private:
     int port_ = 0;
 };
 
+// A port on 127.0.0.1 that never completes a connection, as a machine that
+// is switched off: it listens, but its queue is kept full and never served,
+// so the system drops every new connection's first packet unanswered.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+    std::vector<int> waiting_;  // the connections that fill the queue
+};
+
 }  // namespace morvalen::testing
