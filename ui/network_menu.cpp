@@ -53,17 +53,18 @@ void NetworkMenu::AskSettings(std::function<void()> next) {
     keeper_->Load(host, [this, host, next = std::move(next)](std::optional<QString> password) {
         const auto choice = dialogs_.AskNetwork({host, password.value_or(QString())}, keeper_->Place());
         if (!choice) return;
-        Keep(*choice);
+        Keep(*choice, true);
         next();
     });
 }
 
-void NetworkMenu::Keep(const NetworkChoice& choice) {
+void NetworkMenu::Keep(const NetworkChoice& choice, bool sayWhere) {
     prefs_.SetNetworkHost(choice.host);
     // Only whether there is one, so that a session without a keyring knows to ask.
     prefs_.SetNetworkPasswordUsed(!choice.password.isEmpty());
-    keeper_->Store(choice.host, choice.password, [this, set = !choice.password.isEmpty()](PasswordPlace place) {
-        if (set && place == PasswordPlace::Session)
+    const bool say = sayWhere && !choice.password.isEmpty();
+    keeper_->Store(choice.host, choice.password, [this, say](PasswordPlace place) {
+        if (say && place == PasswordPlace::Session)
             window_.status(tr("No keyring can be reached: the network password is kept until the program ends"));
     });
 }
@@ -91,7 +92,8 @@ void NetworkMenu::Send(std::vector<std::uint8_t> program) {
         }
         const auto choice = dialogs_.AskNetwork({host, QString()}, keeper_->Place());
         if (!choice) return;
-        Keep(*choice);
+        // The send's own lines follow in the status bar.
+        Keep(*choice, false);
         if (!choice->host.isEmpty()) Start(choice->host, program, choice->password);
     });
 }

@@ -53,7 +53,9 @@ private:
     // Asks for the settings, starting from those kept, and keeps the answer;
     // then runs next if the user did not cancel.
     void AskSettings(std::function<void()> next);
-    void Keep(const NetworkChoice& choice);
+    // Keeps the choice; sayWhere: the status bar says so when the password
+    // could not go into a keyring.
+    void Keep(const NetworkChoice& choice, bool sayWhere);
     // Sends the program to the host set, with its password (asked for first
     // when no keyring has it and the device needs one).
     void Send(std::vector<std::uint8_t> program);

@@ -9,6 +9,18 @@ namespace {
 // The keyring entry's service; the host is its key.
 const QString KeyringService = QStringLiteral("morvalen-hires network password");
 
+// A job lives until its keyring answers and then deletes itself: the
+// keyring's libraries call back into it even when whoever started it has
+// gone meanwhile, so it has no parent to be deleted with. Its answer reaches
+// the keeper only while the keeper is there.
+template <typename Job>
+Job* NewJob(const QString& host) {
+    auto* job = new Job(KeyringService);
+    job->setAutoDelete(true);
+    job->setKey(host);
+    return job;
+}
+
 // Whether the keyring was reached and answered, found or not.
 bool Reached(QKeychain::Error error) { return error == QKeychain::NoError || error == QKeychain::EntryNotFound; }
 
@@ -19,8 +31,7 @@ void PasswordKeeper::Load(const QString& host, std::function<void(std::optional<
         done(*known);
         return;
     }
-    auto* job = new QKeychain::ReadPasswordJob(KeyringService, this);
-    job->setKey(host);
+    auto* job = NewJob<QKeychain::ReadPasswordJob>(host);
     connect(job, &QKeychain::Job::finished, this, [this, host, done = std::move(done)](QKeychain::Job* finished) {
         KeyringReached = Reached(finished->error());
         if (!KeyringReached) {
@@ -40,13 +51,12 @@ void PasswordKeeper::Store(const QString& host, const QString& password, std::fu
     Session.insert(host, password);
     QKeychain::Job* job = nullptr;
     if (password.isEmpty()) {
-        job = new QKeychain::DeletePasswordJob(KeyringService, this);
+        job = NewJob<QKeychain::DeletePasswordJob>(host);
     } else {
-        auto* write = new QKeychain::WritePasswordJob(KeyringService, this);
+        auto* write = NewJob<QKeychain::WritePasswordJob>(host);
         write->setTextData(password);
         job = write;
     }
-    job->setKey(host);
     connect(job, &QKeychain::Job::finished, this, [this, done = std::move(done)](QKeychain::Job* finished) {
         KeyringReached = Reached(finished->error());
         done(Place());
