@@ -189,6 +189,21 @@ TEST_F(NetworkTest, WithoutAKeyringThePasswordIsAskedForEachSession) {
     for (const QString& shown : dialogs.errors + dialogs.warnings) EXPECT_FALSE(shown.contains(Password));
 }
 
+// The dialog lets no such host through, but a preferences file is text.
+TEST_F(NetworkTest, AHostEditedIntoThePreferencesIsRefused) {
+    QSettings store(dir.filePath(QStringLiteral("edited.conf")), QSettings::IniFormat);
+    store.setValue(QStringLiteral("network/host"), QStringLiteral("c64u/v1/machine:reset"));
+    TForm1 form(&dialogs, &store);
+    form.OpenImageFile(WriteFilled("photo.jpg", 320, 200, Green));
+    form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    form.findChild<QAction*>(QStringLiteral("ShowOnNetwork"))->trigger();
+    ASSERT_TRUE(ErrorShown());
+    EXPECT_EQ(dialogs.errors.front(),
+              QStringLiteral("The host in Network Settings, \"c64u/v1/machine:reset\", is not usable: give the host alone "
+                             "(such as c64u or 192.168.1.64:8080), without 'http://', a user, a path or a query"));
+    EXPECT_TRUE(dialogs.networkQuestions.empty());
+}
+
 class NetworkDialogTest : public ::testing::Test {
 protected:
     template <typename Control>
