@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HttpTestServer;
-using testing::RefusingPort;
+using testing::UnservedPort;
 using testing::ScriptedAnswer;
 
 const fs::path Picture = fs::path(MORVALEN_SAMPLES_DIR) / "chelsea.jpg";
@@ -183,11 +183,11 @@ TEST_F(SendTest, EachFailureSaysWhyAndKeepsTheFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<HttpTestServer> device;
-        std::optional<RefusingPort> nobody;
+        std::optional<UnservedPort> nobody;
         if (c.answer)
             device.emplace(*c.answer);
         else
-            nobody.emplace();
+            nobody.emplace(UnservedPort::Kind::Refusing);
         const std::string host = device ? device->Address() : nobody->Address();
         const CliRun run = Convert({"--send", host}, {c.password});
         EXPECT_EQ(run.exitCode, 1);
@@ -212,7 +212,7 @@ TEST_F(SendTest, ADeviceThatDoesNotAnswerTimesOutWithinElevenSeconds) {
 }
 
 TEST_F(SendTest, AMachineThatDoesNotConnectTimesOutWithinFourSeconds) {
-    const testing::SilentPort nobody;
+    const UnservedPort nobody(UnservedPort::Kind::Silent);
     const auto start = std::chrono::steady_clock::now();
     const CliRun run = Convert({"--send", nobody.Address()});
     const auto took = std::chrono::steady_clock::now() - start;

@@ -143,12 +143,9 @@ void HttpTestServer::Answer(int connection) {
     ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
-RefusingPort::RefusingPort() { socket_ = BindLoopback(port_); }
-
-RefusingPort::~RefusingPort() { ::close(socket_); }
-
-SilentPort::SilentPort() {
+UnservedPort::UnservedPort(Kind kind) {
     socket_ = BindLoopback(port_);
+    if (kind == Kind::Refusing) return;
     ::listen(socket_, 0);
     // A queue of length 0 still holds one; a few more make sure it is full.
     constexpr int Fillers = 3;
@@ -163,7 +160,7 @@ SilentPort::SilentPort() {
     }
 }
 
-SilentPort::~SilentPort() {
+UnservedPort::~UnservedPort() {
     for (const int filler : waiting_) ::close(filler);
     ::close(socket_);
 }

@@ -56,36 +56,24 @@ private:
     std::thread thread_;
 };
 
-// A port on 127.0.0.1 where nothing listens, for as long as it lives: bound,
-// so nobody else takes it, but refusing every connection.
-class RefusingPort {
+// A port on 127.0.0.1 that serves nothing, for as long as it lives, bound so
+// that nobody else takes it. One that refuses every connection is a machine
+// without the service; a silent one, a machine switched off: it listens, but
+// its queue is kept full and never served, so the system drops every new
+// connection's first packet unanswered.
+class UnservedPort {
 public:
-    RefusingPort();
-    ~RefusingPort();
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
+    enum class Kind { Refusing, Silent };
+    explicit UnservedPort(Kind kind);
+    ~UnservedPort();
+    UnservedPort(const UnservedPort&) = delete;
+    UnservedPort& operator=(const UnservedPort&) = delete;
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
 private:
     int socket_ = -1;
     int port_ = 0;
-};
-
-// A port on 127.0.0.1 that never completes a connection, as a machine that
-// is switched off: it listens, but its queue is kept full and never served,
-// so the system drops every new connection's first packet unanswered.
-class SilentPort {
-public:
-    SilentPort();
-    ~SilentPort();
-    SilentPort(const SilentPort&) = delete;
-    SilentPort& operator=(const SilentPort&) = delete;
-    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
-    std::vector<int> waiting_;  // the connections that fill the queue
+    std::vector<int> waiting_;  // silent: the connections that fill the queue
 };
 
 }  // namespace morvalen::testing
