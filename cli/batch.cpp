@@ -15,6 +15,7 @@
 #include "cli/parallel_batch.h"
 #include "cli/picture_messages.h"
 #include "cli/progress_line.h"
+#include "cli/send_picture.h"
 #include "core/palette.h"
 #include "core/user_error.h"
 #include "document/picture_disk.h"
@@ -57,7 +58,8 @@ private:
     OutputGuard guard_;
 };
 
-// Converts and saves one picture, and with --d64 puts it into its slot of the disk.
+// Converts and saves one picture, with --d64 puts it into its slot of the disk,
+// and with --send runs it on the C64.
 bool ConvertInput(std::size_t index, const std::string& input, const CliOptions& options, const BatchConsole& console,
                   SharedGuard& guard, PictureDisk* disk, ConversionObserver& observer, std::ostream& out,
                   std::ostream& err) {
@@ -71,7 +73,9 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         SaveResults(input, options, console.outputFd, document);
         guard.Written(outputs);
         if (disk) disk->Put(index, name, document);
-        if (options.quiet) return true;
+        // With --send, once its files are written and its line printed.
+        const auto sent = [&] { return !options.sendTo || SendPicture(name, options, document, out, err); };
+        if (options.quiet) return sent();
         // Scripts rely on the exit code, so a picture cut short converts as in
         // the desktop program, but the command line says so.
         if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << name << ": " << DataEndsEarlyWarning << '\n';
@@ -83,7 +87,7 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
             out << ", ink " << ColorNames[ws.InkColor.index] << ", paper " << ColorNames[ws.PaperColor.index];
         if (options.score) out << ", score " << FormatScore(document.Score());
         out << '\n';
-        return true;
+        return sent();
     } catch (const UserError& e) {
         err << ProgramName << ": " << name << ": " << e.what() << '\n';
         return false;

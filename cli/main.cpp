@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/options.h"
+#include "cli/send_options.h"
 #include "cli/standard_streams.h"
 
 namespace {
@@ -28,6 +30,14 @@ Output (one INPUT only; FILE - writes to standard output, one file at a time):
       --machine MACHINE pal (default): program files for the PAL C64, loaded
                         with LOAD"NAME",8,1; any: for every C64, PAL or NTSC,
                         loaded with LOAD"NAME",8 or LOAD"NAME",8,1
+      --send HOST[:PORT]
+                        then run the program file on the C64 of an Ultimate
+                        64 or 1541 Ultimate (firmware 3.11 or later) at HOST,
+                        a name or address on the network; its network
+                        password, if it has one, is read from the variable
+                        MORVALEN_ULTIMATE_PASSWORD or from --password-file
+      --password-file FILE
+                        with --send: the network password, the one line of FILE
 
 Any number of INPUTs:
   -d, --output-dir DIR  write each <stem>.prg into DIR, made if missing
@@ -84,7 +94,11 @@ For each picture it prints the colours chosen for sprite, ink and paper,
 with --score followed by ", score N.NN"; on standard error when a file goes
 to standard output. On a terminal, a batch that takes longer than a second
 shows how many pictures are done and the time left.
-Exit status: 0 all pictures converted, 1 some failed, 2 wrong command line.
+With --send it then prints "<input>: sent to HOST", or why the C64 did not
+run it.
+Exit status: 0 all pictures converted (and sent), 1 some failed (or the
+picture was not sent; its files are written all the same), 2 wrong command
+line.
 )";
 
 // Every picture of a batch allocates and frees blocks of the same sizes (its
@@ -105,7 +119,9 @@ int main(int argc, char** argv) {
     using namespace morvalen;
     KeepFreedMemory();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const auto parsed = ParseOptions(args);
+    auto parsed = ParseOptions(args);
+    if (auto* options = std::get_if<CliOptions>(&parsed))
+        if (auto problem = UseEnvironmentPassword(*options, std::getenv(PasswordVariable))) parsed = *problem;
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         std::cerr << ProgramName << ": " << usage->message << "\nTry '" << ProgramName
                   << " --help' for more information.\n";

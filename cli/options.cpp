@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/color_name.h"
+#include "cli/send_options.h"
 #include "core/user_error.h"
 #include "document/palette_choice.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 enum class OptionId {
     Output, Raw, Preview, Disk, OutputDir, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
-    Brightness, Contrast, Swap, Score, Jobs, Quiet, Help, Version, Palette
+    Brightness, Contrast, Swap, Score, Jobs, Quiet, Help, Version, Palette,
+    Send, PasswordFile
 };
 
 struct OptionSpec {
@@ -27,7 +29,7 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 25> OptionTable = {{
+constexpr std::array<OptionSpec, 27> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
@@ -53,6 +55,8 @@ constexpr std::array<OptionSpec, 25> OptionTable = {{
     {"quiet", 'q', false, OptionId::Quiet},
     {"help", 'h', false, OptionId::Help},
     {"version", 0, false, OptionId::Version},
+    {"send", 0, true, OptionId::Send},
+    {"password-file", 0, true, OptionId::PasswordFile},
 }};
 
 struct DitherName {
@@ -270,6 +274,8 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Help: options.help = true; return std::nullopt;
         case OptionId::Version: options.version = true; return std::nullopt;
         case OptionId::Palette: return SetPalette(options, value);
+        case OptionId::Send: return SetSendHost(options, value);
+        case OptionId::PasswordFile: return SetPasswordFile(options, value);
     }
     return std::nullopt;
 }
@@ -421,6 +427,7 @@ std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_vi
     if (auto problem = CheckSerpentine(options)) return *problem;
     if (auto problem = CheckSpriteColor(options)) return *problem;
     if (auto problem = CheckInputs(options)) return *problem;
+    if (auto problem = CheckSend(options)) return *problem;
     return options;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "core/conversion_settings.h"
 #include "core/framing.h"
 #include "core/viewer_machine.h"
+#include "network/device_address.h"
 
 namespace morvalen {
 
@@ -42,6 +44,11 @@ struct CliOptions {
     // With --palette's colours, read as the option is.
     ConversionSettings settings{.colorMode = ColorMode::PerCell};
     int jobs = 0;  // -j; 0: one per processor core
+    // --send: the Ultimate 64 or 1541 Ultimate that runs the program file, with
+    // the network password of --password-file or the environment (empty: none).
+    std::optional<DeviceAddress> sendTo;
+    std::string passwordFile;
+    std::string password;
     bool help = false;
     bool version = false;
 };

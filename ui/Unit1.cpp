@@ -29,6 +29,7 @@
 #include "ui/conversion_scheduler.h"
 #include "ui/dither_kernels.h"
 #include "ui/emulator_menu.h"
+#include "ui/network_menu.h"
 #include "ui/pan_gesture.h"
 #include "ui/preferences.h"
 #include "ui/preview_view.h"
@@ -507,7 +508,7 @@ void TForm1::CreatePictureMenu() {
     connect(PalAspectAction, &QAction::toggled, this, &TForm1::PalPixelAspectToggled);
 }
 
-// View: live conversion, the display zoom and the emulator.
+// View: live conversion, the display zoom, the emulator and the C64 on the network.
 void TForm1::CreateViewMenu() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
@@ -550,6 +551,9 @@ void TForm1::CreateViewMenu() {
         return SaveName.isEmpty() ? QStringLiteral("picture") : QFileInfo(SaveName).completeBaseName();
     };
     Emulator = new EmulatorMenu(*view, *Dialogs, *Prefs, {settledConversion, pictureName}, this);
+    view->addSeparator();
+    const auto status = [this](const QString& text) { Display->Status(text); };
+    Network = new NetworkMenu(*view, *Dialogs, *Prefs, {settledConversion, status}, this);
 }
 
 void TForm1::ConnectHandlers() {

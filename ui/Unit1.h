@@ -21,7 +21,8 @@
 // SliderCaption1..5, SuggestButton, DitherKernel, ScaleLabel, ScoreLabel,
 // ResultMark, the menus and their actions: ViewMenu, ConvertAsYouChange,
 // Zoom1x .. Zoom3x, ExportPreview, EditMenu, Undo, Redo, RecentMenu,
-// BeforeAfter, SaveDiskImage, ShowOnEmulator, EmulatorSettings, RunsOnAnyC64,
+// BeforeAfter, SaveDiskImage, ShowOnEmulator, EmulatorSettings, ShowOnNetwork,
+// NetworkSettings, RunsOnAnyC64,
 // PaletteMenu, HelpMenu, UsingHelp). About1 is an item of the Help menu. The progress bar
 // sits in the status bar and shows only while work runs.
 #pragma once
@@ -65,6 +66,7 @@ namespace morvalen {
 class ColourSwatch;
 class ConversionScheduler;
 class EmulatorMenu;
+class NetworkMenu;
 class PictureDocument;
 class Preferences;
 class ProgressDisplay;
@@ -259,6 +261,8 @@ private:
     ConversionScheduler* Scheduler = nullptr;
     // View › "Show on C64 Emulator" and its settings.
     EmulatorMenu* Emulator = nullptr;
+    // View › "Show on C64 over the Network" and its settings.
+    NetworkMenu* Network = nullptr;
     PreviewScale Scale;
     // The zoom last chosen in the View menu; Scale.zoom is at most this.
     int ChosenZoom = 1;

@@ -17,6 +17,7 @@
 #include "ui/dither_kernels.h"
 #include "ui/edit_integer.h"
 #include "ui/emulator_menu.h"
+#include "ui/network_menu.h"
 #include "ui/preferences.h"
 #include "ui/progress_display.h"
 #include "ui/settings_command.h"
@@ -149,6 +150,7 @@ bool TForm1::ConvertAndShow() {
     UpdateResultMark();
     ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
     Emulator->SetConverted(Document_->Converted());
+    Network->SetConverted(Document_->Converted());
     for (QAction* save : SaveActions) save->setEnabled(Document_->Converted());
     Image2->update();
     return Image2->isVisible();

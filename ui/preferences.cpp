@@ -15,6 +15,8 @@ const QString EmulatorProgramKey = QStringLiteral("emulator/program");
 const QString EmulatorNtscKey = QStringLiteral("emulator/ntsc");
 const QString PaletteKey = QStringLiteral("view/palette");
 const QString SaveFolderGroup = QStringLiteral("saveFolders/");
+const QString NetworkHostKey = QStringLiteral("network/host");
+const QString NetworkPasswordUsedKey = QStringLiteral("network/passwordUsed");
 
 // A switch as written by QSettings ("true", "false") or by hand ("1", "0");
 // nothing else counts as on.
@@ -80,5 +82,13 @@ QString Preferences::Palette() const {
 }
 
 void Preferences::SetPalette(const QString& nameOrPath) { SetValue(PaletteKey, nameOrPath); }
+
+QString Preferences::NetworkHost() const { return Value(NetworkHostKey).toString(); }
+
+void Preferences::SetNetworkHost(const QString& host) { SetValue(NetworkHostKey, host); }
+
+bool Preferences::NetworkPasswordUsed() const { return Switch(NetworkPasswordUsedKey); }
+
+void Preferences::SetNetworkPasswordUsed(bool used) { SetValue(NetworkPasswordUsedKey, used); }
 
 }  // namespace morvalen

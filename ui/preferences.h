@@ -1,7 +1,8 @@
 // The view preferences the window remembers between sessions: the zoom,
 // "Convert As You Change", "Runs on Any C64", the folder pictures were last
-// opened from, the folder each kind of file was last saved into and the
-// emulator that shows a conversion and the display palette. A value that is not what its key holds
+// opened from, the folder each kind of file was last saved into, the
+// emulator that shows a conversion, the display palette and the host a
+// conversion is sent to over the network. A value that is not what its key holds
 // (a switch that is neither true nor false, a zoom that is no zoom) reads as
 // the default.
 // The conversion settings are not among them: they start from their
@@ -44,6 +45,13 @@ public:
     // palette's name when none was set.
     QString Palette() const;
     void SetPalette(const QString& nameOrPath);
+    // The Ultimate 64 or 1541 Ultimate that "Show on C64 over the Network"
+    // sends to, HOST or HOST:PORT; empty when none was set. Its password is
+    // never kept here, only whether it has one.
+    QString NetworkHost() const;
+    void SetNetworkHost(const QString& host);
+    bool NetworkPasswordUsed() const;
+    void SetNetworkPasswordUsed(bool used);
 
 private:
     QVariant Value(const QString& key) const;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "ui/error_box.h"
+#include "ui/network_settings_dialog.h"
 #include "ui/scale_entry.h"
 
 namespace morvalen {
@@ -99,6 +100,12 @@ std::optional<EmulatorChoice> QtUserDialogs::AskEmulator(const EmulatorChoice& c
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return EmulatorChoice{program->text().trimmed(), ntsc->isChecked()};
+}
+
+std::optional<NetworkChoice> QtUserDialogs::AskNetwork(const NetworkChoice& current, PasswordPlace place) {
+    NetworkSettingsDialog dialog(current, place, Parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Choice();
 }
 
 // The dialog names the range and asks again after refusing a value outside it.

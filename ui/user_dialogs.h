@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ui/emulator_choice.h"
+#include "ui/network_choice.h"
 
 class QWidget;
 
@@ -34,6 +35,9 @@ public:
     // The emulator program and machine, starting from the current choice, or
     // nothing on cancel.
     virtual std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) = 0;
+    // The network device and its password, starting from the current ones and
+    // saying where the password is kept, or nothing on cancel.
+    virtual std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) = 0;
     virtual void ShowError(const QString& message) = 0;
     // Something went only partly wrong, and the window goes on with what it has.
     virtual void ShowWarning(const QString& message) = 0;
@@ -51,6 +55,7 @@ public:
     bool ConfirmReplace(const QString& path) override;
     std::optional<double> AskScale(double current, double minimum, double maximum) override;
     std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) override;
+    std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) override;
     void ShowError(const QString& message) override;
     void ShowWarning(const QString& message) override;
 

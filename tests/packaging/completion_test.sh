@@ -128,6 +128,8 @@ check "a raw file may have any name" "e.txt" --raw e
 check "the preview is a PNG" "c.png;sub" --preview ''
 check "the disk image is a .d64" "i.d64;sub" --d64 ''
 check "the output folder is a folder" "sub" -d ''
+check "a password file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;i.d64;j.vpl;sub" --password-file ''
+if complete_line --send '' | grep -qxF -e a.jpg -e sub; then fail "--send offers files"; else pass; fi
 check "the output folder by its long name" "sub" --output-dir ''
 check "numbers get no offer" "" --offset ''
 check "slider values get no offer" "" --contrast ''

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "ui/user_dialogs.h"
 
@@ -30,6 +32,7 @@ struct FakeDialogs final : UserDialogs {
     std::deque<bool> replaceAnswers;  // an empty queue answers No
     std::deque<double> scaleAnswers;  // an empty queue answers like Cancel
     std::deque<EmulatorChoice> emulatorAnswers;  // an empty queue answers like Cancel
+    std::deque<NetworkChoice> networkAnswers;    // an empty queue answers like Cancel
 
     int openCalls = 0;
     QStringList saveFilters;       // one entry per save dialog shown
@@ -38,6 +41,8 @@ struct FakeDialogs final : UserDialogs {
     QStringList errors;            // messages of the error boxes shown
     QStringList warnings;          // messages of the warning boxes shown
     int emulatorCalls = 0;         // emulator settings dialogs shown
+    // What each network settings dialog started from, and where it said the password goes.
+    std::vector<std::pair<NetworkChoice, PasswordPlace>> networkQuestions;
     // Run while an error box would be open, as a person reads it.
     std::function<void()> whileErrorShown;
 
@@ -69,6 +74,13 @@ struct FakeDialogs final : UserDialogs {
         if (emulatorAnswers.empty()) return std::nullopt;
         const EmulatorChoice answer = emulatorAnswers.front();
         emulatorAnswers.pop_front();
+        return answer;
+    }
+    std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) override {
+        networkQuestions.emplace_back(current, place);
+        if (networkAnswers.empty()) return std::nullopt;
+        const NetworkChoice answer = networkAnswers.front();
+        networkAnswers.pop_front();
         return answer;
     }
     void ShowError(const QString& message) override {
