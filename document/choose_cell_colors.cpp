@@ -35,7 +35,7 @@ bool Searched(DitherMode mode) {
 
 }  // namespace
 
-CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings) {
+QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings) {
     std::vector<std::int32_t> sprites;
     if (settings.spriteColor) {
         sprites.push_back(*settings.spriteColor);
@@ -43,10 +43,10 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
         sprites.resize(PaletteSize);
         std::iota(sprites.begin(), sprites.end(), 0);
     }
-    const auto window = std::make_unique<PackedPicture>();
+    auto window = std::make_unique<PackedPicture>();
     ReadWorkPixels(adjusted, *window);
     const LinearPalette palette = ToLinearPalette(settings.palette);
-    const auto inGamut = std::make_unique<PackedPicture>(*window);
+    auto inGamut = std::make_unique<PackedPicture>(*window);
     MapToGamut(*inGamut, palette);
 
     // The sprite colours are ranked by the plans of cells chosen alone, on
@@ -88,34 +88,56 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
             if (!result) result = std::make_unique<PackedPicture>();
         }
     }
-    if (!Searched(settings.dither)) return choice;
+    QuickCellChoice quick;
+    if (Searched(settings.dither))
+        quick.search = CellSearchJob{settings, choice.plan, std::move(window), std::move(inGamut),
+                                     std::make_unique<PackedPicture>(*choice.result)};
+    quick.choice = std::move(choice);
+    return quick;
+}
 
+CellColorChoice SearchCellColors(const CellSearchJob& job) {
+    const LinearPalette palette = ToLinearPalette(job.settings.palette);
+    const LinearPicture sharp = ToLinearPicture(*job.inGamut);
+    const SeenSource source(*job.window);
+    const auto ws = NewWorkspace();
+    ws->Palette = job.settings.palette;
+    SilentObserver silent;
     // The search starts from the mode's own dithering and from the ordered
     // 4x4 pattern under the same plan, and the result seen as nearer is kept:
     // from the pattern it mostly ends calmer, with less snow of sparse dots.
     const auto search = [&](const PackedPicture& start, PackedPicture& into) {
-        std::vector<std::uint8_t> shown = ShownColors(start, choice.plan, settings.palette);
-        SearchCellPicture(sharp, palette, choice.plan, shown);
-        for (int i = 0; i < PixelCount; ++i) into[i] = settings.palette[shown[i]];
+        std::vector<std::uint8_t> shown = ShownColors(start, job.plan, job.settings.palette);
+        SearchCellPicture(sharp, palette, job.plan, shown);
+        for (int i = 0; i < PixelCount; ++i) into[i] = job.settings.palette[shown[i]];
         WriteWorkPixels(into, *ws);
-        EncodeImage(choice.plan, *ws, silent);
+        EncodeImage(job.plan, *ws, silent);
         ReadWorkPixels(*ws, into);
         return SeenDifference(source, into);
     };
-    const auto fromOwn = std::make_unique<PackedPicture>();
-    const double ownScore = search(*choice.result, *fromOwn);
-    WriteWorkPixels(*inGamut, *ws);
-    ApplyCellDither(*ws, choice.plan, DitherMode::Ordered4x4, false, silent);
-    EncodeImage(choice.plan, *ws, silent);
-    ReadWorkPixels(*ws, *result);
-    const double patternScore = search(*result, *choice.result);
-    if (ownScore <= patternScore) {
-        *choice.result = *fromOwn;
-        choice.score = ownScore;
-    } else {
+    CellColorChoice choice;
+    choice.plan = job.plan;
+    choice.result = std::make_unique<PackedPicture>();
+    const double ownScore = search(*job.start, *choice.result);
+    const auto pattern = std::make_unique<PackedPicture>();
+    WriteWorkPixels(*job.inGamut, *ws);
+    ApplyCellDither(*ws, job.plan, DitherMode::Ordered4x4, false, silent);
+    EncodeImage(job.plan, *ws, silent);
+    ReadWorkPixels(*ws, *pattern);
+    const auto fromPattern = std::make_unique<PackedPicture>();
+    const double patternScore = search(*pattern, *fromPattern);
+    choice.score = ownScore;
+    if (patternScore < ownScore) {
+        *choice.result = *fromPattern;
         choice.score = patternScore;
     }
     return choice;
+}
+
+CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings) {
+    QuickCellChoice quick = ChooseQuickCellColors(adjusted, settings);
+    if (!quick.search) return std::move(quick.choice);
+    return SearchCellColors(*quick.search);
 }
 
 }  // namespace morvalen

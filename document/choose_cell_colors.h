@@ -1,9 +1,10 @@
 // Choosing the colours of per-cell mode: the sprite colour (unless the
-// settings fix it) and every cell's ink and paper, for the lowest score of the
-// dithered result.
+// settings fix it) and every cell's ink and paper, for the lowest score
+// (colour/seen_difference.h) of the dithered result.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "colour/packed_picture.h"
 #include "core/color_plan.h"
@@ -14,7 +15,7 @@ namespace morvalen {
 
 struct CellColorChoice {
     ColorPlan plan;
-    double score = 0;  // of the conversion with it (colour/score.h)
+    double score = 0;  // of the conversion with it (colour/seen_difference.h)
     // That conversion's pixels, dithered and encoded: what the C64 shows.
     std::unique_ptr<PackedPicture> result;
 };
@@ -26,7 +27,31 @@ struct CellColorChoice {
 // (RankSpriteColors); the best few get plans whose cells agree with their
 // neighbours (AgreeingCellPlans), which are dithered, encoded and scored
 // exactly (in workspaces of their own) under the settings' dithering, and the
-// best one is returned with its result.
+// best one kept. Then, under error diffusion (not None or the ordered patterns, whose
+// pattern was asked for), the result's pixels are searched for the lowest
+// score under the same plan (colour/cell_search.h), from its own dithering and
+// from the ordered 4x4 pattern, and the nearer of the two is returned with
+// its result.
 CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings);
+
+// What the search of a quick choice needs, copied out of the workspace it
+// was made in, so that it can run on another thread.
+struct CellSearchJob {
+    ConversionSettings settings;
+    ColorPlan plan;
+    std::unique_ptr<PackedPicture> window;   // the adjusted window
+    std::unique_ptr<PackedPicture> inGamut;  // moved into the gamut
+    std::unique_ptr<PackedPicture> start;    // the quick choice's result
+};
+
+struct QuickCellChoice {
+    CellColorChoice choice;
+    std::optional<CellSearchJob> search;  // none where the mode is not searched
+};
+
+// ChooseCellColors in two steps: the plan and its dithering, then the
+// search of its pixels. SearchCellColors touches nothing but the job.
+QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings);
+CellColorChoice SearchCellColors(const CellSearchJob& job);
 
 }  // namespace morvalen
