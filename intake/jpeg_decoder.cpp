@@ -41,22 +41,6 @@ long MemoryAllowance(std::size_t fileBytes) {
     return BaseMemoryAllowance + static_cast<long>(std::min(fileBytes, largestFile)) * perByte;
 }
 
-// A decode of the whole picture is held with its reduced copies (a third more
-// pixels) for as long as it is shown: four bytes a pixel. That and a
-// multi-scan file's coefficients together get at most the decode budget,
-// which grows with the file, so that a file too short for its picture costs
-// at most 248 MB when under 1 MB (a baseline file needs no coefficient
-// memory, so only this bounds it). A 12-megapixel picture fits in the base
-// budget, so a photo cut off anywhere still opens.
-constexpr long long HeldBytesPerPixel = 4;
-constexpr long long BaseDecodeBudget = 64LL * 1024 * 1024;
-constexpr long long DecodeBudgetPerFileByte = 184;
-
-long long DecodeBudget(std::size_t fileBytes) {
-    constexpr std::size_t largestFile = (LLONG_MAX - BaseDecodeBudget) / DecodeBudgetPerFileByte;
-    return BaseDecodeBudget + static_cast<long long>(std::min(fileBytes, largestFile)) * DecodeBudgetPerFileByte;
-}
-
 // Whether the file is long enough to hold data for every block of its frame,
 // at one bit a block (see BlocksPerFileByte): then it may be complete, and is
 // decoded at any scale as a decode kept to a window decodes it, however well
@@ -72,7 +56,7 @@ bool DataCanReachEveryBlock(const jpeg_decompress_struct& cinfo, long long block
 // to what is left of the budget.
 bool FitsDecodeBudget(jpeg_decompress_struct& cinfo, long long blocksInFrame, std::size_t fileBytes) {
     const long long pictureBytes = static_cast<long long>(cinfo.output_width) * cinfo.output_height * HeldBytesPerPixel;
-    const long long left = DecodeBudget(fileBytes) - pictureBytes;
+    const long long left = WholeDecodeBudget(fileBytes) - pictureBytes;
     if (left <= 0) return DataCanReachEveryBlock(cinfo, blocksInFrame, fileBytes);  // (a limit of 0 would mean none)
     cinfo.mem->max_memory_to_use = static_cast<long>(std::min<long long>(cinfo.mem->max_memory_to_use, left));
     return true;

@@ -23,7 +23,6 @@ public:
     const std::uint8_t* data() const { return data_; }
     const std::uint8_t* begin() const { return data_; }
     const std::uint8_t* end() const { return data_ + size_; }
-    operator std::span<const std::uint8_t>() const { return {data_, size_}; }
 
     // Room for `count` more bytes at the end; Grown says how many of them were
     // filled. Throws std::bad_alloc when the system has no more.
