@@ -15,6 +15,7 @@
 #include "cli/parallel_batch.h"
 #include "cli/picture_messages.h"
 #include "cli/progress_line.h"
+#include "core/interruption.h"
 #include "core/palette.h"
 #include "core/user_error.h"
 #include "document/picture_disk.h"
@@ -150,7 +151,7 @@ int ConvertAll(const CliOptions& options, const BatchConsole& console, SharedGua
         status = ConvertInParallel(options.inputs, jobs, convert, progress, out, console.err);
     } else {
         // One at a time, through the same steps as in parallel, so that both print alike.
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count && InterruptSignal() == 0; ++i) {
             PictureMessages messages;
             const bool converted = convert(i, options.inputs[i], progress, messages.Out(), messages.Err());
             if (!messages.Empty()) progress.Clear();
@@ -160,6 +161,10 @@ int ConvertAll(const CliOptions& options, const BatchConsole& console, SharedGua
         }
     }
     progress.Clear();
+    if (const int signal = InterruptSignal(); signal != 0) {
+        console.err << ProgramName << ": interrupted: " << progress.Done() << " of " << count << " pictures done\n";
+        return InterruptExitStatus(signal);
+    }
     return status;
 }
 
@@ -172,6 +177,8 @@ int RunBatch(const CliOptions& options, const BatchConsole& console) {
     if (!CheckDisk(options, guard, console.err)) return ExitSomeFailed;
     PictureDisk disk(options.inputs.size());
     const int status = ConvertAll(options, console, guard, &disk);
+    // Interrupted, the batch leaves the disk image unwritten, as it would any picture not done.
+    if (InterruptSignal() != 0) return status;
     return SaveDisk(disk, options.diskFile, status, console.err);
 }
 

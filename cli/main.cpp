@@ -11,6 +11,7 @@
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "cli/standard_streams.h"
+#include "document/interrupt_handling.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ For each picture it prints the colours chosen for sprite, ink and paper,
 with --score followed by ", score N.NN"; on standard error when a file goes
 to standard output. On a terminal, a batch that takes longer than a second
 shows how many pictures are done and the time left.
-Exit status: 0 all pictures converted, 1 some failed, 2 wrong command line.
+Exit status: 0 all pictures converted, 1 some failed, 2 wrong command line,
+130, 143 or 129 ended by SIGINT, SIGTERM or SIGHUP after the pictures done.
 )";
 
 // Every picture of a batch allocates and frees blocks of the same sizes (its
@@ -124,5 +126,6 @@ int main(int argc, char** argv) {
         std::cerr << ProgramName << ": " << *problem << '\n';
         return ExitUsage;
     }
+    HandleInterrupts();
     return RunBatch(options, {std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0});
 }
