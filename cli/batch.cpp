@@ -15,6 +15,7 @@
 #include "cli/parallel_batch.h"
 #include "cli/picture_messages.h"
 #include "cli/progress_line.h"
+#include "cli/shown_name.h"
 #include "core/interruption.h"
 #include "core/palette.h"
 #include "core/user_error.h"
@@ -63,6 +64,7 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
                   SharedGuard& guard, PictureDisk* disk, ConversionObserver& observer, std::ostream& out,
                   std::ostream& err) {
     const std::string name = InputName(input);
+    const std::string shown = ShownName(name);
     try {
         const std::vector<std::string> outputs = OutputFiles(input, options);
         guard.Check(outputs);
@@ -75,9 +77,9 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         if (options.quiet) return true;
         // Scripts rely on the exit code, so a picture cut short converts as in
         // the desktop program, but the command line says so.
-        if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << name << ": " << DataEndsEarlyWarning << '\n';
+        if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << shown << ": " << DataEndsEarlyWarning << '\n';
         const ConversionWorkspace& ws = document.Workspace();
-        out << name << ": sprite " << ColorNames[ws.SpriteColor.index];
+        out << shown << ": sprite " << ColorNames[ws.SpriteColor.index];
         if (options.settings.colorMode == ColorMode::PerCell)
             out << ", ink and paper per cell";
         else
@@ -86,7 +88,7 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         out << '\n';
         return true;
     } catch (const UserError& e) {
-        err << ProgramName << ": " << name << ": " << e.what() << '\n';
+        err << ProgramName << ": " << shown << ": " << e.what() << '\n';
         return false;
     }
 }

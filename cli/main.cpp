@@ -3,7 +3,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
+#include <system_error>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -101,6 +104,19 @@ void KeepFreedMemory() {
     ::mallopt(M_TRIM_THRESHOLD, KeepUpToMegabytes * Megabyte);
 }
 
+// The status to end with once the report on standard output is written: a
+// report that could not be written (a full disk) fails the run, as the
+// picture lines it lost were the run's result.
+int WithReportWritten(int status) {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return status;
+    const int error = errno;
+    std::cerr << morvalen::ProgramName << ": cannot write to standard output"
+              << (error != 0 ? ": " + std::system_category().message(error) : std::string()) << '\n';
+    return status == morvalen::ExitSuccess ? morvalen::ExitSomeFailed : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,16 +132,16 @@ int main(int argc, char** argv) {
     const auto& options = std::get<CliOptions>(parsed);
     if (options.help) {
         std::cout << HelpText;
-        return ExitSuccess;
+        return WithReportWritten(ExitSuccess);
     }
     if (options.version) {
         std::cout << ProgramName << " " << MORVALEN_VERSION << '\n';
-        return ExitSuccess;
+        return WithReportWritten(ExitSuccess);
     }
     if (const auto problem = TerminalProblem(options, ::isatty(STDIN_FILENO) != 0, ::isatty(STDOUT_FILENO) != 0)) {
         std::cerr << ProgramName << ": " << *problem << '\n';
         return ExitUsage;
     }
     HandleInterrupts();
-    return RunBatch(options, {std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0});
+    return WithReportWritten(RunBatch(options, {std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0}));
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/interruption.h"
 #include "core/user_error.h"
 #include "intake/picture_extent.h"
 #include "intake/picture_limits.h"
@@ -29,11 +30,12 @@ long long ReadAt(int fd, std::span<std::uint8_t> room, std::size_t from) {
     }
 }
 
-// One read of a stream into `room`, as ReadAt.
+// One read of a stream into `room`, as ReadAt. A stream may keep its reader
+// waiting: a request to end the program ends the wait as a failed read.
 long long ReadOnce(int fd, std::span<std::uint8_t> room) {
     for (;;) {
         const ssize_t got = ::read(fd, room.data(), room.size());
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR && InterruptSignal() == 0) continue;
         return got;
     }
 }

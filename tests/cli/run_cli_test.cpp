@@ -649,6 +649,32 @@ TEST(RunCli, InterruptedSavesLeaveNoTemporaryFileAndNoHalfFile) {
     }
 }
 
+// A report that cannot be written is a failed run, whatever else worked.
+TEST(RunCli, AReportThatCannotBeWrittenFailsTheRun) {
+    TempFolder folder;
+    for (const std::string& args : {"-o x.prg " + ShellQuoted((Samples / "chelsea.jpg").string()), std::string("--version")}) {
+        SCOPED_TRACE(args);
+        const std::string command = "cd " + ShellQuoted(folder.path.string()) + " && " + ShellQuoted(MORVALEN_CONVERT) +
+                                    " --colors 6,14,3 --scale 100 " + args + " >/dev/full 2>err.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+        const auto err = ReadBytes(folder.path / "err.txt");
+        EXPECT_NE(std::string(err.begin(), err.end()).find("morvalen-convert: cannot write to standard output"),
+                  std::string::npos);
+    }
+}
+
+// A name with a line break or an escape sequence in it is printed quoted, so
+// that each picture keeps its one line and the terminal sees no control code.
+TEST(RunCli, NamesThatWouldBreakTheOutputArePrintedQuoted) {
+    TempFolder folder;
+    const std::string name = "two\nlines\x1B[31m.jpg";
+    fs::copy_file(Samples / "chelsea.jpg", folder.path / name);
+    const auto run = RunCli(folder.path, {"--colors", "6,14,3", "--scale", "100", "-d", "out", name});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "'two'$'\\n''lines'$'\\033''[31m.jpg': sprite L Blue, ink Cyan, paper Blue\n");
+}
+
 TEST(RunCli, FileSizeLimitFailsTheSaveAndLeavesNoDebris) {
     TempFolder folder;
     const std::string old(3000, 'o');
