@@ -93,6 +93,7 @@ struct RunSetup {
     std::string limits = "true";  // run before, such as "ulimit -f 8"
     std::string feed;             // piped into standard input; empty: /dev/null
     std::string prefix;           // runs the converter, such as "setpriv ..."
+    std::string program = MORVALEN_CONVERT;
 };
 
 // Runs the converter in folder with stdout and stderr captured (so not a
@@ -100,7 +101,7 @@ struct RunSetup {
 CliRun RunCliWith(const fs::path& folder, const std::vector<std::string>& args, const RunSetup& setup) {
     std::string command = "cd " + ShellQuoted(folder.string()) + " && " + setup.limits + " && " +
                           (setup.feed.empty() ? "" : "(" + setup.feed + ") | ") + setup.prefix + " timeout " +
-                          std::to_string(HangSeconds) + " " + ShellQuoted(MORVALEN_CONVERT);
+                          std::to_string(HangSeconds) + " " + ShellQuoted(setup.program);
     for (const auto& arg : args) command += " " + ShellQuoted(arg);
     const fs::path out = folder / "stdout.txt";
     const fs::path err = folder / "stderr.txt";
@@ -1011,13 +1012,21 @@ TEST(RunCli, OutputFolder) {
     EXPECT_EQ(underFile.err, "morvalen-convert: file/c64: cannot write into this folder: Not a directory\n");
     EXPECT_EQ(underFile.out, "");
 
-    // Permissions do not hold back root, so the run drops to an unprivileged user.
+    // Permissions do not hold back root, so the run drops to an unprivileged
+    // user, with its own copy of the program and the picture: the checkout
+    // may lie where that user cannot reach (a folder of mode 0700).
     const fs::path locked = folder.path / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string prefix = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
-    const auto unwritable = RunCliWith(folder.path, {"-d", "locked", coffee}, {"true", {}, prefix});
+    RunSetup unprivileged;
+    if (::geteuid() == 0) {
+        unprivileged.prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        unprivileged.program = (folder.path / "morvalen-convert").string();
+        fs::copy_file(MORVALEN_CONVERT, unprivileged.program);
+    }
+    fs::copy_file(coffee, folder.path / "reachable.jpg");
+    const auto unwritable = RunCliWith(folder.path, {"-d", "locked", "reachable.jpg"}, unprivileged);
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_EQ(unwritable.err, "morvalen-convert: locked: cannot write into this folder: Permission denied\n");
     EXPECT_TRUE(fs::is_empty(locked));
