@@ -16,6 +16,8 @@
 #include "cli/picture_messages.h"
 #include "cli/progress_line.h"
 #include "cli/send_picture.h"
+#include "cli/shown_name.h"
+#include "core/interruption.h"
 #include "core/palette.h"
 #include "core/user_error.h"
 #include "document/picture_disk.h"
@@ -64,6 +66,7 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
                   SharedGuard& guard, PictureDisk* disk, ConversionObserver& observer, std::ostream& out,
                   std::ostream& err) {
     const std::string name = InputName(input);
+    const std::string shown = ShownName(name);
     try {
         const std::vector<std::string> outputs = OutputFiles(input, options);
         guard.Check(outputs);
@@ -74,13 +77,13 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         guard.Written(outputs);
         if (disk) disk->Put(index, name, document);
         // With --send, once its files are written and its line printed.
-        const auto sent = [&] { return !options.sendTo || SendPicture(name, options, document, out, err); };
+        const auto sent = [&] { return !options.sendTo || SendPicture(shown, options, document, out, err); };
         if (options.quiet) return sent();
         // Scripts rely on the exit code, so a picture cut short converts as in
         // the desktop program, but the command line says so.
-        if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << name << ": " << DataEndsEarlyWarning << '\n';
+        if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << shown << ": " << DataEndsEarlyWarning << '\n';
         const ConversionWorkspace& ws = document.Workspace();
-        out << name << ": sprite " << ColorNames[ws.SpriteColor.index];
+        out << shown << ": sprite " << ColorNames[ws.SpriteColor.index];
         if (options.settings.colorMode == ColorMode::PerCell)
             out << ", ink and paper per cell";
         else
@@ -89,7 +92,7 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         out << '\n';
         return sent();
     } catch (const UserError& e) {
-        err << ProgramName << ": " << name << ": " << e.what() << '\n';
+        err << ProgramName << ": " << shown << ": " << e.what() << '\n';
         return false;
     }
 }
@@ -154,7 +157,7 @@ int ConvertAll(const CliOptions& options, const BatchConsole& console, SharedGua
         status = ConvertInParallel(options.inputs, jobs, convert, progress, out, console.err);
     } else {
         // One at a time, through the same steps as in parallel, so that both print alike.
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count && InterruptSignal() == 0; ++i) {
             PictureMessages messages;
             const bool converted = convert(i, options.inputs[i], progress, messages.Out(), messages.Err());
             if (!messages.Empty()) progress.Clear();
@@ -164,6 +167,10 @@ int ConvertAll(const CliOptions& options, const BatchConsole& console, SharedGua
         }
     }
     progress.Clear();
+    if (const int signal = InterruptSignal(); signal != 0) {
+        console.err << ProgramName << ": interrupted: " << progress.Done() << " of " << count << " pictures done\n";
+        return InterruptExitStatus(signal);
+    }
     return status;
 }
 
@@ -176,6 +183,8 @@ int RunBatch(const CliOptions& options, const BatchConsole& console) {
     if (!CheckDisk(options, guard, console.err)) return ExitSomeFailed;
     PictureDisk disk(options.inputs.size());
     const int status = ConvertAll(options, console, guard, &disk);
+    // Interrupted, the batch leaves the disk image unwritten, as it would any picture not done.
+    if (InterruptSignal() != 0) return status;
     return SaveDisk(disk, options.diskFile, status, console.err);
 }
 

@@ -3,8 +3,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <system_error>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "cli/options.h"
 #include "cli/send_options.h"
 #include "cli/standard_streams.h"
+#include "document/interrupt_handling.h"
 
 namespace {
 
@@ -98,7 +102,8 @@ With --send it then prints "<input>: sent to HOST", or why the C64 did not
 run it.
 Exit status: 0 all pictures converted (and sent), 1 some failed (or the
 picture was not sent; its files are written all the same), 2 wrong command
-line.
+line, 130, 143 or 129 ended by SIGINT, SIGTERM or SIGHUP after the pictures
+done.
 )";
 
 // Every picture of a batch allocates and frees blocks of the same sizes (its
@@ -111,6 +116,19 @@ void KeepFreedMemory() {
     constexpr int Megabyte = 1 << 20;
     ::mallopt(M_MMAP_THRESHOLD, MapFromMegabytes * Megabyte);
     ::mallopt(M_TRIM_THRESHOLD, KeepUpToMegabytes * Megabyte);
+}
+
+// The status to end with once the report on standard output is written: a
+// report that could not be written (a full disk) fails the run, as the
+// picture lines it lost were the run's result.
+int WithReportWritten(int status) {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return status;
+    const int error = errno;
+    std::cerr << morvalen::ProgramName << ": cannot write to standard output"
+              << (error != 0 ? ": " + std::system_category().message(error) : std::string()) << '\n';
+    return status == morvalen::ExitSuccess ? morvalen::ExitSomeFailed : status;
 }
 
 }  // namespace
@@ -130,15 +148,16 @@ int main(int argc, char** argv) {
     const auto& options = std::get<CliOptions>(parsed);
     if (options.help) {
         std::cout << HelpText;
-        return ExitSuccess;
+        return WithReportWritten(ExitSuccess);
     }
     if (options.version) {
         std::cout << ProgramName << " " << MORVALEN_VERSION << '\n';
-        return ExitSuccess;
+        return WithReportWritten(ExitSuccess);
     }
     if (const auto problem = TerminalProblem(options, ::isatty(STDIN_FILENO) != 0, ::isatty(STDOUT_FILENO) != 0)) {
         std::cerr << ProgramName << ": " << *problem << '\n';
         return ExitUsage;
     }
-    return RunBatch(options, {std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0});
+    HandleInterrupts();
+    return WithReportWritten(RunBatch(options, {std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0}));
 }

@@ -1,12 +1,16 @@
 #include "cli/options.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <thread>
 
+#include "cli/batch.h"
 #include "cli/color_name.h"
 #include "cli/send_options.h"
 #include "core/user_error.h"
@@ -280,16 +284,53 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
     return std::nullopt;
 }
 
-const OptionSpec* FindLong(std::string_view name) {
-    for (const auto& spec : OptionTable)
-        if (spec.longName == name) return &spec;
+// Each option's value for getopt_long: its short name, or a number past every
+// character for one that has none.
+constexpr int LongOnlyBase = 256;
+
+int GetoptValue(std::size_t index) {
+    const char shortName = OptionTable[index].shortName;
+    return shortName != 0 ? shortName : LongOnlyBase + static_cast<int>(index);
+}
+
+const OptionSpec* FindByValue(int value) {
+    for (std::size_t index = 0; index < OptionTable.size(); ++index)
+        if (GetoptValue(index) == value) return &OptionTable[index];
     return nullptr;
 }
 
-const OptionSpec* FindShort(char name) {
+// The short options in getopt's spelling. The leading '-' returns each input
+// in its place instead of moving it; the ':' tells a missing value from an
+// unknown option.
+std::string ShortOptions() {
+    std::string spelling = "-:";
+    for (const auto& spec : OptionTable) {
+        if (spec.shortName == 0) continue;
+        spelling.push_back(spec.shortName);
+        if (spec.takesValue) spelling.push_back(':');
+    }
+    return spelling;
+}
+
+std::vector<option> LongOptions() {
+    std::vector<option> options;
+    for (std::size_t index = 0; index < OptionTable.size(); ++index)
+        options.push_back({OptionTable[index].longName.data(), OptionTable[index].takesValue ? required_argument : no_argument,
+                           nullptr, GetoptValue(index)});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+// What getopt_long refused: a long option that names none or several, or a short one unknown.
+UsageError UnknownOption(std::string_view arg, int shortName) {
+    if (shortName != 0) return {"unknown option " + Quoted(std::string{'-', static_cast<char>(shortName)})};
+    const std::string_view name = arg.substr(2, arg.find('=') - 2);
+    std::string possibilities;
     for (const auto& spec : OptionTable)
-        if (spec.shortName != 0 && spec.shortName == name) return &spec;
-    return nullptr;
+        if (spec.longName.starts_with(name)) possibilities.append(" ").append(Quoted("--" + std::string(spec.longName)));
+    if (!name.empty() && std::ranges::count(possibilities, ' ') > 1)
+        return {"option " + Quoted(arg.substr(0, arg.find('='))) + " is ambiguous; possibilities:" + possibilities};
+    return {"unknown option " + Quoted(arg)};
 }
 
 // Serpentine order changes only the error-diffusion kernels; asked for with
@@ -383,46 +424,39 @@ int JobCount(const CliOptions& options) {
 }
 
 std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_view> args) {
+    // getopt_long keeps its place in globals: one command line at a time.
+    static std::mutex parsing;
+    const std::lock_guard lock(parsing);
+
+    std::vector<std::string> words{std::string(ProgramName)};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    const std::string shortOptions = ShortOptions();
+    const std::vector<option> longOptions = LongOptions();
+
     CliOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
+    ::opterr = 0;  // the messages are ours
+    ::optind = 0;  // a fresh scan, also after an earlier command line
+    for (int found; (found = ::getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
+        if (found == 1) {
+            options.inputs.emplace_back(::optarg);
             continue;
         }
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            options.inputs.emplace_back(arg);
-            continue;
-        }
-
-        // "--name", "--name=value", "-x", "-xvalue"
-        const OptionSpec* spec = nullptr;
-        std::optional<std::string_view> inlineValue;
-        if (arg[1] == '-') {
-            const std::string_view body = arg.substr(2);
-            const auto equals = body.find('=');
-            spec = FindLong(body.substr(0, equals));
-            if (equals != std::string_view::npos) inlineValue = body.substr(equals + 1);
-        } else {
-            spec = FindShort(arg[1]);
-            if (arg.size() > 2) inlineValue = arg.substr(2);
-        }
-        if (spec == nullptr) return UsageError{"unknown option " + Quoted(arg)};
-
+        const bool refused = found == '?' || found == ':';
+        const OptionSpec* spec = FindByValue(refused ? ::optopt : found);
+        // A refused long option has been passed already; a short one may stand inside a bundle.
+        if (spec == nullptr) return UnknownOption(::optopt == 0 ? argv[::optind - 1] : "", ::optopt);
         const std::string name = "--" + std::string(spec->longName);
-        std::string_view value;
-        if (!spec->takesValue) {
-            if (inlineValue) return UsageError{name + " takes no value"};
-        } else if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return UsageError{name + " needs a value"};
-        }
-        if (auto problem = Apply(options, *spec, value)) return *problem;
+        if (found == '?') return UsageError{name + " takes no value"};
+        if (found == ':') return UsageError{name + " needs a value"};
+        if (auto problem = Apply(options, *spec, spec->takesValue ? ::optarg : "")) return *problem;
     }
+    // After "--", everything is an input.
+    for (int index = ::optind; index < argc; ++index) options.inputs.emplace_back(argv[index]);
+
     if (options.help || options.version) return options;
     if (auto problem = CheckSerpentine(options)) return *problem;
     if (auto problem = CheckSpriteColor(options)) return *problem;

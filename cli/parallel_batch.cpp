@@ -8,6 +8,7 @@
 
 #include "cli/batch.h"
 #include "cli/picture_messages.h"
+#include "core/interruption.h"
 #include "document/silent_observer.h"
 
 namespace morvalen {
@@ -40,7 +41,8 @@ void Work(std::stop_token stop, SharedBatch& batch, const std::vector<std::strin
           const InputConversion& convert) {
     // The progress line counts whole pictures, so a worker's reports go nowhere.
     SilentObserver observer;
-    while (!stop.stop_requested()) {
+    // After a request to end, no picture is started; those under way finish.
+    while (!stop.stop_requested() && InterruptSignal() == 0) {
         const std::size_t index = batch.next++;
         if (index >= inputs.size()) return;
         PictureSlot& slot = batch.slots[index];
@@ -62,13 +64,21 @@ void Work(std::stop_token stop, SharedBatch& batch, const std::vector<std::strin
 }
 
 // Waits until the slot's worker is done, keeping the progress line going.
-void WaitUntilDone(SharedBatch& batch, const PictureSlot& slot, ProgressLine& progress) {
+// Returns false when the program is to end: every worker then finishes what
+// it does, and the slot is done only if its picture had been started.
+bool WaitUntilDone(SharedBatch& batch, std::vector<std::jthread>& workers, const PictureSlot& slot,
+                   ProgressLine& progress) {
     std::unique_lock lock(batch.mutex);
     while (!batch.changed.wait_for(lock, TickInterval, [&] { return slot.done; })) {
         lock.unlock();
+        if (InterruptSignal() != 0) {
+            workers.clear();  // joined
+            return slot.done;
+        }
         progress.Tick();
         lock.lock();
     }
+    return true;
 }
 
 }  // namespace
@@ -84,7 +94,7 @@ int ConvertInParallel(const std::vector<std::string>& inputs, int jobs, const In
     int status = ExitSuccess;
     for (std::size_t index = 0; index < inputs.size(); ++index) {
         const PictureSlot& slot = batch.slots[index];
-        WaitUntilDone(batch, slot, progress);
+        if (!WaitUntilDone(batch, workers, slot, progress)) break;
         if (slot.failure) {
             progress.Clear();
             std::rethrow_exception(slot.failure);

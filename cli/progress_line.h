@@ -33,6 +33,7 @@ public:
     ProgressLine(std::ostream& terminal, bool shown, std::size_t count, ProgressClock::time_point start = ProgressClock::now());
 
     bool Shown() const { return shown_; }
+    std::size_t Done() const { return done_; }
     // One more picture is done.
     void PictureDone(ProgressClock::time_point now = ProgressClock::now());
     // Draws the line again if it is due.

@@ -77,10 +77,10 @@ OpenResult PictureDocument::Load(std::variant<PictureFile, FileProblem> opened, 
     const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
     if (kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
     observer.Progress(0);
-    std::vector<std::uint8_t> bytes;
+    PictureBytes bytes;
     FramedLoad load;
     try {
-        bytes = file.ReadWhole();
+        bytes = file.ReadWhole(kind);
         load = DecodeForFraming(kind, bytes, framing);
     } catch (const std::bad_alloc&) {
         throw UserError(NotEnoughMemoryToOpen(name));
@@ -101,7 +101,7 @@ OpenResult PictureDocument::LoadWindow(std::variant<PictureFile, FileProblem> op
     FramedLoad load;
     load.kind = kind;
     try {
-        load.picture = DecodeWindow(kind, file.ReadWhole(), {offset.x, offset.y});
+        load.picture = DecodeWindow(kind, file.ReadWhole(kind), {offset.x, offset.y});
     } catch (const std::bad_alloc&) {
         throw UserError(NotEnoughMemoryToOpen(name));
     }
@@ -111,7 +111,7 @@ OpenResult PictureDocument::LoadWindow(std::variant<PictureFile, FileProblem> op
     return {};
 }
 
-void PictureDocument::Show(FramedLoad load, std::vector<std::uint8_t> jpegBytes, const Framing& framing,
+void PictureDocument::Show(FramedLoad load, PictureBytes jpegBytes, const Framing& framing,
                            const std::string& path, bool reportCapture, ConversionObserver& observer) {
     picture_ = std::move(load.picture);
     fullWidth_ = load.fullWidth;

@@ -175,7 +175,7 @@ private:
                           ConversionObserver& observer);
     // Holds a freshly decoded picture (or part of it) and shows it framed;
     // jpegBytes are kept for decoding again (empty: the picture is all there is).
-    void Show(FramedLoad load, std::vector<std::uint8_t> jpegBytes, const Framing& framing, const std::string& path,
+    void Show(FramedLoad load, PictureBytes jpegBytes, const Framing& framing, const std::string& path,
               bool reportCapture, ConversionObserver& observer);
     // Decodes the held JPEG at the scale the framing needs, if it differs.
     void DecodeFor(const Framing& framing);
@@ -195,7 +195,7 @@ private:
     int fullHeight_ = 0;
     // A JPEG's file, for decoding at another scale, and the scale held.
     std::string path_;
-    std::vector<std::uint8_t> jpegBytes_;
+    PictureBytes jpegBytes_;
     JpegFrame jpeg_;
     int decodedEighths_ = FullScaleEighths;
     // Reduced copies for scaled framings, made when the first one is shown.

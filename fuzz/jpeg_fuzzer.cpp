@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the JPEG decoder: it must return a picture of the
 // announced size or throw UserError, and libjpeg's error exit must neither end
 // the process nor leak the decompressor. The window decode, which skips and
-// crops inside libjpeg, must give exactly that part of the whole decode, and
-// fail exactly when it fails, except where the whole picture is refused as
-// too short for its size, which the window's small part is not held to.
+// crops inside libjpeg, must give exactly that part of the whole decode, or
+// refuse the file when the whole decode does, for its own reason: the whole
+// decode may stop on its budget where the window's meets the damage first.
+// Only where the whole picture is refused as too short for its size may the
+// window's small part, which is not held to that, still be given.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome whole = Run([&] { return morvalen::DecodeJpeg(bytes); });
     const morvalen::WindowOrigin origin{static_cast<int>(size % OriginSpreadX), static_cast<int>(size % OriginSpreadY)};
     const Outcome window = Run([&] { return morvalen::DecodeJpegWindow(bytes, origin); });
-    if (whole.error == morvalen::PictureDataTooShortMessage && window.picture) return 0;
-    if (whole.error != window.error) std::abort();
-    if (!whole.picture) return 0;
+    if (!whole.picture) {
+        if (window.picture && whole.error != morvalen::PictureDataTooShortMessage) std::abort();
+        return 0;
+    }
+    if (!window.picture) std::abort();
     const morvalen::Picture& picture = *whole.picture;
     if (picture.rgb.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) std::abort();
     const morvalen::Picture part =

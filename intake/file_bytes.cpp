@@ -8,27 +8,36 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/interruption.h"
 #include "core/user_error.h"
+#include "intake/picture_extent.h"
 #include "intake/picture_limits.h"
 
 namespace morvalen {
 
 namespace {
 
-// Bytes added to the buffer each time a file turns out longer than it was.
-constexpr std::size_t GrowthStep = 64 * 1024;
+// How much one read asks for.
+constexpr std::size_t ReadPieceBytes = std::size_t{1} << 20;
 
-// Reads into bytes[from..] at file offset `from` until the buffer is full or
-// the file ends; returns how many bytes the buffer then holds, or -1.
-long long ReadAt(int fd, std::vector<std::uint8_t>& bytes, std::size_t from) {
-    while (from < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + from, bytes.size() - from, static_cast<off_t>(from));
+// Reads into `room` at file offset `from`; returns how many bytes came, 0 at
+// the end, or -1.
+long long ReadAt(int fd, std::span<std::uint8_t> room, std::size_t from) {
+    for (;;) {
+        const ssize_t got = ::pread(fd, room.data(), room.size(), static_cast<off_t>(from));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        if (got == 0) break;
-        from += static_cast<std::size_t>(got);
+        return got;
     }
-    return static_cast<long long>(from);
+}
+
+// One read of a stream into `room`, as ReadAt. A stream may keep its reader
+// waiting: a request to end the program ends the wait as a failed read.
+long long ReadOnce(int fd, std::span<std::uint8_t> room) {
+    for (;;) {
+        const ssize_t got = ::read(fd, room.data(), room.size());
+        if (got < 0 && errno == EINTR && InterruptSignal() == 0) continue;
+        return got;
+    }
 }
 
 FileProblem ProblemOf(const struct stat& status) {
@@ -78,10 +87,9 @@ PictureFile::~PictureFile() {
 }
 
 void PictureFile::ReadStreamTo(std::size_t count) const {
-    std::vector<std::uint8_t> chunk(std::min(count - std::min(count, held_.size()), GrowthStep));
+    std::vector<std::uint8_t> chunk(std::min(count - std::min(count, held_.size()), ReadPieceBytes));
     while (!streamEnded_ && held_.size() < count) {
-        const ssize_t got = ::read(fd_, chunk.data(), std::min(chunk.size(), count - held_.size()));
-        if (got < 0 && errno == EINTR) continue;
+        const long long got = ReadOnce(fd_, std::span(chunk).first(std::min(chunk.size(), count - held_.size())));
         if (got < 0) throw UserError("Stream read error");
         streamEnded_ = got == 0;
         held_.insert(held_.end(), chunk.begin(), chunk.begin() + got);
@@ -98,32 +106,39 @@ std::vector<std::uint8_t> PictureFile::ReadStart(std::size_t count) const {
         return {held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(std::min(count, held_.size()))};
     }
     std::vector<std::uint8_t> bytes(count);
-    bytes.resize(static_cast<std::size_t>(std::max(ReadAt(fd_, bytes, 0), 0LL)));
+    std::size_t held = 0;
+    for (long long got = 1; held < count && got > 0; held += static_cast<std::size_t>(std::max(got, 0LL)))
+        got = ReadAt(fd_, std::span(bytes).subspan(held), held);
+    bytes.resize(held);
     return bytes;
 }
 
-std::vector<std::uint8_t> PictureFile::ReadWhole() const {
+PictureBytes PictureFile::ReadWhole(PictureKind kind) const {
+    PictureExtent extent(kind);
+    PictureBytes bytes;
     if (isStream_) {
-        // One byte past the limit tells a stream that is too long from one that just fits.
-        ReadStreamTo(maxBytes_ + 1);
-        if (held_.size() > maxBytes_) throw UserError(PictureTooLargeMessage);
-        return std::exchange(held_, {});
+        const std::span<std::uint8_t> start = bytes.Room(held_.size());
+        std::copy(held_.begin(), held_.end(), start.begin());
+        bytes.Grown(held_.size());
+        held_ = {};
     }
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) throw UserError("Stream read error");
-    // One byte more than the size, so that the end is seen in the same pass;
-    // a file that grows meanwhile is read on to its new end.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
-    for (std::size_t held = 0;;) {
-        const long long got = ReadAt(fd_, bytes, held);
+    // One byte past a stream's limit tells a stream that is too long from one that just fits.
+    const std::size_t limit = isStream_ ? maxBytes_ + 1 : NoKnownEnd;
+    std::size_t reach = std::min(extent.Reach(bytes), limit);
+    for (bool ended = isStream_ && streamEnded_; !ended && bytes.size() < reach;) {
+        const std::span<std::uint8_t> room = bytes.Room(std::min(reach - bytes.size(), ReadPieceBytes));
+        const long long got = isStream_ ? ReadOnce(fd_, room) : ReadAt(fd_, room, bytes.size());
         if (got < 0) throw UserError("Stream read error");
-        held = static_cast<std::size_t>(got);
-        if (held < bytes.size()) {
-            bytes.resize(held);
-            return bytes;
-        }
-        bytes.resize(bytes.size() + GrowthStep);
+        ended = got == 0;
+        bytes.Grown(static_cast<std::size_t>(got));
+        reach = std::min(extent.Reach(bytes), limit);
     }
+    if (isStream_) {
+        streamEnded_ = true;
+        if (bytes.size() > maxBytes_) throw UserError(PictureTooLargeMessage);
+    }
+    bytes.Truncate(reach);
+    return bytes;
 }
 
 }  // namespace morvalen

@@ -11,12 +11,15 @@
 #include <variant>
 #include <vector>
 
+#include "intake/picture_bytes.h"
+#include "intake/signature.h"
+
 namespace morvalen {
 
 inline constexpr const char* NotRegularFileMessage = "not a regular file";
 
-// The most a stream may hold: a file's size bounds what its decode may cost,
-// a stream has no size. 1 GB holds every picture a load accepts, even the
+// The most a stream may hold, however far its picture could reach: a file's
+// size bounds what its decode may cost, a stream has no size. 1 GB holds every picture a load accepts, even the
 // largest uncompressed one in 16-bit RGBA; more is refused as "Picture too large".
 inline constexpr std::size_t MaxStreamBytes = std::size_t{1} << 30;
 
@@ -45,10 +48,13 @@ public:
     // or cannot be read.
     std::vector<std::uint8_t> ReadStart(std::size_t count) const;
 
-    // The whole file. Throws UserError("Stream read error") when it cannot be
-    // read, and for a stream longer than its limit UserError(PictureTooLargeMessage).
-    // A stream is read once: this is its last read.
-    std::vector<std::uint8_t> ReadWhole() const;
+    // The file read as far as a picture of its kind can reach (see
+    // picture_extent.h), whatever length the file has or keeps growing to;
+    // all of it for PictureKind::Unknown. Throws UserError("Stream read error")
+    // when it cannot be read, and for a stream that goes on past its limit
+    // within that reach UserError(PictureTooLargeMessage). A stream is read
+    // once: this is its last read.
+    PictureBytes ReadWhole(PictureKind kind = PictureKind::Unknown) const;
 
 private:
     PictureFile(int fd, bool isStream, std::size_t maxBytes) : fd_(fd), isStream_(isStream), maxBytes_(maxBytes) {}

@@ -64,7 +64,7 @@ FramedLoad DecodeForFraming(PictureKind kind, std::span<const std::uint8_t> byte
 FramedLoad LoadPictureForFraming(const PictureFile& file, const Framing& framing, std::int64_t maxPixels) {
     const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
     if (kind == PictureKind::Unknown) return {};
-    return DecodeForFraming(kind, file.ReadWhole(), framing, maxPixels);
+    return DecodeForFraming(kind, file.ReadWhole(kind), framing, maxPixels);
 }
 
 }  // namespace morvalen

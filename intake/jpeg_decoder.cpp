@@ -41,28 +41,23 @@ long MemoryAllowance(std::size_t fileBytes) {
     return BaseMemoryAllowance + static_cast<long>(std::min(fileBytes, largestFile)) * perByte;
 }
 
-// A decode of the whole picture is held with its reduced copies (a third more
-// pixels) for as long as it is shown: four bytes a pixel. That and a
-// multi-scan file's coefficients together get at most the decode budget,
-// which grows with the file, so that a file under 1 MB costs at most 248 MB
-// however large the picture it announces (a baseline file needs no
-// coefficient memory, so only this bounds it). A 12-megapixel picture fits in
-// the base budget, so a photo cut off anywhere still opens.
-constexpr long long HeldBytesPerPixel = 4;
-constexpr long long BaseDecodeBudget = 64LL * 1024 * 1024;
-constexpr long long DecodeBudgetPerFileByte = 184;
-
-long long DecodeBudget(std::size_t fileBytes) {
-    constexpr std::size_t largestFile = (LLONG_MAX - BaseDecodeBudget) / DecodeBudgetPerFileByte;
-    return BaseDecodeBudget + static_cast<long long>(std::min(fileBytes, largestFile)) * DecodeBudgetPerFileByte;
+// Whether the file is long enough to hold data for every block of its frame,
+// at one bit a block (see BlocksPerFileByte): then it may be complete, and is
+// decoded at any scale as a decode kept to a window decodes it, however well
+// a flat picture compresses. Beyond that it must end early, and only the
+// budget lets it open.
+bool DataCanReachEveryBlock(const jpeg_decompress_struct& cinfo, long long blocksInFrame, std::size_t fileBytes) {
+    if (cinfo.arith_code) return false;
+    return blocksInFrame / BlocksPerFileByte <= static_cast<long long>(fileBytes);
 }
 
 // Once the output size is known: false when the picture alone is over the
-// budget; otherwise libjpeg's memory limit shrinks to what is left of it.
-bool FitsDecodeBudget(jpeg_decompress_struct& cinfo, std::size_t fileBytes) {
+// budget of a file too short for it; otherwise libjpeg's memory limit shrinks
+// to what is left of the budget.
+bool FitsDecodeBudget(jpeg_decompress_struct& cinfo, long long blocksInFrame, std::size_t fileBytes) {
     const long long pictureBytes = static_cast<long long>(cinfo.output_width) * cinfo.output_height * HeldBytesPerPixel;
-    const long long left = DecodeBudget(fileBytes) - pictureBytes;
-    if (left <= 0) return false;  // (a limit of 0 would mean none)
+    const long long left = WholeDecodeBudget(fileBytes) - pictureBytes;
+    if (left <= 0) return DataCanReachEveryBlock(cinfo, blocksInFrame, fileBytes);  // (a limit of 0 would mean none)
     cinfo.mem->max_memory_to_use = static_cast<long>(std::min<long long>(cinfo.mem->max_memory_to_use, left));
     return true;
 }
@@ -228,7 +223,7 @@ bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_
     // The whole frame counts, also when it is decoded reduced.
     CheckPictureSize(cinfo.image_width, cinfo.image_height, maxPixels);
     // A window's part costs next to nothing; the whole picture must fit.
-    if (!window && !FitsDecodeBudget(cinfo, bytes.size())) {
+    if (!window && !FitsDecodeBudget(cinfo, d.scans.blocksInPicture, bytes.size())) {
         d.error.overBudget = true;
         return false;
     }

@@ -8,9 +8,11 @@
 //
 // The work is bounded by what the file can hold: libjpeg gets a memory limit
 // that grows with the file size, and a decode of the whole picture (at any
-// scale) gets a budget for the picture and its coefficients that grows with
-// it too, so that a file under 1 MB costs at most 248 MB; beyond either,
-// PictureDataTooShortMessage. A file whose scans pass over the picture more
+// scale) from a file too short to spend a bit on every block of it gets a
+// budget for the picture and its coefficients that grows with the file too,
+// so that such a file under 1 MB costs at most 248 MB; beyond either,
+// PictureDataTooShortMessage. A file long enough to be complete decodes at
+// every scale, as the window decode does. A file whose scans pass over the picture more
 // than MaxJpegPasses times is refused. Running out of memory throws
 // std::bad_alloc, as an allocation of the picture would.
 #pragma once

@@ -43,7 +43,7 @@ std::optional<PanRange> OpenImage(const std::string& path, const PictureFile& fi
     observer.Progress(0);
     Picture decoded;
     try {
-        decoded = DecodePicture(kind, file.ReadWhole());
+        decoded = DecodePicture(kind, file.ReadWhole(kind));
     } catch (const std::bad_alloc&) {
         throw UserError("Not enough memory to open " + path);
     }

@@ -73,6 +73,9 @@ std::string Quoted(std::string_view token) {
 }  // namespace
 
 PaletteColors ParsePaletteText(std::string_view text, const std::string& path) {
+    // Editors on some systems begin a UTF-8 text with a byte-order mark.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
     PaletteColors colors{};
     int count = 0;
     int lineNumber = 0;

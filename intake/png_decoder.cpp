@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/user_error.h"
@@ -86,15 +87,9 @@ void CompositeOverBlack(std::vector<std::uint8_t>& pixels, std::size_t count) {
     pixels.resize(count * RgbChannels);
 }
 
-// The libpng calls. Returns false after an error, with libpng's text kept in
-// the source. Holds no object with a destructor, as the error exit jumps back
-// into it.
-bool RunDecode(Reader& reader, std::size_t fileBytes, std::int64_t maxPixels, Picture& out,
-               std::vector<std::uint8_t>* exif, std::vector<png_bytep>& rows) {
-    png_structp png = reader.png;
-    png_infop info = reader.info;
-    if (setjmp(png_jmpbuf(png)) != 0) return false;
-
+// Reads the chunks up to the first pixel data and refuses a picture too
+// large, or announcing more rows than the file can hold.
+void ReadHeader(png_structp png, png_infop info, std::size_t fileBytes, std::int64_t maxPixels) {
     png_set_read_fn(png, png_get_error_ptr(png), ReadBytes);
     // Only the pixels, their transparency and the eXIf chunk matter: every
     // other ancillary chunk is skipped unread. libpng's own handlers would
@@ -113,6 +108,24 @@ bool RunDecode(Reader& reader, std::size_t fileBytes, std::int64_t maxPixels, Pi
     // reserved, instead of decoding a few bytes into hundreds of megabytes.
     const std::uint64_t rawBytes = static_cast<std::uint64_t>(height) * (png_get_rowbytes(png, info) + 1);
     if (rawBytes / MaxDeflateRatio > fileBytes) throw UserError(PictureDataTooShortMessage);
+}
+
+// The libpng calls. Returns false after an error, with libpng's text kept in
+// the source. Holds no object with a destructor, as the error exit jumps back
+// into it.
+bool RunDecode(Reader& reader, std::size_t fileBytes, std::int64_t maxPixels, Picture& out,
+               std::vector<std::uint8_t>* exif, std::vector<png_bytep>& rows) {
+    png_structp png = reader.png;
+    png_infop info = reader.info;
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+
+    ReadHeader(png, info, fileBytes, maxPixels);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    // Deflate lets a small file stand for a huge picture of one colour; what
+    // the whole picture holds is kept to the budget of the file's size.
+    if (static_cast<std::int64_t>(width) * height > WholeDecodeBudget(fileBytes) / HeldBytesPerPixel)
+        throw UserError(PictureDataTooShortMessage);
     const int channels = ChooseOutput(png, info);
 
     out.width = static_cast<int>(width);
@@ -136,6 +149,55 @@ bool RunDecode(Reader& reader, std::size_t fileBytes, std::int64_t maxPixels, Pi
     return true;
 }
 
+// As RunDecode, for a picture stored row after row: decodes the rows down to
+// the window's last through one scratch row and keeps the window's part.
+bool RunWindowDecode(Reader& reader, std::size_t fileBytes, std::int64_t maxPixels, WindowOrigin origin, Picture& out,
+                     std::vector<std::uint8_t>& row) {
+    png_structp png = reader.png;
+    png_infop info = reader.info;
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+
+    ReadHeader(png, info, fileBytes, maxPixels);
+    const int channels = ChooseOutput(png, info);
+    const PictureRegion region = WindowRegion(static_cast<int>(png_get_image_width(png, info)),
+                                              static_cast<int>(png_get_image_height(png, info)), origin);
+    out.width = region.width;
+    out.height = region.height;
+    const std::size_t stride = static_cast<std::size_t>(region.width) * channels;
+    out.rgb.resize(stride * region.height);
+    row.resize(png_get_rowbytes(png, info));
+    for (int y = 0; y < region.top + region.height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        if (y >= region.top)
+            std::memcpy(out.rgb.data() + static_cast<std::size_t>(y - region.top) * stride,
+                        row.data() + static_cast<std::size_t>(region.left) * channels, stride);
+    }
+    if (channels == RgbaChannels)
+        CompositeOverBlack(out.rgb, static_cast<std::size_t>(region.width) * region.height);
+    return true;
+}
+
+// Whether the file holds an eXIf chunk before its end, wherever it stands:
+// such a picture may be stored turned.
+bool HasExifChunk(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t SignatureLength = 8;
+    constexpr std::size_t ChunkHeader = 8;
+    constexpr std::size_t ChunkOverhead = 12;
+    for (std::size_t at = SignatureLength; at + ChunkHeader <= bytes.size();) {
+        const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+                                     (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (std::memcmp(bytes.data() + at + 4, ExifChunk, 4) == 0) return true;
+        if (length > bytes.size()) return false;
+        at += ChunkOverhead + length;
+    }
+    return false;
+}
+
+bool Interlaced(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t InterlaceAt = 28;  // signature, IHDR's length and type, 12 bytes of its data
+    return bytes.size() <= InterlaceAt || bytes[InterlaceAt] != 0;
+}
+
 }  // namespace
 
 Picture DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, std::vector<std::uint8_t>* exif) {
@@ -146,6 +208,18 @@ Picture DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, s
     std::vector<png_bytep> rows;
     if (exif != nullptr) exif->clear();
     if (!RunDecode(reader, bytes.size(), maxPixels, picture, exif, rows)) throw UserError(std::string("PNG error: ") + source.message);
+    return picture;
+}
+
+std::optional<Picture> DecodePngWindow(std::span<const std::uint8_t> bytes, WindowOrigin origin, std::int64_t maxPixels) {
+    if (Interlaced(bytes) || HasExifChunk(bytes)) return std::nullopt;
+    Source source{bytes};
+    Reader reader(source);
+    if (reader.info == nullptr) throw UserError("PNG error: out of memory");
+    Picture picture;
+    std::vector<std::uint8_t> row;
+    if (!RunWindowDecode(reader, bytes.size(), maxPixels, origin, picture, row))
+        throw UserError(std::string("PNG error: ") + source.message);
     return picture;
 }
 

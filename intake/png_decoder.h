@@ -7,18 +7,32 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "intake/picture.h"
 #include "intake/picture_limits.h"
+#include "intake/picture_window.h"
 
 namespace morvalen {
 
 // Throws UserError(PictureTooLargeMessage) for a picture above maxPixels,
 // checked before any buffer of the picture's size exists. When `exif` is given
 // it receives the contents of an eXIf chunk (empty without one).
+//
+// A whole picture is held to WholeDecodeBudget of the file's size: beyond it,
+// PictureDataTooShortMessage.
 Picture DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = MaxPicturePixels,
                   std::vector<std::uint8_t>* exif = nullptr);
+
+// For a picture stored row after row and with no Exif data (so shown as
+// stored): WindowRegion(width, height, origin) with the pixels DecodePng gives
+// there, its rows decoded only down to the region's last and never more than
+// one row of the rest in memory, so not held to the whole picture's budget;
+// faults in the rows below go unseen. Nothing for a picture that must be
+// decoded whole (interlaced, or with Exif data).
+std::optional<Picture> DecodePngWindow(std::span<const std::uint8_t> bytes, WindowOrigin origin,
+                                       std::int64_t maxPixels = MaxPicturePixels);
 
 }  // namespace morvalen

@@ -5,6 +5,7 @@
 #include "intake/exif_orientation.h"
 #include "intake/jpeg_decoder.h"
 #include "intake/jpeg_header.h"
+#include "intake/png_decoder.h"
 
 namespace morvalen {
 
@@ -28,6 +29,8 @@ bool StoredAsShown(std::span<const std::uint8_t> bytes) {
 Picture DecodeWindow(PictureKind kind, std::span<const std::uint8_t> bytes, WindowOrigin origin, std::int64_t maxPixels) {
     if (kind == PictureKind::Jpeg && StoredAsShown(bytes))
         return DecodeJpegWindow(bytes, origin, maxPixels);
+    if (kind == PictureKind::Png)
+        if (auto window = DecodePngWindow(bytes, origin, maxPixels)) return std::move(*window);
     const Picture whole = DecodePicture(kind, bytes, maxPixels);
     return CropPicture(whole, WindowRegion(whole.width, whole.height, origin));
 }

@@ -14,7 +14,9 @@ namespace morvalen {
 
 // The upright picture's WindowRegion at origin, with the pixels DecodePicture
 // gives there and its errors. A JPEG shown as stored is decoded row by row
-// into the region; anything else is decoded whole and cropped.
+// into the region; a PNG stored row after row and shown as stored is decoded
+// down to the region's last row only (see DecodePngWindow); anything else is
+// decoded whole and cropped.
 Picture DecodeWindow(PictureKind kind, std::span<const std::uint8_t> bytes, WindowOrigin origin,
                      std::int64_t maxPixels = MaxPicturePixels);
 

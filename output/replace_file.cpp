@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "core/user_error.h"
 #include "output/save_error.h"
+#include "output/temporary_files.h"
 #include "output/write_target.h"
 
 namespace morvalen {
@@ -99,12 +99,12 @@ void ReplaceFile(const std::string& path, std::initializer_list<std::span<const 
     if (replacing && ::access(target.c_str(), W_OK) != 0) FailSave(path, errno);
     const mode_t mode = TargetMode(target);
 
-    std::string temporaryName = TemporaryPattern(target);
-    std::vector<char> pattern(temporaryName.begin(), temporaryName.end());
-    pattern.push_back('\0');
-    const int fd = ::mkstemp(pattern.data());
+    // Claimed before it exists, so that a program ending on a signal at any
+    // moment from here removes the file.
+    TemporaryFileClaim claim(TemporaryPattern(target));
+    const int fd = ::mkstemp(claim.Name());
     if (fd < 0) FailSave(path, errno);
-    temporaryName.assign(pattern.data());
+    const std::string temporaryName = claim.Name();
 
     int error = FillAndClose(fd, mode, replacing, pieces);
     if (error == 0 && ::rename(temporaryName.c_str(), target.c_str()) != 0) error = errno;

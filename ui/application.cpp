@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include <clocale>
 #include <exception>
 
 #include "ui/error_box.h"
@@ -7,7 +8,10 @@
 
 namespace morvalen {
 
+void KeepSystemMessagesEnglish() { std::setlocale(LC_MESSAGES, "C"); }
+
 MorvalenApplication::MorvalenApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    KeepSystemMessagesEnglish();
     // The name, not the display name: Qt would append a display name to every
     // window caption.
     setApplicationName(QString::fromLatin1(ApplicationTitle));

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "core/user_error.h"
+#include "document/interrupt_handling.h"
 #include "document/palette_choice.h"
 #include "document/picture_document.h"
 #include "ui/emulator_choice.h"
@@ -42,6 +43,8 @@ QString SettingsHint() {
 // first, so that it has ended before its file is removed.
 struct EmulatorLauncher::Run {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/morvalen-emulator-XXXXXX")};
+    // The folder and its files, for a program ended by a signal meanwhile.
+    std::vector<std::unique_ptr<TemporaryFileClaim>> claims;
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     QElapsedTimer started;
     // The end of what it wrote to its standard output and error.
@@ -60,10 +63,12 @@ void EmulatorLauncher::Start(const PictureDocument& document, const QString& nam
     auto run = std::make_unique<Run>();
     if (!run->folder.isValid()) throw UserError("Cannot make a temporary folder: " + run->folder.errorString().toStdString());
     const QString file = run->folder.filePath(name + QStringLiteral(".prg"));
+    const QString paletteFile = run->folder.filePath(QStringLiteral("palette.vpl"));
+    for (const QString& path : {run->folder.path(), file, paletteFile})
+        run->claims.push_back(std::make_unique<TemporaryFileClaim>(QFile::encodeName(path).toStdString()));
     document.SaveProgram(QFile::encodeName(file).toStdString());
     // The emulator shows the colours of the conversion's palette, the
     // standard one included, whatever its own setting is.
-    const QString paletteFile = run->folder.filePath(QStringLiteral("palette.vpl"));
     {
         QFile palette(paletteFile);
         const std::string text = PaletteFileText({"display palette", document.ConvertedSettings().palette});

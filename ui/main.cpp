@@ -2,15 +2,22 @@
 // application with its title, the main window, the About window created
 // hidden, then the event loop until the main window closes. An exception
 // escaping any of it is shown in the standard error box.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QScreen>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "core/interruption.h"
+#include "document/interrupt_handling.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
@@ -39,6 +46,19 @@ int main(int argc, char** argv) {
         case morvalen::WindowRequest::Run: break;
     }
     morvalen::MorvalenApplication application(argc, argv);
+    // SIGINT, SIGTERM and SIGHUP (a session or terminal ending) close the
+    // window as its Quit does, once what it is doing is done.
+    int wake[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> interrupted;
+    if (::pipe2(wake, O_CLOEXEC) == 0) {
+        interrupted = std::make_unique<QSocketNotifier>(wake[0], QSocketNotifier::Read);
+        QObject::connect(interrupted.get(), &QSocketNotifier::activated, [] {
+            QApplication::exit(morvalen::InterruptExitStatus(morvalen::InterruptSignal()));
+        });
+        morvalen::HandleInterrupts(wake[1]);
+    }
+    morvalen::RemoveTemporaryFilesAtExit();
+    int status = 0;
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(SettingsOrganisation),
                     QString::fromLatin1(ProgramName));
     try {
@@ -52,7 +72,7 @@ int main(int argc, char** argv) {
         // opened as if chosen in the open dialog.
         const QStringList names = QApplication::arguments();
         if (names.size() > 1) form1.OpenImageFile(names.at(1));
-        QApplication::exec();
+        status = QApplication::exec();
     } catch (const std::exception& error) {
         morvalen::ShowErrorBox(nullptr, QString::fromUtf8(error.what()));
     } catch (...) {
@@ -64,5 +84,5 @@ int main(int argc, char** argv) {
     // a second or more.
     store.sync();
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(status);
 }

@@ -248,6 +248,26 @@ TEST(ParseOptions, GoodCommandLines) {
              o.inputs = {"a.jpg"};
              o.jobs = 256;
          }},
+        {"short options bundled, the last one with its value", {"-qj2", "a.jpg", "-qo", "x.prg"}, [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.quiet = true;
+             o.jobs = 2;
+             o.programFile = "x.prg";
+         }},
+        {"unambiguous abbreviations, with and without =", {"--col=cells", "--sp", "3", "--ver", "a.jpg"},
+         [](CliOptions& o) {
+             o.inputs = {"a.jpg"};
+             o.settings.spriteColor = 3;
+             o.spriteColorGiven = true;
+             o.version = true;
+         }},
+        {"a value that starts with a dash", {"--raw", "-", "--offset", "-3,-4", "-"}, [](CliOptions& o) {
+             o.inputs = {"-"};
+             o.rawFile = "-";
+             o.offsetX = -3;
+             o.offsetY = -4;
+             o.offsetGiven = true;
+         }},
         {"--help needs no input", {"--help"}, [](CliOptions& o) { o.help = true; }},
         {"-h wins over a bad remainder", {"-h", "a.jpg", "b.jpg", "-o", "x"}, [](CliOptions& o) {
              o.help = true;
@@ -287,6 +307,12 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         {"flag with a value", {"--swap=yes", "a.jpg"}, "--swap takes no value"},
         {"unknown long option", {"--bogus", "a.jpg"}, "unknown option '--bogus'"},
         {"unknown short option", {"-x", "a.jpg"}, "unknown option '-x'"},
+        {"unknown short option inside a bundle", {"--swap", "-qx", "a.jpg"}, "unknown option '-x'"},
+        {"a flag's abbreviation with a value", {"--sw=yes", "a.jpg"}, "--swap takes no value"},
+        {"an abbreviation of two options", {"--co=3", "a.jpg"},
+         "option '--co' is ambiguous; possibilities: '--colors' '--contrast'"},
+        {"an abbreviation's missing value", {"a.jpg", "--bri"}, "--brightness needs a value"},
+        {"a long option with a value is still unknown", {"--bogus=1", "a.jpg"}, "unknown option '--bogus=1'"},
         {"two colours", {"--colors", "1,2", "a.jpg"}, "--colors: '1,2' is not three colours A,B,C"},
         {"colour number 16", {"--colors", "1,2,16", "a.jpg"}, "--colors: '16' is neither a colour number 0..15 nor a colour name"},
         {"unknown colour name", {"--colors", "grey,1,2", "a.jpg"}, "--colors: 'grey' is neither"},

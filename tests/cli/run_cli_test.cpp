@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +93,7 @@ struct RunSetup {
     std::string limits = "true";  // run before, such as "ulimit -f 8"
     std::string feed;             // piped into standard input; empty: /dev/null
     std::string prefix;           // runs the converter, such as "setpriv ..."
+    std::string program = MORVALEN_CONVERT;
 };
 
 // Runs the converter in folder with stdout and stderr captured (so not a
@@ -98,7 +101,7 @@ struct RunSetup {
 CliRun RunCliWith(const fs::path& folder, const std::vector<std::string>& args, const RunSetup& setup) {
     std::string command = "cd " + ShellQuoted(folder.string()) + " && " + setup.limits + " && " +
                           (setup.feed.empty() ? "" : "(" + setup.feed + ") | ") + setup.prefix + " timeout " +
-                          std::to_string(HangSeconds) + " " + ShellQuoted(MORVALEN_CONVERT);
+                          std::to_string(HangSeconds) + " " + ShellQuoted(setup.program);
     for (const auto& arg : args) command += " " + ShellQuoted(arg);
     const fs::path out = folder / "stdout.txt";
     const fs::path err = folder / "stderr.txt";
@@ -568,6 +571,111 @@ TEST(RunCli, PicturesThatDoNotFitOnTheDiskAreRefusedBeforeAnythingIsWritten) {
 
 // Under a file size limit the save fails like any other: a message and exit
 // code 1, the old file untouched, no temporary file left.
+// A run under strace, which holds every call of one system call for a
+// second, with signals sent meanwhile: each (delay, signal) pair waits that
+// long after the previous one and sends the signal to the converter.
+struct InterruptedRun {
+    int exitCode = -1;
+    std::string err;
+};
+
+bool StraceCanRun() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
+
+InterruptedRun RunInterrupted(const fs::path& folder, const std::vector<std::string>& args, const std::string& heldCall,
+                              const std::vector<std::pair<double, int>>& signals) {
+    std::string convert = ShellQuoted(MORVALEN_CONVERT);
+    for (const auto& arg : args) convert += " " + ShellQuoted(arg);
+    std::string script = "cd " + ShellQuoted(folder.string()) + " || exit; (strace -f -o /dev/null -e inject=" + heldCall +
+                         ":delay_enter=1000000 sh -c 'echo $$ >pid && exec \"$0\" \"$@\"' " + convert +
+                         " >/dev/null 2>err.txt </dev/null; echo $? >rc) & until [ -s pid ]; do sleep 0.05; done";
+    for (const auto& [delay, signal] : signals)
+        script += "; sleep " + std::to_string(delay) + "; kill -" + std::to_string(signal) + " $(cat pid)";
+    script += "; wait";
+    EXPECT_EQ(std::system(("bash -c " + ShellQuoted(script)).c_str()), 0);
+    InterruptedRun run;
+    const auto rc = ReadBytes(folder / "rc");
+    run.exitCode = std::stoi(std::string(rc.begin(), rc.end()));
+    const auto err = ReadBytes(folder / "err.txt");
+    run.err.assign(err.begin(), err.end());
+    for (const char* scratch : {"pid", "rc", "err.txt"}) fs::remove(folder / scratch);
+    return run;
+}
+
+std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".morvalen-")) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// SIGINT, SIGTERM and SIGHUP while a save replaces a file: the first lets the
+// save finish and ends the batch before its next picture; a second ends it at
+// once, removing the temporary file and leaving the old file as it was.
+// strace holds one system call of the save for a second meanwhile.
+TEST(RunCli, InterruptedSavesLeaveNoTemporaryFileAndNoHalfFile) {
+    if (!StraceCanRun()) GTEST_SKIP() << "strace cannot trace here";
+    constexpr int ProgramBytes = 17922;
+    const std::string old = "old";
+    struct Case {
+        const char* name;
+        std::string heldCall;
+        std::vector<std::pair<double, int>> signals;
+        std::set<int> exitCodes;
+        bool replaced;  // the first picture's file is new; otherwise it is still the old one
+    } cases[] = {
+        {"SIGTERM while the new content is flushed", "fsync", {{0.5, SIGTERM}}, {143}, true},
+        {"SIGINT while it is flushed", "fsync", {{0.5, SIGINT}}, {130}, true},
+        {"SIGHUP while it is renamed", "rename", {{0.5, SIGHUP}}, {129}, true},
+        // Two signals reach the program together once the held call returns
+        // (two of one kind are one), in either order.
+        {"SIGTERM and SIGINT while the content is written", "write", {{0.3, SIGTERM}, {0.2, SIGINT}}, {143, 130}, false},
+        {"SIGHUP and SIGTERM while it is written", "write", {{0.3, SIGHUP}, {0.2, SIGTERM}}, {129, 143}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        for (const char* stem : {"a", "b"}) {
+            fs::copy_file(Samples / "chelsea.jpg", folder.path / (std::string(stem) + ".jpg"));
+            WriteBytes(folder.path / (std::string(stem) + ".prg"), old);
+        }
+        const auto run = RunInterrupted(folder.path, {"--colors", "6,14,3", "--scale", "100", "-j1", "a.jpg", "b.jpg"},
+                                        c.heldCall, c.signals);
+        EXPECT_TRUE(c.exitCodes.contains(run.exitCode)) << run.exitCode;
+        EXPECT_EQ(TemporaryFilesIn(folder.path), std::vector<std::string>{});
+        EXPECT_EQ(fs::file_size(folder.path / "a.prg"), c.replaced ? ProgramBytes : old.size());
+        EXPECT_EQ(fs::file_size(folder.path / "b.prg"), old.size()) << "the next picture is not started";
+        if (c.replaced) {
+            EXPECT_EQ(run.err, "morvalen-convert: interrupted: 1 of 2 pictures done\n");
+        }
+    }
+}
+
+// A report that cannot be written is a failed run, whatever else worked.
+TEST(RunCli, AReportThatCannotBeWrittenFailsTheRun) {
+    TempFolder folder;
+    for (const std::string& args : {"-o x.prg " + ShellQuoted((Samples / "chelsea.jpg").string()), std::string("--version")}) {
+        SCOPED_TRACE(args);
+        const std::string command = "cd " + ShellQuoted(folder.path.string()) + " && " + ShellQuoted(MORVALEN_CONVERT) +
+                                    " --colors 6,14,3 --scale 100 " + args + " >/dev/full 2>err.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+        const auto err = ReadBytes(folder.path / "err.txt");
+        EXPECT_NE(std::string(err.begin(), err.end()).find("morvalen-convert: cannot write to standard output"),
+                  std::string::npos);
+    }
+}
+
+// A name with a line break or an escape sequence in it is printed quoted, so
+// that each picture keeps its one line and the terminal sees no control code.
+TEST(RunCli, NamesThatWouldBreakTheOutputArePrintedQuoted) {
+    TempFolder folder;
+    const std::string name = "two\nlines\x1B[31m.jpg";
+    fs::copy_file(Samples / "chelsea.jpg", folder.path / name);
+    const auto run = RunCli(folder.path, {"--colors", "6,14,3", "--scale", "100", "-d", "out", name});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "'two'$'\\n''lines'$'\\033''[31m.jpg': sprite L Blue, ink Cyan, paper Blue\n");
+}
+
 TEST(RunCli, FileSizeLimitFailsTheSaveAndLeavesNoDebris) {
     TempFolder folder;
     const std::string old(3000, 'o');
@@ -904,13 +1012,21 @@ TEST(RunCli, OutputFolder) {
     EXPECT_EQ(underFile.err, "morvalen-convert: file/c64: cannot write into this folder: Not a directory\n");
     EXPECT_EQ(underFile.out, "");
 
-    // Permissions do not hold back root, so the run drops to an unprivileged user.
+    // Permissions do not hold back root, so the run drops to an unprivileged
+    // user, with its own copy of the program and the picture: the checkout
+    // may lie where that user cannot reach (a folder of mode 0700).
     const fs::path locked = folder.path / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string prefix = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
-    const auto unwritable = RunCliWith(folder.path, {"-d", "locked", coffee}, {"true", {}, prefix});
+    RunSetup unprivileged;
+    if (::geteuid() == 0) {
+        unprivileged.prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        unprivileged.program = (folder.path / "morvalen-convert").string();
+        fs::copy_file(MORVALEN_CONVERT, unprivileged.program);
+    }
+    fs::copy_file(coffee, folder.path / "reachable.jpg");
+    const auto unwritable = RunCliWith(folder.path, {"-d", "locked", "reachable.jpg"}, unprivileged);
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_EQ(unwritable.err, "morvalen-convert: locked: cannot write into this folder: Permission denied\n");
     EXPECT_TRUE(fs::is_empty(locked));

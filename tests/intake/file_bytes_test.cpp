@@ -5,14 +5,19 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <atomic>
+#include <vector>
+#include <algorithm>
 
 #include "core/user_error.h"
 #include "intake/file_bytes.h"
 #include "intake/picture_limits.h"
+#include "support/test_data.h"
 
 namespace morvalen {
 namespace {
@@ -130,6 +135,84 @@ TEST(PictureFile, RefusesAStreamLongerThanItsLimit) {
     } catch (const UserError& e) {
         EXPECT_STREQ(e.what(), PictureTooLargeMessage);
     }
+}
+
+// A file or stream is read only as far as its picture can reach, whatever
+// follows: a JPEG to its end-of-image marker (or, cut off, as far as its frame
+// can hold data), a PNG to IEND, a BMP to the end of its rows. What follows
+// may be a sparse gigabyte, data that never ends, or a file still growing.
+TEST(PictureFile, ReadsOnlyAsFarAsThePictureReaches) {
+    const fs::path folder = fs::temp_directory_path() / ("morvalen-file-reach-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const auto jpeg = testing::ReadBytes(testing::DataPath("jpeg/jfif_colour_420.jpg"));
+    const std::vector<std::uint8_t> jpegHead(jpeg.begin(), jpeg.begin() + 600);
+    const auto png = testing::ReadBytes(testing::DataPath("pngsuite/basn2c08.png"));
+    const auto bmp = testing::ReadBytes(testing::DataPath("bmpsuite/g/rgb24.bmp"));
+    // The head's frame of 4:2:0 blocks bounds what data it can use.
+    const std::size_t headReach = 64 << 20;
+    struct Case {
+        const char* name;
+        PictureKind kind;
+        const std::vector<std::uint8_t>& picture;
+        std::size_t mostRead;
+    } cases[] = {
+        {"whole JPEG", PictureKind::Jpeg, jpeg, jpeg.size()},
+        {"JPEG cut off in its data", PictureKind::Jpeg, jpegHead, headReach},
+        {"PNG", PictureKind::Png, png, png.size()},
+        {"BMP", PictureKind::Bitmap, bmp, bmp.size()},
+    };
+    constexpr off_t SparseLength = off_t{1} << 31;
+    constexpr std::size_t StreamLimit = std::size_t{1} << 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = folder / "picture";
+        {
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.picture.data()),
+                                                        static_cast<std::streamsize>(c.picture.size()));
+        }
+        ASSERT_EQ(::truncate(path.c_str(), SparseLength), 0);
+        const auto sparse = std::get<PictureFile>(PictureFile::Open(path.string())).ReadWhole(c.kind);
+        EXPECT_GE(sparse.size(), c.picture.size());
+        EXPECT_LE(sparse.size(), c.mostRead);
+        EXPECT_TRUE(std::equal(c.picture.begin(), c.picture.end(), sparse.begin()));
+
+        // The same picture followed by zeros for as long as anyone reads
+        // (the writer learns of the reader's end as an error, not a signal).
+        const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        std::thread writer([&] {
+            ::write(ends[1], c.picture.data(), c.picture.size());
+            const std::vector<char> zeros(1 << 16);
+            while (::write(ends[1], zeros.data(), zeros.size()) > 0) {
+            }
+            ::close(ends[1]);
+        });
+        {
+            const PictureFile stream = PictureFile::Stream(ends[0], StreamLimit);
+            stream.ReadStart(SignatureReadLength);
+            const auto endless = stream.ReadWhole(c.kind);
+            EXPECT_GE(endless.size(), c.picture.size());
+            EXPECT_LE(endless.size(), c.mostRead);
+        }
+        ::close(ends[0]);
+        writer.join();
+        std::signal(SIGPIPE, oldPipeHandler);
+
+        // And a file that another process keeps appending to.
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.picture.size())), 0);
+        std::atomic<bool> reading = true;
+        std::thread appender([&] {
+            std::ofstream out(path, std::ios::binary | std::ios::app);
+            const std::vector<char> zeros(1 << 16);
+            while (reading) out.write(zeros.data(), static_cast<std::streamsize>(zeros.size())).flush();
+        });
+        const auto growing = std::get<PictureFile>(PictureFile::Open(path.string())).ReadWhole(c.kind);
+        reading = false;
+        appender.join();
+        EXPECT_LE(growing.size(), c.mostRead);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <jpeglib.h>
 
+#include "core/user_error.h"
 #include "intake/decode_picture.h"
 #include "intake/framed_load.h"
 #include "intake/framing.h"
@@ -329,6 +330,43 @@ TEST(FramedLoad, ShrinkingJpegIsDecodedReducedAndLooksTheSame) {
     const auto small = GradientJpeg(500, 400);  // fit: 250 x 200, and 7/8 is already below twice that
     EXPECT_EQ(DecodeForFraming(PictureKind::Jpeg, small, Framing{}).picture.width, 500);
     EXPECT_EQ(DecodeForFraming(PictureKind::Jpeg, small, fit).picture.width, 500);
+}
+
+// A complete file's data reaches every block of its picture, so however well
+// a flat picture compresses, each framing opens it as the actual size does
+// (decoded whole there, kept only around the window). Cut short to less than a
+// bit a block, the same picture is still refused for every framing that needs
+// it whole.
+TEST(FramedLoad, AFlatPictureThatCompressesWellOpensAtEveryFraming) {
+    constexpr int Side = 6500;  // 42 megapixels in 165 KB: over the budget of a file too short for them
+    static constexpr JSAMPLE MidGrey = 128;
+    const auto flat = testing::WriteJpeg(
+        Side, Side, 1, JCS_GRAYSCALE, [](jpeg_compress_struct& cinfo) { cinfo.optimize_coding = TRUE; },
+        [](unsigned, JSAMPLE* row) { std::fill_n(row, Side, MidGrey); });
+    struct Case {
+        const char* name;
+        Framing framing;
+        int decodedSide;
+    } cases[] = {
+        {"99 %", Percent(99), Side},
+        {"50 %", Percent(50), Side},
+        {"fill", Preset(ScalePreset::Fill), 813},  // 1/8, still twice the 320 x 320 framed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FramedLoad load = DecodeForFraming(PictureKind::Jpeg, flat, c.framing);
+        EXPECT_EQ(load.picture.width, c.decodedSide);
+        EXPECT_EQ(load.picture.height, c.decodedSide);
+        EXPECT_FALSE(load.picture.dataEndsEarly);
+    }
+    constexpr std::size_t CutTo = 8 * 1024;
+    const std::vector<std::uint8_t> cut(flat.begin(), flat.begin() + CutTo);
+    try {
+        DecodeForFraming(PictureKind::Jpeg, cut, Percent(99));
+        ADD_FAILURE() << "the cut file opened";
+    } catch (const UserError& e) {
+        EXPECT_STREQ(e.what(), PictureDataTooShortMessage);
+    }
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ TEST(PaletteFile, AcceptsTheFormsViceWrites) {
         {"a dither hint and a trailing comment", "10 20 30 f  # first\n" + SixteenLines().substr(9)},
         {"no line break at the end", SixteenLines().substr(0, SixteenLines().size() - 1)},
         {"one digit and lower case", "a 2 30\n" + SixteenLines().substr(9)},
+        {"a UTF-8 byte-order mark before a comment", "\xEF\xBB\xBF# VICE Palette file\n" + SixteenLines()},
+        {"a UTF-8 byte-order mark before the first colour", "\xEF\xBB\xBF" + SixteenLines()},
     };
     for (const auto& c : cases) {
         const std::string error = ErrorOf([&] { ParsePaletteText(c.text, "p.vpl"); });

@@ -153,5 +153,74 @@ TEST(PngDecoder, HandsOverTheExifChunk) {
     EXPECT_TRUE(exif.empty());
 }
 
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, &out[typeAt], static_cast<uInt>(data.size() + 4))));
+}
+
+// An 8-bit grey PNG whose row y holds grey(x, y), deflated row by row.
+template <typename Grey>
+std::vector<std::uint8_t> GreyPng(std::uint32_t width, std::uint32_t height, Grey grey) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    PutBigEndian(header, width);
+    PutBigEndian(header, height);
+    header.insert(header.end(), {8, 0, 0, 0, 0});  // depth 8, grey, deflate, filter 0, not interlaced
+    PutChunk(png, "IHDR", header);
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    std::vector<std::uint8_t> row(width + 1), data;
+    std::vector<std::uint8_t> out(1 << 16);
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        if (!last)
+            for (std::uint32_t x = 0; x < width; ++x) row[x + 1] = grey(x, y);
+        z.next_in = row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            data.insert(data.end(), out.data(), z.next_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    PutChunk(png, "IDAT", data);
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+// Deflate packs a flat picture a thousandfold: a small file may stand for a
+// huge one. Its whole decode is held to the file's budget; a window of it,
+// decoded only down to the window's last row, is not, and is the same part
+// of the whole decode wherever the whole decode is allowed.
+TEST(PngDecoder, AWholeDecodeIsHeldToTheFilesBudgetAndAWindowIsNot) {
+    const auto flat = GreyPng(5000, 5000, [](std::uint32_t, std::uint32_t) { return std::uint8_t{90}; });
+    ASSERT_LT(flat.size(), 100'000u);  // 100 MB of picture held, over 64 MB and 184 bytes a byte of file
+    EXPECT_EQ(ErrorOf(flat), PictureDataTooShortMessage);
+    const auto window = DecodePngWindow(flat, {4000, 4900});
+    ASSERT_TRUE(window.has_value());
+    EXPECT_EQ(window->width, 320);
+    EXPECT_EQ(window->height, 200);
+    EXPECT_EQ(RgbAt(*window, 319, 199), (std::array<int, 3>{90, 90, 90}));
+
+    const auto varied = GreyPng(701, 451, [](std::uint32_t x, std::uint32_t y) { return static_cast<std::uint8_t>(x * 7 + y * 3); });
+    const Picture whole = DecodePng(varied);
+    for (const WindowOrigin origin : {WindowOrigin{0, 0}, WindowOrigin{123, 45}, WindowOrigin{900, 900}}) {
+        const PictureRegion region = WindowRegion(whole.width, whole.height, origin);
+        EXPECT_EQ(DecodePngWindow(varied, origin)->rgb, CropPicture(whole, region).rgb) << origin.x << "," << origin.y;
+    }
+    // Interlaced rows and a picture that may be stored turned are decoded whole.
+    EXPECT_FALSE(DecodePngWindow(ReadBytes(DataPath("pngsuite/basi0g08.png")), {}).has_value());
+    EXPECT_FALSE(DecodePngWindow(ReadBytes(DataPath("pngsuite/exif2c08.png")), {}).has_value());
+}
+
 }  // namespace
 }  // namespace morvalen

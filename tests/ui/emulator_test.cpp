@@ -13,6 +13,7 @@
 #include "document/picture_document.h"
 #include "ui/emulator_choice.h"
 #include "ui/emulator_launcher.h"
+#include "document/interrupt_handling.h"
 #include "window_fixture.h"
 
 namespace morvalen::testing {
@@ -156,6 +157,25 @@ TEST_F(EmulatorTest, AStandInOnThePathRunsTheConversionBesideTheWindow) {
     Open(WriteFilled("photo.jpg", 320, 200, Green));
     ConvertButton()->click();
     EXPECT_EQ(program, SavedProgram());
+}
+
+// A window ended by a second signal (or by the toolkit's exit when the
+// display goes) while an emulator runs removes the emulator's file and folder
+// on the way out, as the signal handler does.
+TEST_F(EmulatorTest, TheEmulatorsTemporaryFilesGoWithAProgramEndedMeanwhile) {
+    const QString x64sc = WriteStandIn(Bin() + QStringLiteral("/x64sc"));
+    OpenAndConvert();
+    Find<QMenu>("ViewMenu")->aboutToShow();
+    ShowItem()->trigger();
+    const QStringList arguments = StartedWith(x64sc);
+    ASSERT_EQ(arguments.size(), 5);
+    const QString folder = QFileInfo(arguments[4]).path();
+    ASSERT_TRUE(QFileInfo::exists(arguments[4]));
+    RemoveTemporaryFiles();
+    EXPECT_FALSE(QFileInfo::exists(arguments[4]));
+    EXPECT_FALSE(QFileInfo::exists(arguments[2]));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    QFile(x64sc + QStringLiteral(".go")).open(QIODevice::WriteOnly);
 }
 
 // A program set in the settings, by path, started as an NTSC C64; x64 is used

@@ -1,0 +1,286 @@
+#include "intake/picture_extent.h"
+
+#include <algorithm>
+#include <array>
+
+#include "intake/picture_limits.h"
+
+namespace morvalen {
+
+namespace {
+
+// Saturating, so that a bound made of huge announced sizes stays a bound.
+std::size_t Plus(std::size_t a, std::uint64_t b) {
+    return b > NoKnownEnd - a ? NoKnownEnd : a + static_cast<std::size_t>(b);
+}
+
+std::uint32_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at, int length) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < length; ++i) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes, std::size_t at, int length) {
+    std::uint32_t value = 0;
+    for (int i = length; i-- > 0;) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+
+
+// JPEG: what segments before the frame header (Exif, ICC profiles, tables)
+// and garbage between segments, which libjpeg skips, may take in all.
+constexpr std::size_t MaxJpegHeaderBytes = 16 * 1024 * 1024;
+// The longest Huffman code is 16 bits; a DC difference adds at most 11 bits, an
+// AC coefficient 10; every 0xFF byte of data is followed by a stuffed 0x00.
+constexpr std::uint64_t MaxHuffmanCodeBits = 16;
+constexpr std::uint64_t MaxDcBits = MaxHuffmanCodeBits + 11;
+constexpr std::uint64_t MaxAcBits = MaxHuffmanCodeBits + 10;
+constexpr std::uint64_t AcPerBlock = 63;
+constexpr std::uint64_t StuffingFactor = 2;
+// A progressive file splits each coefficient's bits among its scans rather
+// than repeating them; what its scans add (their end-of-band runs, a
+// refinement bit per coefficient and pass) stays below as much again.
+constexpr std::uint64_t ProgressiveFactor = 2;
+constexpr std::uint64_t MaxEntropyBytesPerBlock =
+    ProgressiveFactor * StuffingFactor * ((MaxDcBits + AcPerBlock * MaxAcBits + 7) / 8);
+
+constexpr std::uint8_t MarkerByte = 0xFF;
+constexpr std::uint8_t StuffedZero = 0x00;
+constexpr std::uint8_t EndOfImage = 0xD9;
+constexpr std::uint8_t StartOfScan = 0xDA;
+constexpr std::uint8_t FirstRestart = 0xD0;
+constexpr std::uint8_t LastRestart = 0xD7;
+constexpr std::uint8_t StartOfImage = 0xD8;
+constexpr std::uint8_t Temporary = 0x01;
+constexpr std::size_t JpegMarkerLength = 2;
+constexpr std::size_t SegmentHeaderLength = 4;  // marker and length
+constexpr std::size_t FrameFieldsLength = 6;    // precision, height, width, components
+constexpr std::size_t FrameComponentLength = 3;
+
+bool IsRestart(std::uint8_t code) { return code >= FirstRestart && code <= LastRestart; }
+bool StandsAlone(std::uint8_t code) { return IsRestart(code) || code == StartOfImage || code == Temporary; }
+// SOF0 to SOF15 but for DHT, JPG and DAC, which share the range.
+bool IsFrameHeader(std::uint8_t code) { return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC; }
+
+std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
+
+// The 8 x 8 blocks of every component of a frame header's segment.
+std::uint64_t FrameBlocks(std::span<const std::uint8_t> segment) {
+    constexpr std::uint64_t BlockSide = 8;
+    constexpr int SamplingBits = 4;
+    constexpr std::uint8_t SamplingMask = 0x0F;
+    if (segment.size() < FrameFieldsLength) return 0;
+    const std::uint64_t height = BigEndian(segment, 1, 2);
+    const std::uint64_t width = BigEndian(segment, 3, 2);
+    const std::size_t components = std::min<std::size_t>(segment[5], (segment.size() - FrameFieldsLength) / FrameComponentLength);
+    std::uint64_t maxH = 1;
+    std::uint64_t maxV = 1;
+    for (std::size_t c = 0; c < components; ++c) {
+        const std::uint8_t sampling = segment[FrameFieldsLength + c * FrameComponentLength + 1];
+        maxH = std::max<std::uint64_t>(maxH, sampling >> SamplingBits);
+        maxV = std::max<std::uint64_t>(maxV, sampling & SamplingMask);
+    }
+    std::uint64_t blocks = 0;
+    for (std::size_t c = 0; c < components; ++c) {
+        const std::uint8_t sampling = segment[FrameFieldsLength + c * FrameComponentLength + 1];
+        const std::uint64_t h = std::max<std::uint64_t>(1, sampling >> SamplingBits);
+        const std::uint64_t v = std::max<std::uint64_t>(1, sampling & SamplingMask);
+        blocks += CeilDiv(CeilDiv(width * h, maxH), BlockSide) * CeilDiv(CeilDiv(height * v, maxV), BlockSide);
+    }
+    return blocks;
+}
+
+// PNG: every chunk but the pixel data (text, profiles, Exif) may take this
+// much in all; libpng skips or caps them anyway.
+constexpr std::uint64_t MaxPngOtherChunkBytes = 64 * 1024 * 1024;
+constexpr std::size_t PngSignatureLength = 8;
+constexpr std::size_t ChunkHeaderLength = 8;   // length and type
+constexpr std::size_t ChunkOverhead = 12;      // length, type and checksum
+constexpr std::size_t HeaderChunkLength = 13;
+constexpr std::uint32_t MaxChunkLength = 0x7FFFFFFF;
+constexpr std::array<std::uint8_t, 4> HeaderType = {'I', 'H', 'D', 'R'};
+constexpr std::array<std::uint8_t, 4> DataType = {'I', 'D', 'A', 'T'};
+constexpr std::array<std::uint8_t, 4> EndType = {'I', 'E', 'N', 'D'};
+// Deflate stores incompressible data with 5 bytes per 64 KB block; twice the
+// raw rows leaves room for any encoder that is not padding on purpose.
+constexpr std::uint64_t DeflateSlackFactor = 2;
+constexpr std::uint64_t DeflateSlackBytes = 64 * 1024;
+// Adam7's seven passes add a filter byte and a partly used byte per row each.
+constexpr std::uint64_t InterlaceBytesPerRow = 14;
+
+bool IsType(std::span<const std::uint8_t> bytes, std::size_t at, const std::array<std::uint8_t, 4>& type) {
+    for (std::size_t i = 0; i < type.size(); ++i)
+        if (bytes[at + i] != type[i]) return false;
+    return true;
+}
+
+bool IsChunkName(std::span<const std::uint8_t> bytes, std::size_t at) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint8_t c = bytes[at + i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    }
+    return true;
+}
+
+// The most IDAT bytes the rows of an IHDR chunk's picture can need.
+std::uint64_t MostPixelData(std::span<const std::uint8_t> header) {
+    constexpr int BitsPerByte = 8;
+    const std::uint64_t width = BigEndian(header, 0, 4);
+    const std::uint64_t height = BigEndian(header, 4, 4);
+    const std::uint64_t depth = header[8];
+    const std::uint64_t channels = std::array<std::uint64_t, 7>{1, 0, 3, 1, 2, 0, 4}[std::min<std::size_t>(header[9], 6)];
+    const bool interlaced = header[12] != 0;
+    const std::uint64_t rowBytes = CeilDiv(width * std::max<std::uint64_t>(channels, 1) * depth, BitsPerByte);
+    std::uint64_t raw = height * (rowBytes + 1);
+    if (interlaced) raw += height * InterlaceBytesPerRow;
+    return raw * DeflateSlackFactor + DeflateSlackBytes;
+}
+
+// BMP: room after the pixel data of a run-length picture for codes that
+// move nowhere, which the reader passes over.
+constexpr std::uint64_t RunLengthSlackBytes = 64 * 1024;
+// A run-length code of one pixel takes two bytes; every row ends in a
+// two-byte code, the picture in one more.
+constexpr std::uint64_t MaxRunLengthBytesPerPixel = 2;
+constexpr std::uint64_t RunLengthBytesPerRow = 2;
+constexpr int BitsPerRowUnit = 32;
+constexpr int BytesPerRowUnit = 4;
+// The fields of the file header and of the info header, or of the OS/2 core header.
+constexpr std::size_t FileSizeAt = 2;
+constexpr std::size_t DataOffsetAt = 10;
+constexpr std::size_t InfoSizeAt = 14;
+constexpr std::size_t WidthAt = 18;
+constexpr std::size_t HeightAt = 22;
+constexpr std::size_t BitCountAt = 28;
+constexpr std::size_t CompressionAt = 30;
+constexpr std::size_t ImageSizeAt = 34;
+constexpr std::size_t CoreWidthAt = 18;
+constexpr std::size_t CoreHeightAt = 20;
+constexpr std::size_t CoreBitCountAt = 24;
+constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::size_t BitmapHeadersLength = 38;  // through the image size field
+constexpr std::uint64_t Rle8Compression = 1;
+constexpr std::uint64_t Rle4Compression = 2;
+// File header, the largest info header, three masks and 256 colours.
+constexpr std::uint64_t MostBytesBeforePixels = 14 + 124 + 12 + 256 * 4;
+
+}  // namespace
+
+std::size_t PictureExtent::Reach(std::span<const std::uint8_t> bytes) {
+    if (scanned_ == NoKnownEnd) return bound_;  // the end was found
+    switch (kind_) {
+        case PictureKind::Jpeg: return JpegReach(bytes);
+        case PictureKind::Png: return PngReach(bytes);
+        case PictureKind::Bitmap: return BitmapReach(bytes);
+        case PictureKind::Unknown: break;
+    }
+    return NoKnownEnd;
+}
+
+std::size_t PictureExtent::JpegReach(std::span<const std::uint8_t> bytes) {
+    const auto end = [this](std::size_t at) {
+        scanned_ = NoKnownEnd;
+        bound_ = at;
+        return at;
+    };
+    std::size_t at = std::max(scanned_, JpegMarkerLength);  // past the start-of-image marker
+    while (at < bytes.size()) {
+        if (inEntropyData_) {
+            // A scan's data ends at the first marker that is neither a stuffed
+            // zero nor a restart.
+            while (at + 1 < bytes.size() &&
+                   (bytes[at] != MarkerByte || bytes[at + 1] == StuffedZero || IsRestart(bytes[at + 1])))
+                ++at;
+            if (at + 1 >= bytes.size()) break;
+            inEntropyData_ = false;
+            continue;
+        }
+        if (bytes[at] != MarkerByte || at + 1 >= bytes.size() || bytes[at + 1] == MarkerByte) {
+            // Garbage or fill bytes before a marker, which libjpeg passes over, up to a point.
+            if (bound_ == NoKnownEnd && at > MaxJpegHeaderBytes) return end(at);
+            if (at + 1 >= bytes.size()) break;
+            ++at;
+            continue;
+        }
+        const std::uint8_t code = bytes[at + 1];
+        if (code == EndOfImage) return end(at + JpegMarkerLength);
+        if (StandsAlone(code)) {
+            at += JpegMarkerLength;
+            continue;
+        }
+        if (at + SegmentHeaderLength > bytes.size()) break;
+        const std::size_t length = BigEndian(bytes, at + JpegMarkerLength, 2);
+        if (length < 2) return end(at);  // libjpeg refuses the segment
+        const std::size_t segmentEnd = at + JpegMarkerLength + length;
+        if (IsFrameHeader(code) && bound_ == NoKnownEnd) {
+            if (segmentEnd > bytes.size()) break;
+            const std::uint64_t blocks = FrameBlocks(bytes.subspan(at + SegmentHeaderLength, length - 2));
+            bound_ = Plus(Plus(segmentEnd, MaxJpegHeaderBytes), blocks * MaxEntropyBytesPerBlock);
+        }
+        inEntropyData_ = code == StartOfScan;
+        at = segmentEnd;
+    }
+    scanned_ = at;
+    if (bound_ == NoKnownEnd && scanned_ > MaxJpegHeaderBytes) return end(scanned_);
+    return bound_ != NoKnownEnd ? bound_ : MaxJpegHeaderBytes;
+}
+
+std::size_t PictureExtent::PngReach(std::span<const std::uint8_t> bytes) {
+    const auto end = [this](std::size_t at) {
+        scanned_ = NoKnownEnd;
+        bound_ = at;
+        return at;
+    };
+    std::size_t at = std::max(scanned_, PngSignatureLength);
+    while (at + ChunkHeaderLength <= bytes.size()) {
+        const std::uint32_t length = BigEndian(bytes, at, 4);
+        // libpng stops at a chunk that has no name or too long a length.
+        if (!IsChunkName(bytes, at + 4) || length > MaxChunkLength) return end(at + ChunkHeaderLength);
+        const std::size_t chunkEnd = at + ChunkOverhead + length;
+        if (IsType(bytes, at + 4, HeaderType) && bound_ == NoKnownEnd) {
+            if (length < HeaderChunkLength) return end(chunkEnd);
+            if (at + ChunkHeaderLength + HeaderChunkLength > bytes.size()) break;
+            mostPixelData_ = MostPixelData(bytes.subspan(at + ChunkHeaderLength, HeaderChunkLength));
+            bound_ = Plus(Plus(chunkEnd, mostPixelData_), MaxPngOtherChunkBytes + ChunkOverhead);
+        } else if (bound_ == NoKnownEnd) {
+            return end(chunkEnd);  // the header must come first
+        }
+        if (IsType(bytes, at + 4, EndType)) return end(chunkEnd);
+        if (IsType(bytes, at + 4, DataType)) {
+            pixelDataBytes_ += length;
+            if (pixelDataBytes_ > mostPixelData_) return end(at);
+        }
+        otherBytes_ += ChunkOverhead + (IsType(bytes, at + 4, DataType) ? 0 : length);
+        if (otherBytes_ > MaxPngOtherChunkBytes) return end(at);
+        at = chunkEnd;
+    }
+    scanned_ = at;
+    return bound_;
+}
+
+std::size_t PictureExtent::BitmapReach(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < BitmapHeadersLength) return NoKnownEnd;
+    const std::uint64_t fileSize = LittleEndian(bytes, FileSizeAt, 4);
+    const std::uint64_t dataOffset = LittleEndian(bytes, DataOffsetAt, 4);
+    const bool core = LittleEndian(bytes, InfoSizeAt, 4) == CoreHeaderSize;
+    const std::uint64_t width = core ? LittleEndian(bytes, CoreWidthAt, 2) : LittleEndian(bytes, WidthAt, 4);
+    const auto rawHeight = static_cast<std::int32_t>(core ? LittleEndian(bytes, CoreHeightAt, 2) : LittleEndian(bytes, HeightAt, 4));
+    const std::uint64_t height = rawHeight < 0 ? 0 - static_cast<std::int64_t>(rawHeight) : rawHeight;
+    const std::uint64_t bitCount = LittleEndian(bytes, core ? CoreBitCountAt : BitCountAt, 2);
+    const std::uint64_t compression = core ? 0 : LittleEndian(bytes, CompressionAt, 4);
+    const std::uint64_t imageSize = core ? 0 : LittleEndian(bytes, ImageSizeAt, 4);
+    std::uint64_t pixelBytes = 0;
+    if (compression == Rle8Compression || compression == Rle4Compression)
+        pixelBytes = width * height * MaxRunLengthBytesPerPixel + (height + 1) * RunLengthBytesPerRow + RunLengthSlackBytes;
+    else
+        pixelBytes = CeilDiv(width * bitCount, BitsPerRowUnit) * BytesPerRowUnit * height;
+    // Without an offset, the pixels follow the headers, masks and colour table.
+    const std::uint64_t pixelStart = dataOffset != 0 ? dataOffset : MostBytesBeforePixels;
+    scanned_ = NoKnownEnd;
+    // The reader holds a file to the sizes its header announces, too.
+    bound_ = Plus(0, std::max({fileSize, Plus(dataOffset, imageSize), Plus(pixelStart, pixelBytes)}));
+    return bound_;
+}
+
+}  // namespace morvalen

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Inputs that once were read without bound or decoded without a budget must
+# each end within MostSeconds and MostKilobytes in both programs, as
+# /usr/bin/time measures the whole process (%e, %M):
+#   a 600-byte JPEG head at the start of a 2 GB sparse file,
+#   the same head followed by standard input that never ends,
+#   the same head in a file another process keeps appending to,
+#   11,585 x 11,585 RGBA zeros in 520 KB of PNG, and an interlaced 16-bit one.
+# Usage: hostile_inputs_test.sh MORVALEN-CONVERT WINDOW-OPEN-PROBE MAKE-PNG
+set -euo pipefail
+convert_program=$1
+window_probe=$2
+make_png=$3
+readonly MostSeconds=2
+readonly MostKilobytes=$((256 * 1024))
+
+work=$(mktemp -d)
+appender=
+cleanup() {
+    if [ -n "$appender" ]; then kill "$appender" 2>/dev/null || true; wait "$appender" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+# A 3-megapixel 4:2:0 photo's first 600 bytes: its headers and the start of its data.
+convert -size 2000x1500 gradient:red-blue -sampling-factor 2x2 -quality 85 photo.jpg
+head -c 600 photo.jpg >head.jpg
+cp head.jpg sparse.jpg
+truncate -s 2G sparse.jpg
+"$make_png" 11585 11585 8 6 0 bomb.png
+"$make_png" 8192 8192 16 6 1 bomb-interlaced-16.png
+cp head.jpg growing.jpg
+(while :; do head -c 1048576 /dev/zero; done >>growing.jpg) 2>/dev/null &
+appender=$!
+
+failures=0
+printf '%-38s %-30s %8s %10s\n' input run seconds "peak KiB"
+measure() {
+    local input=$1 run=$2
+    shift 2
+    /usr/bin/time -f '%e %M' -o time.txt "$@" >/dev/null 2>err.txt || true
+    local seconds kilobytes
+    read -r seconds kilobytes < <(tail -n 1 time.txt)
+    local verdict=
+    if awk -v s="$seconds" -v most="$MostSeconds" 'BEGIN { exit !(s > most) }' || [ "$kilobytes" -gt "$MostKilobytes" ]; then
+        verdict="  OVER: $(head -c 200 err.txt)"
+        failures=$((failures + 1))
+    fi
+    printf '%-38s %-30s %8s %10s%s\n' "$input" "$run" "$seconds" "$kilobytes" "$verdict"
+}
+
+for input in sparse.jpg growing.jpg bomb.png bomb-interlaced-16.png; do
+    measure "$input" "morvalen-convert" "$convert_program" -o out.prg "$input"
+    measure "$input" "morvalen-convert --scale 100" "$convert_program" --scale 100 -o out.prg "$input"
+    measure "$input" "window, Open" "$window_probe" "$input"
+done
+for run in "" "--scale 100"; do
+    # shellcheck disable=SC2086
+    measure "head.jpg, then endless stdin" "morvalen-convert $run" \
+        sh -c 'cat head.jpg /dev/zero | "$0" "$@" -o out.prg -' "$convert_program" $run
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "FAIL: $failures runs over $MostSeconds s or $MostKilobytes KiB"
+    exit 1
+fi
+echo "PASS: every run within $MostSeconds s and $MostKilobytes KiB"
