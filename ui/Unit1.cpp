@@ -77,6 +77,7 @@ constexpr int DitherRows = 3;
 // Where the role labels start in the slots' group.
 constexpr int RoleColumn = 4;
 constexpr int SliderSpacing = 2;
+constexpr int SlotSpacing = 2;
 constexpr int SliderMinimumWidth = 96;
 
 // Room between the scale in the status bar and the window's edge.
@@ -286,7 +287,7 @@ void TForm1::FocusSwatch(int k) {
 QLayout* TForm1::CreateColorSlots(QWidget* controls) {
     GroupBox2 = Named(new QGroupBox(tr("Selected Colors"), controls), QStringLiteral("GroupBox2"));
     auto* grid = new QGridLayout(GroupBox2);
-    grid->setVerticalSpacing(0);
+    grid->setVerticalSpacing(SlotSpacing);
     for (int slot = 0; slot < SlotCount; ++slot) {
         SlotSwatches[slot] = Named(new ColourSwatch(GroupBox2), Numbered("Panel", 19 + slot));
         SlotSwatches[slot]->setFixedSize(SwatchSize, SwatchSize);
@@ -487,6 +488,12 @@ void TForm1::CreateMenu() {
     RunsOnAnyC64->setObjectName(QStringLiteral("RunsOnAnyC64"));
     RunsOnAnyC64->setCheckable(true);
     connect(RunsOnAnyC64, &QAction::toggled, this, &TForm1::RunsOnAnyC64Toggled);
+    QAction* ask = file->addAction(tr("Ask Before Quitting Unsaved"));
+    ask->setObjectName(QStringLiteral("AskBeforeQuitting"));
+    ask->setCheckable(true);
+    ask->setChecked(Prefs->AskBeforeQuitting());
+    connect(ask, &QAction::toggled, this, [this](bool on) { Prefs->SetAskBeforeQuitting(on); });
+    AskBeforeQuitting = ask;
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("Exit1"));

@@ -22,7 +22,7 @@
 // buttons DitherFloydSteinberg .. DitherSierra and Serpentine, ScaleLabel,
 // ScoreLabel, ResultMark, the menus and their actions: ViewMenu,
 // ConvertAsYouChange, Zoom1x .. Zoom4x, ExportPreview, EditMenu, Undo, Redo,
-// CopyResult, RecentMenu, BeforeAfter, SaveDiskImage, ShowOnEmulator,
+// CopyResult, AskBeforeQuitting, RecentMenu, BeforeAfter, SaveDiskImage, ShowOnEmulator,
 // EmulatorSettings, RunsOnAnyC64, PaletteMenu, ConvertMenu with ConvertAction,
 // SuggestAction, ThreeColors, PerCell, CompareAction and DefaultsAction,
 // HelpMenu, UsingHelp). About1 is an item of the Help menu. The progress bar
@@ -389,6 +389,7 @@ private:
     QAction* PalAspectAction = nullptr;
     QAction* ConvertAsYouChange = nullptr;
     QAction* RunsOnAnyC64 = nullptr;
+    QAction* AskBeforeQuitting = nullptr;
     std::array<QAction*, MaxZoom> ZoomActions{};  // Zoom1x .. Zoom4x
     std::array<QAction*, 3> FramingActions{};       // Fit, Fill, Actual Size
     QAction* BeforeAfter = nullptr;

@@ -200,7 +200,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        if (answer.stopAsking) Prefs->SetAskBeforeQuitting(false);
+        if (answer.stopAsking) AskBeforeQuitting->setChecked(false);
     }
     QMainWindow::closeEvent(event);
 }

@@ -154,6 +154,8 @@ void TForm1::ZoomClick(int zoom) {
 // a cell.
 bool TForm1::PanByKey(const QKeyEvent& key) {
     constexpr int CellStep = 8;
+    // Keys with Ctrl, Alt or the logo key are other commands.
+    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
     const int step = key.modifiers() & Qt::ShiftModifier ? CellStep : 1;
     switch (key.key()) {
         case Qt::Key_Left: ScrollBar1->setValue(ScrollBar1->value() - step); return true;

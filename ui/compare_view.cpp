@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,6 +16,9 @@ namespace {
 
 // Decimals of the scores shown under the pictures.
 constexpr int ScoreDecimals = 2;
+// The scroll area's frame and bars beside the pictures, and the dialog's margins.
+constexpr int ScrollRoom = 48;
+constexpr QSize TileMargins(16, 48);
 
 }  // namespace
 
@@ -42,6 +46,8 @@ void CompareView::Compare(const WindowCapture& window, std::vector<CompareCase> 
         tile->setObjectName(QStringLiteral("CompareTile%1").arg(i));
         tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tile->setIconSize(PreviewDisplaySize({}));
+        // As large as its picture and two lines of text before either comes.
+        tile->setMinimumSize(PreviewDisplaySize({}) + TileMargins);
         tile->setText(tr("%1\nconverting…").arg(cases[i].name));
         tile->setEnabled(false);
         tile->setToolTip(tr("Take this setting"));
@@ -61,6 +67,11 @@ void CompareView::Compare(const WindowCapture& window, std::vector<CompareCase> 
             return Outcome{PictureDocument::ConvertApart(window, settings), settings};
         }));
     }
+    // As large as the pictures need, within the screen.
+    constexpr double MostOfTheScreen = 0.9;
+    const QSize room = screen() != nullptr ? screen()->availableGeometry().size() * MostOfTheScreen : QSize();
+    const QSize wanted = Grid->parentWidget()->sizeHint() + QSize(ScrollRoom, ScrollRoom);
+    resize(room.isValid() ? wanted.boundedTo(room) : wanted);
 }
 
 void CompareView::Show(int index, int run, const Outcome& outcome) {

@@ -143,9 +143,14 @@ TEST_F(WindowCommandsTest, QuittingWithAnUnsavedResultAsksFirst) {
     EXPECT_TRUE(close());
     EXPECT_EQ(dialogs.quitQuestions, 2);
     EXPECT_FALSE(Preferences(&classic.settings).AskBeforeQuitting());
+    EXPECT_FALSE(Find<QAction>("AskBeforeQuitting")->isChecked());
     ConvertButton()->click();
     EXPECT_TRUE(close()) << "turned off";
     EXPECT_EQ(dialogs.quitQuestions, 2);
+    // The File menu turns it on again.
+    Find<QAction>("AskBeforeQuitting")->setChecked(true);
+    EXPECT_FALSE(close());
+    EXPECT_EQ(dialogs.quitQuestions, 3);
 }
 
 TEST_F(WindowCommandsTest, SaveDialogsAreTitledByWhatTheySave) {
