@@ -291,6 +291,11 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
     for (int slot = 0; slot < SlotCount; ++slot) {
         SlotSwatches[slot] = Named(new ColourSwatch(GroupBox2), Numbered("Panel", 19 + slot));
         SlotSwatches[slot]->setFixedSize(SwatchSize, SwatchSize);
+        // Slot 1's swatch hides while per cell chooses its colour; the
+        // buttons stay where they are.
+        QSizePolicy kept = SlotSwatches[slot]->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        SlotSwatches[slot]->setSizePolicy(kept);
         SlotButtons[slot] = Named(new QRadioButton(tr("Color %1").arg(slot + 1), GroupBox2), Numbered("RadioButton", 1 + slot));
         grid->addWidget(SlotSwatches[slot], slot, 0);
         grid->addWidget(SlotButtons[slot], slot, 1, 1, 2);
@@ -322,6 +327,8 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
                                    "every 8 × 8 cell over one sprite color (Ctrl+T, Ctrl+L)"));
     grid->addWidget(ColorModeChoice, SlotCount, RoleColumn, 1, 2);
     grid->setColumnMinimumWidth(RoleColumn - 1, GroupSpacing);
+    // What the swap box needs beyond the buttons goes to their column.
+    grid->setColumnStretch(1, 1);
     grid->setColumnStretch(RoleColumn + 1, 1);
     auto* layout = Tight(new QVBoxLayout);
     layout->addWidget(GroupBox2);
