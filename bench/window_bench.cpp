@@ -10,7 +10,8 @@
 //    one of each per repetition:
 //   window_bench --benchmark_filter=OpenAndFit --benchmark_repetitions=11
 //       --benchmark_report_aggregates_only=true
-//  - closing the window after a conversion until the preferences are written.
+//  - closing the window after a conversion until the preferences are written
+//    (without the question before quitting).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,6 +41,7 @@
 #include "support/paint_counter.h"
 #include "support/test_data.h"
 #include "ui/Unit1.h"
+#include "ui/preferences.h"
 
 extern char** environ;
 
@@ -205,6 +207,8 @@ void BM_CloseWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QSettings store(settings, QSettings::IniFormat);
+        // Closing, not the question before it, is what is measured.
+        Preferences(&store).SetAskBeforeQuitting(false);
         auto window = std::make_unique<TForm1>(nullptr, &store);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
