@@ -17,6 +17,9 @@ namespace {
 // Room a picture takes in the view besides its own width.
 constexpr int TileRoom = 32;
 constexpr int MostColumns = 5;
+// The view takes at most nine tenths of the screen's width.
+constexpr int ScreenShare = 9;
+constexpr int ScreenParts = 10;
 
 }  // namespace
 
@@ -53,7 +56,7 @@ void TForm1::CompareClick() {
         });
     }
     const int width = screen() != nullptr ? screen()->availableGeometry().width() : PictureWidth;
-    const int columns = std::clamp(width / (PictureWidth + TileRoom) - 1, 1, MostColumns);
+    const int columns = std::clamp(width * ScreenShare / ScreenParts / (PictureWidth + TileRoom), 1, MostColumns);
     Comparison->Compare(Document_->CaptureWindow(), std::move(cases), columns);
     Comparison->show();
     Comparison->raise();
