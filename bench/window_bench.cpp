@@ -1,14 +1,17 @@
 // The real main window, on the offscreen platform:
 //  - one click on Convert, from the press of the button until the result
-//    preview has been repainted, at each display zoom;
-//  - opening a 12-megapixel JPEG with Exif rotation while Fit is chosen (and,
-//    for comparison, at actual size followed by Fit), until the source
-//    preview has been painted, against the command line's
-//    whole `--scale fit` conversion of the same file run as a process: target
-//    at most 2 x. The two run alternately, one of each per repetition:
+//    preview has been repainted, at each display zoom, in three colours at
+//    actual size as the window started before it remembered its settings;
+//  - opening a 12-megapixel JPEG with Exif rotation while Fit or Fill is
+//    chosen (and, for comparison, at actual size followed by Fit), until the
+//    source preview has been painted, against the command line's whole
+//    `--scale fit` (`--scale fill`) conversion of the same file in three
+//    colours run as a process: target at most 2 x. The two run alternately,
+//    one of each per repetition:
 //   window_bench --benchmark_filter=OpenAndFit --benchmark_repetitions=11
 //       --benchmark_report_aggregates_only=true
-//  - closing the window after a conversion until the preferences are written.
+//  - closing the window after a conversion until the preferences are written
+//    (without the question before quitting).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTest>
 
@@ -37,6 +41,7 @@
 #include "support/paint_counter.h"
 #include "support/test_data.h"
 #include "ui/Unit1.h"
+#include "ui/preferences.h"
 
 extern char** environ;
 
@@ -64,9 +69,16 @@ void ClickConvertUntilPainted(benchmark::State& state, TForm1& window) {
 // small for any but 1x, which the zooms would otherwise step down to.
 constexpr QRect LargeDesktop(0, 0, 3840, 2160);
 
+// Three colours at actual size.
+void ChooseClassicStart(TForm1& window) {
+    window.findChild<QComboBox*>(QStringLiteral("ColorModeChoice"))->setCurrentIndex(0);
+    window.findChild<QAction*>(QStringLiteral("ActualSize"))->trigger();
+}
+
 void BM_ConvertClick(benchmark::State& state) {
     TForm1 window;
     window.SetScreenArea(LargeDesktop);
+    ChooseClassicStart(window);
     window.findChild<QAction*>(QStringLiteral("Zoom%1x").arg(state.range(0)))->trigger();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
@@ -81,7 +93,7 @@ void BM_ConvertClick(benchmark::State& state) {
     }
     ClickConvertUntilPainted(state, window);
 }
-BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, ZoomCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, FirstStartZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same click per cell, on the photo, dithering and open sprite colour of
 // bench_convert's BM_ConvertPerCell, so that the two compare: what the window
@@ -94,14 +106,10 @@ void BM_ConvertClickPerCell(benchmark::State& state) {
         return;
     }
     window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/chelsea.jpg"));
+    ChooseClassicStart(window);
     auto* mode = window.findChild<QComboBox*>(QStringLiteral("ColorModeChoice"));
     mode->setCurrentIndex(mode->findText(QStringLiteral("Per cell")));
-    auto* kernels = window.findChild<QComboBox*>(QStringLiteral("DitherKernel"));
-    kernels->setCurrentIndex(kernels->findText(QStringLiteral("Floyd-Steinberg")));
-    if (kernels->currentIndex() <= 0) {
-        state.SkipWithError("no Floyd-Steinberg in the kernel list");
-        return;
-    }
+    window.findChild<QRadioButton*>(QStringLiteral("DitherFloydSteinberg"))->setChecked(true);
     ClickConvertUntilPainted(state, window);
 }
 BENCHMARK(BM_ConvertClickPerCell)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -124,11 +132,12 @@ const std::string& RotatedPhoto() {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// morvalen-convert --scale fit, the whole process, its output gone each time.
-double CommandLineFit(const std::string& photo) {
+// morvalen-convert --scale fit (or fill) in three colours, the whole process,
+// its output gone each time.
+double CommandLineFraming(const std::string& photo, const char* scale) {
     const std::string output = QDir::temp().filePath(QStringLiteral("morvalen-window-bench.prg")).toStdString();
     std::remove(output.c_str());
-    std::vector<std::string> argv = {MORVALEN_CONVERT, "--scale", "fit", "-o", output, photo};
+    std::vector<std::string> argv = {MORVALEN_CONVERT, "--scale", scale, "--colors", "6,14,3", "-o", output, photo};
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -148,13 +157,15 @@ double CommandLineFit(const std::string& photo) {
 
 // Each repetition converts the photo on the command line and opens it in the
 // window (until the source preview is painted): with Fit chosen beforehand
-// (argument 0), or at actual size and then Fit (argument 1). The iteration
-// time is the window's, the counter the command line's.
+// (argument 0), at actual size and then Fit (argument 1), or with Fill
+// chosen beforehand (argument 2). The iteration time is the window's, the
+// counter the command line's.
 void BM_OpenAndFit(benchmark::State& state) {
     const std::string& photo = RotatedPhoto();
-    const bool fitAfterOpening = state.range(0) != 0;
+    const bool fitAfterOpening = state.range(0) == 1;
+    const bool fill = state.range(0) == 2;
     TForm1 window;
-    auto* fit = window.findChild<QAction*>(QStringLiteral("FitPicture"));
+    auto* fit = window.findChild<QAction*>(fill ? QStringLiteral("FillPicture") : QStringLiteral("FitPicture"));
     auto* actualSize = window.findChild<QAction*>(QStringLiteral("ActualSize"));
     if (!fitAfterOpening) fit->trigger();
     window.show();
@@ -169,7 +180,7 @@ void BM_OpenAndFit(benchmark::State& state) {
     double commandLine = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double run = CommandLineFit(photo);
+        const double run = CommandLineFraming(photo, fill ? "fill" : "fit");
         if (run < 0) {
             state.SkipWithError("morvalen-convert failed");
             return;
@@ -186,7 +197,7 @@ void BM_OpenAndFit(benchmark::State& state) {
     state.counters["command_line_ms"] =
         benchmark::Counter(commandLine * 1e3 / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_OpenAndFit)->ArgName("fit_after_opening")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OpenAndFit)->ArgName("fit_after_opening_or_fill")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Closing the window after a conversion, as File › Exit does, until the
 // preferences are on disk: all the program does before it ends (it leaves
@@ -196,6 +207,8 @@ void BM_CloseWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QSettings store(settings, QSettings::IniFormat);
+        // Closing, not the question before it, is what is measured.
+        Preferences(&store).SetAskBeforeQuitting(false);
         auto window = std::make_unique<TForm1>(nullptr, &store);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {

@@ -60,7 +60,7 @@ Conversion:
       --colors cells    ink and paper chosen for every 8x8 cell, over one
                         sprite colour for the whole picture (default)
       --colors A,B,C    colours 1 to 3 as numbers 0-15 or names; the
-                        desktop program starts with 6,14,3 at scale 100
+                        classic conversion is 6,14,3 at scale 100
       --colors auto     the three colours that give the best score
       --sprite-color C  with --colors cells: the sprite colour as a number
                         0-15 or a name, or auto to have it chosen (default auto)

@@ -14,6 +14,7 @@
 #include "core/framing.h"
 #include "core/viewer_machine.h"
 #include "network/device_address.h"
+#include "document/best_picture.h"
 
 namespace morvalen {
 
@@ -32,17 +33,17 @@ struct CliOptions {
     int offsetX = 0;
     int offsetY = 0;
     bool offsetGiven = false;  // without --offset, Fit and Fill centre the window
-    // A batch is written without anyone looking at each picture, so unlike
-    // the window the command line starts from the framing and colours that
-    // give the best picture: the window filled, ink and paper per cell.
-    Framing framing{.preset = ScalePreset::Fill};
+    // A batch is written without anyone looking at each picture, so the
+    // command line starts from the framing and colours that give the best
+    // picture: the window filled, ink and paper per cell.
+    Framing framing = BestPictureFraming;
     std::array<std::int32_t, 3> colors = DefaultSelectedColors;
     bool autoColors = false;  // --colors auto: the suggested set instead of colors
     bool spriteColorGiven = false;  // --sprite-color, which needs --colors cells
     bool score = false;       // --score: report each picture's score
     bool quiet = false;       // -q: nothing printed but errors
     // With --palette's colours, read as the option is.
-    ConversionSettings settings{.colorMode = ColorMode::PerCell};
+    ConversionSettings settings = BestPictureSettings();
     int jobs = 0;  // -j; 0: one per processor core
     // --send: the Ultimate 64 or 1541 Ultimate that runs the program file, with
     // the network password of --password-file or the environment (empty: none).

@@ -2,12 +2,18 @@
 
 #include "colour/adjustments.h"
 #include "colour/dither.h"
+#include "colour/nearest_color.h"
 #include "colour/score.h"
 #include "core/palette.h"
 #include "document/choose_cell_colors.h"
 #include "encoder/encode_image.h"
 
 namespace morvalen {
+namespace {
+
+constexpr std::uint32_t Black = 0;
+
+}  // namespace
 
 void CaptureSource(const PreviewSurface& source, ConversionWorkspace& ws) {
     for (int i = 0; i < PixelCount; ++i) ws.SourcePixels[i] = SwapRedBlue(source.pixels[i]);
@@ -28,13 +34,22 @@ void ShowResult(const ConversionWorkspace& ws, PreviewSurface& result, Conversio
     observer.Progress(0);
 }
 
+void FillOutside(const WindowArea& covered, std::uint32_t colour, ConversionWorkspace& ws) {
+    if (covered == WindowArea{}) return;
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x)
+            if (!covered.Contains(x, y)) ws.PutWorkPixel(x, y, colour);
+}
+
 std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
-                              const ConversionSettings& settings, ConversionObserver& observer) {
+                              const ConversionSettings& settings, ConversionObserver& observer,
+                              const WindowArea& covered) {
     std::optional<double> score;
     ws.SelectedColors = settings.colors;
     ws.Palette = settings.palette;
     CaptureSource(source, ws);
     ApplyAdjustments(ws, settings);
+    FillOutside(covered, Black, ws);
     if (settings.colorMode == ColorMode::PerCell) {
         // The choice dithers and encodes its candidates; the best one's result
         // is taken as it stands rather than dithered again.
@@ -46,6 +61,9 @@ std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& sou
         score = choice.score;
     } else {
         ApplyDither(ws, settings.dither, settings.serpentine, observer);
+        // Diffusion carries the picture's error over its edge: the bars are
+        // put back to the colour black becomes.
+        FillOutside(covered, NearestSelectedColor(PrepareSlots(ws.SelectedColors, ws.Palette), Black), ws);
         EncodeImage(ws, settings.swapInkPaper, observer);
     }
     ShowResult(ws, result, observer);

@@ -6,6 +6,7 @@
 
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
+#include "core/picture_geometry.h"
 #include "core/preview_surface.h"
 #include "core/workspace.h"
 
@@ -24,7 +25,13 @@ inline constexpr std::string_view PerCellRole = "per cell";
 // place and sets Converted. Three colours allocate nothing; per cell, the
 // choice of colours works in buffers of its own, and scores the result on the
 // way: that score is returned (colour/score.h), none for three colours.
+// What lies outside the covered area (bars the picture leaves) is converted
+// as black whatever the adjustments make of it.
 std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
-                              const ConversionSettings& settings, ConversionObserver& observer);
+                              const ConversionSettings& settings, ConversionObserver& observer,
+                              const WindowArea& covered = {});
+
+// The work pixels outside the area set to one packed colour.
+void FillOutside(const WindowArea& covered, std::uint32_t colour, ConversionWorkspace& ws);
 
 }  // namespace morvalen

@@ -12,6 +12,7 @@
 #include "colour/seen_difference.h"
 #include "document/convert_sequence.h"
 #include "document/picture_disk.h"
+#include "document/silent_observer.h"
 #include "document/suggest_colors.h"
 #include "intake/file_bytes.h"
 #include "intake/framed_load.h"
@@ -151,6 +152,10 @@ PreviewSurface PictureDocument::AdjustedPreview(const ConversionSettings& settin
         }
         adjusted.pixels[i] = out;
     }
+    const WindowArea covered = CoveredWindow();
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x)
+            if (!covered.Contains(x, y)) adjusted.SetPixel(x, y, BlackDisplay);
     return adjusted;
 }
 
@@ -245,12 +250,41 @@ void PictureDocument::Redraw() {
 }
 
 void PictureDocument::Convert(ConversionObserver& observer) {
-    score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer);
+    score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
+                               CoveredWindow());
     convertedSettings_ = settings_;
 }
 
+WindowArea PictureDocument::CoveredWindow() const {
+    if (!HasPicture() || IsActualSize(framing_)) return {};
+    return CoveredArea(FramedPictureSize(), framing_, {-offset_.x, -offset_.y});
+}
+
+double PictureDocument::ScoreOf(const ConversionWorkspace& converted, const ConversionSettings& settings) {
+    return SeenDifferenceOfConversion(converted, settings);
+}
+
 void PictureDocument::SettleScore() const {
-    if (Converted() && !score_) score_ = SeenDifferenceOfConversion(buffers_->workspace, convertedSettings_);
+    if (Converted() && !score_) score_ = ScoreOf(buffers_->workspace, convertedSettings_);
+}
+
+WindowCapture PictureDocument::CaptureWindow() const { return {buffers_->source, CoveredWindow()}; }
+
+ApartConversion PictureDocument::ConvertApart(const WindowCapture& window, const ConversionSettings& settings) {
+    const auto ws = std::make_unique<ConversionWorkspace>(ViewerProgramImage());
+    ApartConversion converted;
+    SilentObserver silent;
+    const std::optional<double> score =
+        morvalen::Convert(*ws, window.source, converted.result, settings, silent, window.covered);
+    converted.score = score ? *score : ScoreOf(*ws, settings);
+    return converted;
+}
+
+std::array<std::int32_t, 3> PictureDocument::SuggestApart(const WindowCapture& window,
+                                                          const ConversionSettings& settings) {
+    const auto ws = std::make_unique<ConversionWorkspace>(ViewerProgramImage());
+    CaptureSource(window.source, *ws);
+    return morvalen::SuggestColors(*ws, settings).colors;
 }
 
 double PictureDocument::Score() const {

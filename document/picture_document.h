@@ -44,6 +44,18 @@ inline constexpr const char* DataEndsEarlyWarning = "the picture data ends early
 // How Rotate Left, Rotate Right and Flip (mirrored left to right) turn a picture.
 enum class PictureTurn { Left, Right, Flip };
 
+// The window as shown at one moment, to convert apart from its document.
+struct WindowCapture {
+    PreviewSurface source;
+    WindowArea covered;  // what the picture covers; the rest converts as black
+};
+
+// A conversion made apart from any document, with its score.
+struct ApartConversion {
+    PreviewSurface result;
+    double score = 0;
+};
+
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Opened;
     std::string problem;  // with CannotOpen: why, for a front end that says so
@@ -145,7 +157,17 @@ public:
     const PreviewSurface& ResultPreview() const { return buffers_->result; }
     // The source preview with these settings' colour adjustments: what a
     // conversion with them reduces to three colours, to compare its result with.
+    // What the picture does not cover stays black, as it converts.
     PreviewSurface AdjustedPreview(const ConversionSettings& settings) const;
+
+    // The window as shown now, for ConvertApart.
+    WindowCapture CaptureWindow() const;
+    // Converts a captured window with these settings as Convert would and
+    // scores it as Score does; it touches no document, so that several can
+    // run at once on other threads (to compare settings side by side).
+    static ApartConversion ConvertApart(const WindowCapture& window, const ConversionSettings& settings);
+    // The three colours SuggestColors would choose for a captured window.
+    static std::array<std::int32_t, 3> SuggestApart(const WindowCapture& window, const ConversionSettings& settings);
 
     // The files of the last conversion. Each throws UserError naming the file.
     void SaveRaw(const std::string& path) const;
@@ -165,6 +187,11 @@ private:
     // Scores the last conversion if that is still to do, before anything
     // captures a new window into the workspace that the score reads.
     void SettleScore() const;
+    // The score of a finished conversion in the workspace.
+    static double ScoreOf(const ConversionWorkspace& converted, const ConversionSettings& settings);
+    // What the framed picture covers of the window; all of it at actual
+    // size, whose bars have always converted as adjusted.
+    WindowArea CoveredWindow() const;
     void Redraw();
     // Recognises and decodes the opened file for the framing, then shows it
     // under `name`.

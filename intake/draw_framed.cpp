@@ -22,6 +22,18 @@ int Origin(int size, int extent, int pan, bool centreSmall) {
 
 }  // namespace
 
+WindowArea CoveredArea(ScaledSize size, const Framing& framing, PanPosition pan) {
+    if (size.width <= 0 || size.height <= 0) return {0, 0, 0, 0};
+    const PanPosition clamped = ClampPan(pan, size);
+    const bool actualSize = IsActualSize(framing);
+    const int left = Origin(size.width, PictureWidth, clamped.x, !actualSize);
+    const int top = Origin(size.height, PictureHeight, clamped.y, !actualSize);
+    const int firstX = std::max(left, 0);
+    const int firstY = std::max(top, 0);
+    return {firstX, firstY, std::min(left + size.width, PictureWidth) - firstX,
+            std::min(top + size.height, PictureHeight) - firstY};
+}
+
 void DrawFramed(const Picture& source, ScaledSize size, const Framing& framing, PanPosition pan,
                 PreviewSurface& preview) {
     preview.pixels.fill(BlackDisplay);

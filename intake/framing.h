@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/framing.h"
+#include "core/picture_geometry.h"
 #include "core/preview_surface.h"
 #include "intake/open_image.h"
 #include "intake/picture.h"
@@ -51,6 +52,11 @@ PanPosition CentredPan(ScaledSize size);
 
 // The pan position clamped into the range, as a scroll bar keeps it.
 PanPosition ClampPan(PanPosition pan, ScaledSize size);
+
+// The part of the preview DrawFramed draws the framed picture into, where
+// the rest stays black: all of it along an axis where the picture is as large
+// as the preview or larger.
+WindowArea CoveredArea(ScaledSize size, const Framing& framing, PanPosition pan);
 
 // Clears the preview to black and draws the framed picture: `source` is the
 // picture, or a reduced copy of it (PicturePyramid, a reduced decode), that is

@@ -1,14 +1,16 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
-#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,14 +25,16 @@
 #include <QWindow>
 
 #include "core/palette.h"
+#include "document/best_picture.h"
 #include "document/picture_document.h"
 #include "ui/artwork.h"
 #include "ui/colour_swatch.h"
 #include "ui/conversion_scheduler.h"
-#include "ui/dither_kernels.h"
+#include "ui/dither_choices.h"
 #include "ui/emulator_menu.h"
 #include "ui/network_menu.h"
 #include "ui/pan_gesture.h"
+#include "ui/picture_area.h"
 #include "ui/preferences.h"
 #include "ui/preview_view.h"
 #include "ui/product_names.h"
@@ -43,92 +47,59 @@
 #include "ui/user_dialogs.h"
 #include "ui/using_help.h"
 #include "ui/window_font.h"
-#include "ui/window_layout.h"
 #include "ui/work_progress_bar.h"
 
 namespace morvalen {
 namespace {
 
-// Control geometry: x, y of the top-left corner inside the parent, width, height.
-// The previews with their frames and bars sit where WindowLayout puts them for
-// the zoom; the controls below them at these places, moved as a block. All of
-// them lie inside the client area, which keeps this room from the window's
-// edges, the menu bar and the status bar.
-constexpr QMargins WindowMargins(8, 4, 8, 8);
+// The banner, previews and bars take the room above the controls, which lie
+// in rows below them as wide as the window. Everything lies inside the
+// client area, which keeps this room from the window's edges, the menu bar
+// and the status bar.
+constexpr QMargins WindowMargins(6, 4, 6, 6);
 constexpr int StatusBarHeight = 19;
+// Between the picture area and the controls, and between groups.
+constexpr int RowSpacing = 4;
+constexpr int GroupSpacing = 7;
 // The progress bar in the status bar, drawn while work runs.
 constexpr int ProgressBarWidth = 160;
 // Room between the mark of the adjusted picture and the result preview's
 // bottom-right corner, where a picture's subject is least often.
 constexpr int BeforeMarkRoom = 4;
 
-constexpr QRect Image3Place(2, 0, BannerWidth, BannerHeight);
-
-constexpr QRect GroupBox1Place(8, 328, 273, 41);
-constexpr int SwatchLeft = 8;
-constexpr int SwatchTop = 16;
 constexpr int SwatchSize = 16;
-
-constexpr QRect GroupBox2Place(0, 368, 161, 161);
-constexpr std::array<QRect, SlotCount> SlotSwatchPlaces = {
-    QRect(8, 16, 16, 16), QRect(8, 32, 16, 16), QRect(8, 48, 16, 16)};
-constexpr std::array<QRect, SlotCount> SlotButtonPlaces = {
-    QRect(32, 16, 73, 17), QRect(32, 32, 81, 17), QRect(32, 48, 81, 17)};
-constexpr QRect CheckBox1Place(8, 72, 105, 17);
-constexpr int RoleCaptionLeft = 8;
-constexpr int RoleNameLeft = 110;
-constexpr int InkRow = 96;
-constexpr int PaperRow = 112;
-constexpr int SpriteRow = 128;
-constexpr QRect ColorModePlace(8, 142, 145, 17);
-
-constexpr QRect GroupBox3Place(168, 368, 113, 89);
-constexpr QRect RadioButton7Place(8, 16, 65, 17);
-constexpr QRect RadioButton4Place(8, 32, 81, 17);
-constexpr QRect RadioButton5Place(8, 48, 81, 17);
-constexpr QRect RadioButton6Place(8, 64, 73, 17);
-constexpr QRect BitBtn2Place(168, 464, 113, 25);
-// In the free space beside "Swap Ink/Paper" and below "Defaults".
-constexpr QRect SuggestPlace(112, 70, 46, 21);
-// Below the dithering buttons and Defaults, as wide as its longest name.
-constexpr QPoint KernelPlace(168, 500);
-
-
-constexpr QRect GroupBox4Place(288, 328, 417, 97);
-constexpr QRect GroupBox5Place(288, 424, 417, 73);
-// Each slider's name to its left, then the slider up to its edit box.
-constexpr int SliderCaptionLeft = 8;
-constexpr int SliderCaptionWidth = 58;
-constexpr int SliderLeft = 68;
-constexpr int SliderWidth = 298;
-constexpr int SliderHeight = 20;
-constexpr int EditLeft = 368;
+// The buttons keep their classic sizes at least.
+constexpr QSize ButtonSize(73, 25);
+constexpr QSize SuggestSize(46, 21);
 constexpr int EditWidth = 41;
-constexpr int EditHeight = 21;
-constexpr std::array<int, 3> SliderRows = {16, 40, 64};
-
-constexpr QRect BitBtn1Place(632, 504, 73, 25);
+constexpr int SliderCaptionWidth = 58;
+// The dithering buttons stand in columns of three, the serpentine switch below.
+constexpr int DitherRows = 3;
+// Where the role labels start in the slots' group.
+constexpr int RoleColumn = 4;
+constexpr int SliderSpacing = 2;
+constexpr int SlotSpacing = 2;
+constexpr int SliderMinimumWidth = 96;
 
 // Room between the scale in the status bar and the window's edge.
 constexpr int ScaleLabelMargin = 8;
-// Room beside the longest kernel name in the open kernel list.
-constexpr int KernelListMargin = 24;
 
-// Each slider: its range, the group box row it sits in, its name and what it does.
+// Each slider: its range, its name and what it does.
 struct SliderSpec {
     int minimum;
     int maximum;
-    int row;
     const char* caption;
     const char* tip;
 };
 constexpr std::array<SliderSpec, SliderCount> Sliders = {{
-    {-255, 255, 0, "Red", "Added to the red of every pixel before the conversion"},
-    {-255, 255, 1, "Green", "Added to the green of every pixel before the conversion"},
-    {-255, 255, 2, "Blue", "Added to the blue of every pixel before the conversion"},
-    {-255, 255, 0, "Brightness", "Added to all three colors of every pixel before the conversion"},
-    {-100, 100, 1, "Contrast", "Spreads the colors apart (above 0) or draws them together (below 0) around the middle"},
+    {-255, 255, "Red", "Added to the red of every pixel before the conversion"},
+    {-255, 255, "Green", "Added to the green of every pixel before the conversion"},
+    {-255, 255, "Blue", "Added to the blue of every pixel before the conversion"},
+    {-255, 255, "Brightness", "Added to all three colors of every pixel before the conversion"},
+    {-100, 100, "Contrast", "Spreads the colors apart (above 0) or draws them together (below 0) around the middle"},
 }};
+// Sliders 1..3 sit in the RGB group, the others in the brightness group.
+constexpr int RgbSliders = 3;
 
 // Backgrounds of the three RGB edit boxes; the text is white to stay readable.
 constexpr std::array<QRgb, 3> RgbEditBackgrounds = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255)};
@@ -141,30 +112,41 @@ Widget* Named(Widget* widget, const QString& name) {
     return widget;
 }
 
-template <typename Widget>
-Widget* Named(Widget* widget, const QString& name, const QRect& place) {
-    widget->setGeometry(place);
-    return Named(widget, name);
-}
-
 QString Numbered(const char* kind, int number) { return QString::fromLatin1(kind) + QString::number(number); }
 
-QLabel* RoleLabel(QWidget* parent, int number, const QString& text, int left, int top) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(Numbered("Label", number));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QRadioButton* RadioButton(QWidget* parent, int number, const QString& text, const QRect& place) {
-    return Named(new QRadioButton(text, parent), Numbered("RadioButton", number), place);
+QLabel* RoleLabel(QWidget* parent, int number, const QString& text) {
+    return Named(new QLabel(text, parent), Numbered("Label", number));
 }
 
 QFrame* SunkenFrame(QWidget* parent, const char* name) {
     auto* frame = Named(new QFrame(parent), QString::fromLatin1(name));
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return frame;
+}
+
+// The name of the dithering a first start and Defaults choose.
+QString DefaultDitherName() {
+    for (const DitherChoice& choice : DitherChoices)
+        if (choice.mode == BestPictureDither) return QString::fromUtf8(choice.text);
+    return {};
+}
+
+// A window not shown yet lays out its pieces only when it shows; this lays
+// them out now, from the outside in, so that what it says of them holds.
+void LayOutHidden(QWidget* widget) {
+    if (QLayout* layout = widget->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow()) LayOutHidden(child);
+}
+
+template <typename Layout>
+Layout* Tight(Layout* layout) {
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(GroupSpacing);
+    return layout;
 }
 
 }  // namespace
@@ -187,14 +169,14 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     CreateControls();
     CreateMenu();
     ConnectHandlers();
-    ChosenZoom = Prefs->Zoom(ZoomCount);
-    Scale.zoom = ChosenZoom;
-    ZoomActions[static_cast<std::size_t>(Scale.zoom - 1)]->setChecked(true);
+    // A first start shows the previews as large as the screen allows, up to 3x.
+    ChosenZoom = Prefs->Zoom(MaxZoom).value_or(FirstStartZoom);
     ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
     RunsOnAnyC64->setChecked(Prefs->RunsOnAnyC64());
-    ApplyPreviewScale();
     UseRememberedPalette();
     FormCreate();
+    ApplyPreviewScale();
+    FitToScreen();
     Shown = CurrentState();
     if (const QString folder = Prefs->LastFolder(); !folder.isEmpty()) Dialogs->StartIn(folder);
     // Space held over the result preview, whichever control has the focus.
@@ -206,139 +188,234 @@ TForm1::~TForm1() = default;
 void TForm1::CreateControls() {
     auto* frame = new QWidget(this);
     setCentralWidget(frame);
+    auto* outer = new QVBoxLayout(frame);
+    outer->setContentsMargins(WindowMargins);
     auto* client = Named(new QWidget(frame), QStringLiteral("ClientArea"));
-    client->move(WindowMargins.left(), WindowMargins.top());
+    outer->addWidget(client);
     ClientArea = client;
+    auto* rows = new QVBoxLayout(client);
+    rows->setContentsMargins(QMargins());
+    rows->setSpacing(RowSpacing);
 
-    Image3 = Named(new QLabel(client), QStringLiteral("Image3"), Image3Place);
+    Pictures = Named(new PictureArea(client), QStringLiteral("PictureArea"));
+    rows->addWidget(Pictures, 1);
+    Image3 = Named(new QLabel(Pictures), QStringLiteral("Image3"));
     Image3->setPixmap(PaintBanner());
-    CreatePreviews(client);
-    CreatePalette(client);
-    CreateColorSlots(client);
-    CreateDithering(client);
-    CreateSliders(client);
-    BitBtn1 = Named(new QPushButton(tr("Convert"), client), QStringLiteral("BitBtn1"), BitBtn1Place);
+    Image3->resize(BannerWidth, BannerHeight);
+    CreatePreviews(Pictures);
+
+    // The controls in their classic order: palette above the slots and the
+    // dithering with Defaults, the sliders to their right with Convert below.
+    ControlsArea = Named(new QWidget(client), QStringLiteral("ControlsArea"));
+    ControlsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    rows->addWidget(ControlsArea);
+    auto* columns = Tight(new QHBoxLayout(ControlsArea));
+    auto* left = Tight(new QVBoxLayout);
+    left->addLayout(CreatePalette(ControlsArea));
+    left->addLayout(CreateColorSlots(ControlsArea));
+    left->addStretch();
+    columns->addLayout(left, 0);
+    columns->addLayout(CreateDithering(ControlsArea), 0);
+    BitBtn1 = Named(new QPushButton(tr("Convert"), ControlsArea), QStringLiteral("BitBtn1"));
+    BitBtn1->setMinimumSize(ButtonSize);
     BitBtn1->setEnabled(false);
-    BitBtn1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     BitBtn1->setToolTip(tr("Convert the window with these settings (Ctrl+Return)"));
+    columns->addLayout(CreateSliders(ControlsArea), 1);
+
     CreateStatusBar();
     WhatEachControlDoes();
     Display = std::make_unique<ProgressDisplay>(ProgressBar1, StatusPanel);
     Scheduler = new ConversionScheduler([this] { return ConvertAndShow(); }, this);
 }
 
-// The two previews in their sunken panels and the pan bars; ApplyPreviewScale
+// The two previews in their sunken panels and the pan bars; LayOutPictures
 // places them.
-void TForm1::CreatePreviews(QWidget* client) {
-    Panel1 = SunkenFrame(client, "Panel1");
+void TForm1::CreatePreviews(QWidget* area) {
+    Panel1 = SunkenFrame(area, "Panel1");
     Image1 = Named(new PreviewView(Document_->SourcePreview(), Panel1), QStringLiteral("Image1"));
-    Panel2 = SunkenFrame(client, "Panel2");
+    Panel2 = SunkenFrame(area, "Panel2");
     Image2 = Named(new PreviewView(Document_->ResultPreview(), Panel2), QStringLiteral("Image2"));
     BeforeMark = Named(new QLabel(tr("Before conversion"), Image2), QStringLiteral("BeforeMark"));
     BeforeMark->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 160); color: white; padding: 2px 4px; }"));
     BeforeMark->adjustSize();
     BeforeMark->hide();
+    // Both previews take the focus, and then pan with the arrow keys.
+    for (PreviewView* view : {Image1, Image2}) view->setFocusPolicy(Qt::StrongFocus);
+    Image1->setToolTip(tr("The window over the picture: drag it, turn the wheel or press the arrow keys to pan"));
 
     // Pan bars: the position is the picture pixel at the window's left (top)
     // edge, one pixel per arrow; a page is the window, so the thumb's length
     // shows how much of the picture is in view.
-    ScrollBar1 = Named(new QScrollBar(Qt::Horizontal, client), QStringLiteral("ScrollBar1"));
-    ScrollBar2 = Named(new QScrollBar(Qt::Vertical, client), QStringLiteral("ScrollBar2"));
+    ScrollBar1 = Named(new QScrollBar(Qt::Horizontal, area), QStringLiteral("ScrollBar1"));
+    ScrollBar2 = Named(new QScrollBar(Qt::Vertical, area), QStringLiteral("ScrollBar2"));
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
         bar->setRange(0, 0);
         bar->setSingleStep(1);
         bar->setEnabled(false);
+        bar->setFocusPolicy(Qt::StrongFocus);
     }
     ScrollBar1->setPageStep(PictureWidth);
     ScrollBar2->setPageStep(PictureHeight);
 }
 
-// The sixteen palette swatches.
-void TForm1::CreatePalette(QWidget* client) {
-    GroupBox1 = Named(new QGroupBox(tr("C64 Palette"), client), QStringLiteral("GroupBox1"), GroupBox1Place);
+// The sixteen palette swatches, one stop for Tab; the arrow keys move along them.
+QLayout* TForm1::CreatePalette(QWidget* controls) {
+    GroupBox1 = Named(new QGroupBox(tr("C64 Palette"), controls), QStringLiteral("GroupBox1"));
+    auto* row = new QHBoxLayout(GroupBox1);
+    row->setSpacing(0);
     for (int k = 0; k < PaletteSize; ++k) {
-        PaletteSwatches[k] = Named(new ColourSwatch(GroupBox1), Numbered("Panel", 3 + k),
-                                   QRect(SwatchLeft + SwatchSize * k, SwatchTop, SwatchSize, SwatchSize));
+        auto* swatch = Named(new ColourSwatch(GroupBox1), Numbered("Panel", 3 + k));
+        swatch->setMinimumSize(SwatchSize, SwatchSize);
+        swatch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        swatch->setFocusPolicy(k == 0 ? Qt::StrongFocus : Qt::ClickFocus);
+        row->addWidget(swatch);
+        PaletteSwatches[static_cast<std::size_t>(k)] = swatch;
     }
+    auto* layout = Tight(new QVBoxLayout);
+    layout->addWidget(GroupBox1);
+    return layout;
 }
 
-// The three colour slots with their radio buttons, the swap box and the role labels.
-void TForm1::CreateColorSlots(QWidget* client) {
-    GroupBox2 = Named(new QGroupBox(tr("Selected Colors"), client), QStringLiteral("GroupBox2"), GroupBox2Place);
+void TForm1::FocusSwatch(int k) {
+    const int chosen = std::clamp(k, 0, PaletteSize - 1);
+    for (int i = 0; i < PaletteSize; ++i)
+        PaletteSwatches[static_cast<std::size_t>(i)]->setFocusPolicy(i == chosen ? Qt::StrongFocus : Qt::ClickFocus);
+    PaletteSwatches[static_cast<std::size_t>(chosen)]->setFocus(Qt::OtherFocusReason);
+}
+
+// The three colour slots with their radio buttons, the swap box, Suggest,
+// the role labels and the colour mode.
+QLayout* TForm1::CreateColorSlots(QWidget* controls) {
+    GroupBox2 = Named(new QGroupBox(tr("Selected Colors"), controls), QStringLiteral("GroupBox2"));
+    auto* grid = new QGridLayout(GroupBox2);
+    grid->setVerticalSpacing(SlotSpacing);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        SlotSwatches[slot] = Named(new ColourSwatch(GroupBox2), Numbered("Panel", 19 + slot), SlotSwatchPlaces[slot]);
-        SlotButtons[slot] =
-            RadioButton(GroupBox2, 1 + slot, tr("Color %1").arg(slot + 1), SlotButtonPlaces[slot]);
+        SlotSwatches[slot] = Named(new ColourSwatch(GroupBox2), Numbered("Panel", 19 + slot));
+        SlotSwatches[slot]->setFixedSize(SwatchSize, SwatchSize);
+        // Slot 1's swatch hides while per cell chooses its colour; the
+        // buttons stay where they are.
+        QSizePolicy kept = SlotSwatches[slot]->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        SlotSwatches[slot]->setSizePolicy(kept);
+        SlotButtons[slot] = Named(new QRadioButton(tr("Color %1").arg(slot + 1), GroupBox2), Numbered("RadioButton", 1 + slot));
+        grid->addWidget(SlotSwatches[slot], slot, 0);
+        grid->addWidget(SlotButtons[slot], slot, 1, 1, 2);
     }
     SlotButtons[0]->setChecked(true);
-    CheckBox1 = Named(new QCheckBox(tr("Swap Ink/Paper"), GroupBox2), QStringLiteral("CheckBox1"), CheckBox1Place);
-    SuggestButton = Named(new QPushButton(tr("Suggest"), GroupBox2), QStringLiteral("SuggestButton"), SuggestPlace);
-    SuggestButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    CheckBox1 = Named(new QCheckBox(tr("Swap Ink/Paper"), GroupBox2), QStringLiteral("CheckBox1"));
+    SuggestButton = Named(new QPushButton(tr("Suggest"), GroupBox2), QStringLiteral("SuggestButton"));
+    SuggestButton->setMinimumSize(SuggestSize);
     SuggestButton->setToolTip(tr("Put the three colors that convert this window best into the slots, and convert (Ctrl+G)"));
     SuggestButton->setEnabled(false);
-    Label3 = RoleLabel(GroupBox2, 3, tr("Color used as Ink"), RoleCaptionLeft, InkRow);
-    Label4 = RoleLabel(GroupBox2, 4, tr(NoRole), RoleNameLeft, InkRow);
-    Label5 = RoleLabel(GroupBox2, 5, tr("Color used as Paper"), RoleCaptionLeft, PaperRow);
-    Label6 = RoleLabel(GroupBox2, 6, tr(NoRole), RoleNameLeft, PaperRow);
-    Label1 = RoleLabel(GroupBox2, 1, tr("Color used as Sprite"), RoleCaptionLeft, SpriteRow);
-    Label2 = RoleLabel(GroupBox2, 2, tr(NoRole), RoleNameLeft, SpriteRow);
-    ColorModeChoice = Named(new QComboBox(GroupBox2), QStringLiteral("ColorModeChoice"), ColorModePlace);
+    grid->addWidget(CheckBox1, SlotCount, 0, 1, 2);
+    grid->addWidget(SuggestButton, SlotCount, 2, Qt::AlignRight);
+    Label3 = RoleLabel(GroupBox2, 3, tr("Color used as Ink"));
+    Label4 = RoleLabel(GroupBox2, 4, tr(NoRole));
+    Label5 = RoleLabel(GroupBox2, 5, tr("Color used as Paper"));
+    Label6 = RoleLabel(GroupBox2, 6, tr(NoRole));
+    Label1 = RoleLabel(GroupBox2, 1, tr("Color used as Sprite"));
+    Label2 = RoleLabel(GroupBox2, 2, tr(NoRole));
+    const std::array<std::pair<QLabel*, QLabel*>, 3> roles = {{{Label3, Label4}, {Label5, Label6}, {Label1, Label2}}};
+    // The roles and the colour mode beside the slots.
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        const int row = static_cast<int>(i);
+        grid->addWidget(roles[i].first, row, RoleColumn);
+        grid->addWidget(roles[i].second, row, RoleColumn + 1);
+    }
+    ColorModeChoice = Named(new QComboBox(GroupBox2), QStringLiteral("ColorModeChoice"));
     ColorModeChoice->addItems({tr("Three colors"), tr("Per cell")});
     ColorModeChoice->setToolTip(tr("Three colors for the whole picture, or an ink and a paper color chosen for "
-                                   "every 8 × 8 cell over one sprite color"));
+                                   "every 8 × 8 cell over one sprite color (Ctrl+T, Ctrl+L)"));
+    grid->addWidget(ColorModeChoice, SlotCount, RoleColumn, 1, 2);
+    grid->setColumnMinimumWidth(RoleColumn - 1, GroupSpacing);
+    // What the swap box needs beyond the buttons goes to their column.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(RoleColumn + 1, 1);
+    auto* layout = Tight(new QVBoxLayout);
+    layout->addWidget(GroupBox2);
+    return layout;
 }
 
-// The dithering choice and the Defaults button below it.
-void TForm1::CreateDithering(QWidget* client) {
-    GroupBox3 = Named(new QGroupBox(tr("Dithering"), client), QStringLiteral("GroupBox3"), GroupBox3Place);
-    RadioButton7 = RadioButton(GroupBox3, 7, tr("None"), RadioButton7Place);
-    RadioButton4 = RadioButton(GroupBox3, 4, tr("Ordered 4x4"), RadioButton4Place);
-    RadioButton5 = RadioButton(GroupBox3, 5, tr("Ordered 8x8"), RadioButton5Place);
-    RadioButton6 = RadioButton(GroupBox3, 6, tr("Custom"), RadioButton6Place);
+// The one dithering choice, the serpentine switch for the kernels, and the
+// Defaults button below.
+QLayout* TForm1::CreateDithering(QWidget* controls) {
+    GroupBox3 = Named(new QGroupBox(tr("Dithering"), controls), QStringLiteral("GroupBox3"));
+    auto* grid = new QGridLayout(GroupBox3);
+    grid->setVerticalSpacing(0);
+    for (std::size_t i = 0; i < DitherChoices.size(); ++i) {
+        const DitherChoice& choice = DitherChoices[i];
+        auto* button =
+            Named(new QRadioButton(tr(choice.text), GroupBox3), QString::fromLatin1(choice.name));
+        button->setToolTip(tr(choice.tip));
+        const int index = static_cast<int>(i);
+        // Down the columns: the classic four first, then the kernels.
+        grid->addWidget(button, index % DitherRows, index / DitherRows);
+        DitherRadios[i] = button;
+    }
+    RadioButton7 = DitherRadios[0];
+    RadioButton4 = DitherRadios[1];
+    RadioButton5 = DitherRadios[2];
+    RadioButton6 = DitherRadios[3];
     RadioButton6->setChecked(true);
+    SerpentineBox = Named(new QCheckBox(tr("Serpentine"), GroupBox3), QStringLiteral("Serpentine"));
+    SerpentineBox->setToolTip(tr("With a kernel: every other row runs right to left, which breaks up its patterns"));
+    SerpentineBox->setEnabled(false);
+    grid->addWidget(SerpentineBox, DitherRows, 0, 1, 3);
 
-    BitBtn2 = Named(new QPushButton(tr("Defaults"), client), QStringLiteral("BitBtn2"), BitBtn2Place);
-
-    // Other kernels: choosing one sets the four buttons aside until "Kernel: none" is chosen again.
-    DitherKernel = Named(new QComboBox(client), QStringLiteral("DitherKernel"));
-    DitherKernel->addItem(tr("Kernel: none"));
-    for (const KernelChoice& choice : KernelChoices) DitherKernel->addItem(tr(choice.name));
-    DitherKernel->setToolTip(tr("Error diffusion with a classic kernel instead of the buttons above"));
-    // As wide as its longest name, so that the name chosen shows whole.
-    DitherKernel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    DitherKernel->move(KernelPlace);
-    DitherKernel->resize(DitherKernel->sizeHint());
-    DitherKernel->view()->setMinimumWidth(DitherKernel->view()->sizeHintForColumn(0) + KernelListMargin);
+    BitBtn2 = Named(new QPushButton(tr("Defaults"), controls), QStringLiteral("BitBtn2"));
+    BitBtn2->setMinimumSize(ButtonSize);
+    auto* layout = Tight(new QVBoxLayout);
+    layout->addWidget(GroupBox3);
+    layout->addWidget(BitBtn2, 0, Qt::AlignLeft);
+    layout->addStretch();
+    return layout;
 }
 
-// The five sliders with their edit boxes, in the RGB and the brightness/contrast groups.
-void TForm1::CreateSliders(QWidget* client) {
-    GroupBox4 = Named(new QGroupBox(tr("RGB Sliders"), client), QStringLiteral("GroupBox4"), GroupBox4Place);
-    GroupBox5 =
-        Named(new QGroupBox(tr("Brightness / Contrast"), client), QStringLiteral("GroupBox5"), GroupBox5Place);
+// The five sliders with their edit boxes, in the RGB and the
+// brightness/contrast groups; the sliders take the width there is.
+QLayout* TForm1::CreateSliders(QWidget* controls) {
+    GroupBox4 = Named(new QGroupBox(tr("RGB Sliders"), controls), QStringLiteral("GroupBox4"));
+    GroupBox5 = Named(new QGroupBox(tr("Brightness / Contrast"), controls), QStringLiteral("GroupBox5"));
+    auto* rgb = new QGridLayout(GroupBox4);
+    auto* light = new QGridLayout(GroupBox5);
     for (int i = 0; i < SliderCount; ++i) {
-        QGroupBox* group = i < 3 ? GroupBox4 : GroupBox5;
-        const int top = SliderRows[Sliders[i].row];
-        TrackBars[i] = Named(new QSlider(Qt::Horizontal, group), Numbered("TrackBar", i + 1),
-                             QRect(SliderLeft, top, SliderWidth, SliderHeight));
+        const bool inRgb = i < RgbSliders;
+        QGroupBox* group = inRgb ? GroupBox4 : GroupBox5;
+        QGridLayout* grid = inRgb ? rgb : light;
+        const int row = inRgb ? i : i - RgbSliders;
+        TrackBars[i] = Named(new QSlider(Qt::Horizontal, group), Numbered("TrackBar", i + 1));
         TrackBars[i]->setRange(Sliders[i].minimum, Sliders[i].maximum);
         TrackBars[i]->setSingleStep(1);
         TrackBars[i]->setPageStep(1);
         TrackBars[i]->setTickPosition(QSlider::NoTicks);
+        TrackBars[i]->setMinimumWidth(SliderMinimumWidth);
         TrackBars[i]->setValue(0);
-        auto* caption = Named(new QLabel(tr(Sliders[i].caption), group), Numbered("SliderCaption", i + 1),
-                              QRect(SliderCaptionLeft, top, SliderCaptionWidth, SliderHeight));
+        auto* caption = Named(new QLabel(tr(Sliders[i].caption), group), Numbered("SliderCaption", i + 1));
+        caption->setMinimumWidth(SliderCaptionWidth);
         caption->setBuddy(TrackBars[i]);
-        Edits[i] = Named(new QLineEdit(QStringLiteral("0"), group), Numbered("Edit", i + 1),
-                         QRect(EditLeft, top, EditWidth, EditHeight));
+        Edits[i] = Named(new QLineEdit(QStringLiteral("0"), group), Numbered("Edit", i + 1));
+        Edits[i]->setFixedWidth(EditWidth);
         Edits[i]->setValidator(new SliderEditValidator(*TrackBars[i], Edits[i]));
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(TrackBars[i], row, 1);
+        grid->addWidget(Edits[i], row, 2);
     }
+    for (QGridLayout* grid : {rgb, light}) grid->setColumnStretch(1, 1);
     for (std::size_t i = 0; i < RgbEditBackgrounds.size(); ++i) {
         QPalette colours = Edits[i]->palette();
         colours.setColor(QPalette::Base, QColor::fromRgb(RgbEditBackgrounds[i]));
         colours.setColor(QPalette::Text, Qt::white);
         Edits[i]->setPalette(colours);
     }
+    for (QGridLayout* grid : {rgb, light}) grid->setVerticalSpacing(SliderSpacing);
+    // Convert to the right of the brightness and contrast, at the bottom.
+    auto* lower = Tight(new QHBoxLayout);
+    lower->addWidget(GroupBox5, 1);
+    lower->addWidget(BitBtn1, 0, Qt::AlignBottom);
+    auto* layout = Tight(new QVBoxLayout);
+    layout->addWidget(GroupBox4);
+    layout->addLayout(lower);
+    return layout;
 }
 
 void TForm1::CreateStatusBar() {
@@ -353,7 +430,8 @@ void TForm1::CreateStatusBar() {
     StatusBar1->addWidget(StatusPanel, 1);
     ScoreLabel = new QLabel(StatusBar1);
     ScoreLabel->setObjectName(QStringLiteral("ScoreLabel"));
-    ScoreLabel->setToolTip(tr("How far the result is from the adjusted picture: lower is better"));
+    ScoreLabel->setToolTip(tr("The score: difference from the adjusted picture, lower is better. It says how "
+                              "faithfully the C64 shows the picture as adjusted, not how good the adjustments are"));
     StatusBar1->addPermanentWidget(ScoreLabel);
     ResultMark = new QLabel(StatusBar1);
     ResultMark->setObjectName(QStringLiteral("ResultMark"));
@@ -380,13 +458,12 @@ void TForm1::WhatEachControlDoes() {
         Edits[i]->setToolTip(tip);
     }
     CheckBox1->setToolTip(tr("Exchange which of the two colors other than the sprite color is ink and which is paper"));
-    BitBtn2->setToolTip(tr("Put the sliders, the dithering and the three colors back as they were at the start"));
-    RadioButton7->setToolTip(tr("Every pixel becomes the nearest of the three colors"));
-    RadioButton4->setToolTip(tr("Mixes the colors in a regular 4 × 4 pattern"));
-    RadioButton5->setToolTip(tr("Mixes the colors in a finer regular 8 × 8 pattern"));
-    RadioButton6->setToolTip(tr("Error diffusion: each pixel's error is passed on to its neighbors"));
-    ShowColorMode(ReadSettings());
+    BitBtn2->setToolTip(tr("Back to the start: the picture filling the window, an ink and a paper color per cell "
+                           "over a sprite color chosen at each conversion, %1 dithering, the sliders at 0 and the "
+                           "three color slots at Blue, L Blue and Cyan")
+                            .arg(DefaultDitherName()));
 }
+
 
 void TForm1::CreateMenu() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
@@ -419,6 +496,12 @@ void TForm1::CreateMenu() {
     RunsOnAnyC64->setObjectName(QStringLiteral("RunsOnAnyC64"));
     RunsOnAnyC64->setCheckable(true);
     connect(RunsOnAnyC64, &QAction::toggled, this, &TForm1::RunsOnAnyC64Toggled);
+    QAction* ask = file->addAction(tr("Ask Before Quitting Unsaved"));
+    ask->setObjectName(QStringLiteral("AskBeforeQuitting"));
+    ask->setCheckable(true);
+    ask->setChecked(Prefs->AskBeforeQuitting());
+    connect(ask, &QAction::toggled, this, [this](bool on) { Prefs->SetAskBeforeQuitting(on); });
+    AskBeforeQuitting = ask;
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("Exit1"));
@@ -428,6 +511,7 @@ void TForm1::CreateMenu() {
     edit->setObjectName(QStringLiteral("EditMenu"));
     CreateEditMenu(edit);
     CreatePictureMenu();
+    CreateConvertMenu();
     CreateViewMenu();
 
     CreateHelpMenu();
@@ -527,10 +611,10 @@ void TForm1::CreateViewMenu() {
     CreatePaletteMenu(view);
     view->addSeparator();
 
-    constexpr std::array<QKeyCombination, ZoomCount> zoomKeys = {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2,
-                                                                 Qt::CTRL | Qt::Key_3};
+    constexpr std::array<QKeyCombination, MaxZoom> zoomKeys = {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2,
+                                                               Qt::CTRL | Qt::Key_3, Qt::CTRL | Qt::Key_4};
     auto* zooms = new QActionGroup(this);
-    for (int i = 0; i < ZoomCount; ++i) {
+    for (int i = 0; i < MaxZoom; ++i) {
         const int zoom = i + 1;
         QAction* action = view->addAction(tr("Zoom %1×").arg(zoom), this, [this, zoom] { ZoomClick(zoom); });
         action->setObjectName(QStringLiteral("Zoom%1x").arg(zoom));
@@ -557,8 +641,18 @@ void TForm1::CreateViewMenu() {
 }
 
 void TForm1::ConnectHandlers() {
-    for (int k = 0; k < PaletteSize; ++k)
+    for (int k = 0; k < PaletteSize; ++k) {
         connect(PaletteSwatches[k], &ColourSwatch::clicked, this, [this, k] { PanelClick(k); });
+        connect(PaletteSwatches[k], &ColourSwatch::Stepped, this, [this, k](int step) { FocusSwatch(k + step); });
+    }
+    connect(Pictures, &PictureArea::Resized, this, [this] {
+        LayOutPictures();
+        // A zoom the user reached by sizing the window is the one chosen.
+        if (isVisible() && Sizing == 0 && Scale.zoom != ChosenZoom) {
+            ChosenZoom = Scale.zoom;
+            Prefs->SetZoom(ChosenZoom);
+        }
+    });
 
     using Handler = void (TForm1::*)();
     constexpr std::array<Handler, SliderCount> trackBarChanges = {
@@ -581,18 +675,17 @@ void TForm1::ConnectHandlers() {
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(SuggestButton, &QPushButton::clicked, this, &TForm1::SuggestClick);
-    connect(DitherKernel, &QComboBox::currentIndexChanged, this, [this](int index) {
-        for (QRadioButton* button : {RadioButton7, RadioButton4, RadioButton5, RadioButton6}) button->setEnabled(index == 0);
-        Changed(UndoControl::Dither);
-    });
 
     // Changes that the slider, pan and colour handlers do not see.
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { Changed(UndoControl::Swap); });
     connect(ColorModeChoice, &QComboBox::currentIndexChanged, this, &TForm1::ColorModeChanged);
-    for (QRadioButton* dither : {RadioButton7, RadioButton4, RadioButton5, RadioButton6})
-        connect(dither, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) Changed(UndoControl::Dither);
+    for (std::size_t i = 0; i < DitherRadios.size(); ++i)
+        connect(DitherRadios[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            SerpentineBox->setEnabled(IsKernelMode(DitherChoices[i].mode));
+            Changed(UndoControl::Dither);
         });
+    connect(SerpentineBox, &QCheckBox::toggled, this, [this] { Changed(UndoControl::Dither); });
     // A slider grabbed again is a new Undo step.
     for (QSlider* slider : TrackBars) connect(slider, &QSlider::sliderPressed, this, [this] { ++Gesture; });
     connect(Image2, &PreviewView::Painted, Scheduler, &ConversionScheduler::ResultPainted);
@@ -622,33 +715,31 @@ void TForm1::ConnectPanning() {
 }
 
 // Sizes both previews for the scale and lays the window out around them.
+// Sizes both previews for the pixel shape and lays the pictures out again in
+// the room they have.
 void TForm1::ApplyPreviewScale() {
+    const QSize smallest = PreviewBlockSize(PreviewDisplaySize({1, Scale.widthFactor}));
+    Pictures->SetSizes(smallest, Pictures->sizeHint().expandedTo(smallest));
+    LayOutPictures();
+}
+
+void TForm1::LayOutPictures() {
+    const auto previewAt = [this](int zoom) { return PreviewDisplaySize({zoom, Scale.widthFactor}); };
+    const PictureLayout layout = morvalen::LayOutPictures(Pictures->size(), previewAt);
+    Scale.zoom = layout.zoom;
     Image1->SetScale(Scale);
     Image2->SetScale(Scale);
+    ZoomActions[static_cast<std::size_t>(Scale.zoom - 1)]->setChecked(true);
     BeforeMark->move(Image2->width() - BeforeMark->width() - BeforeMarkRoom,
                      Image2->height() - BeforeMark->height() - BeforeMarkRoom);
-    const WindowLayout layout = LayoutFor(PreviewDisplaySize(Scale));
+    Image3->setVisible(layout.banner);
+    Image3->move(layout.bannerPlace.topLeft());
     Panel1->setGeometry(layout.panel1);
     Panel2->setGeometry(layout.panel2);
     Image1->move(layout.preview.topLeft());
     Image2->move(layout.preview.topLeft());
     ScrollBar1->setGeometry(layout.scrollBar1);
     ScrollBar2->setGeometry(layout.scrollBar2);
-    Image3->move(Image3Place.topLeft() + layout.bannerShift);
-    const std::array<std::pair<QWidget*, QRect>, 8> lower = {{{GroupBox1, GroupBox1Place},
-                                                              {GroupBox2, GroupBox2Place},
-                                                              {GroupBox3, GroupBox3Place},
-                                                              {BitBtn2, BitBtn2Place},
-                                                              {DitherKernel, QRect(KernelPlace, QSize())},
-                                                              {GroupBox4, GroupBox4Place},
-                                                              {GroupBox5, GroupBox5Place},
-                                                              {BitBtn1, BitBtn1Place}}};
-    for (const auto& [control, place] : lower) control->move(place.topLeft() + layout.lowerShift);
-    ClientArea->setFixedSize(layout.client);
-    const QSize framed = layout.client.grownBy(WindowMargins);
-    centralWidget()->setFixedSize(framed);
-    setFixedSize(framed.width(), menuBar()->sizeHint().height() + framed.height() + StatusBarHeight);
-    FitToScreen();
 }
 
 void TForm1::SetScreenArea(QRect area) {
@@ -661,11 +752,38 @@ QRect TForm1::ScreenArea() const {
     return screen() != nullptr ? screen()->availableGeometry() : QRect();
 }
 
-// The window's outer size at a zoom: the client with the menu and status
-// bars, in the frame the window manager puts around it.
-QSize TForm1::FramedSize(int zoom) const {
-    const QSize client = LayoutFor(PreviewDisplaySize({zoom, Scale.widthFactor})).client.grownBy(WindowMargins);
-    return QSize(client.width(), client.height() + menuBar()->sizeHint().height() + StatusBarHeight) + Decoration();
+// The picture area gets exactly the room of the previews at the zoom; the
+// rest of the window is the controls' height and the margins, and it is at
+// least as wide as the controls need.
+QSize TForm1::WindowSizeFor(int zoom, bool banner) const {
+    const QSize preview = PreviewDisplaySize({zoom, Scale.widthFactor});
+    const QSize room = banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview);
+    const int sides = WindowMargins.left() + WindowMargins.right();
+    const int width = std::max(room.width(), ControlsArea->minimumSizeHint().width()) + sides;
+    const int height = menuBar()->sizeHint().height() + WindowMargins.top() + room.height() + RowSpacing +
+                       ControlsArea->sizeHint().height() + WindowMargins.bottom() + StatusBarHeight;
+    return {width, height};
+}
+
+QSize TForm1::FramedSize(int zoom, bool banner) const { return WindowSizeFor(zoom, banner) + Decoration(); }
+
+void TForm1::SizeWindowFor(int zoom) {
+    ++Sizing;
+    if (isMaximized() || isFullScreen()) showNormal();
+    const QRect area = ScreenArea();
+    const bool banner = area.isEmpty() || FitsArea(FramedSize(zoom, true), area);
+    const QSize size = WindowSizeFor(zoom, banner);
+    const QSize preview = PreviewDisplaySize({zoom, Scale.widthFactor});
+    Pictures->SetSizes(Pictures->minimumSizeHint(),
+                       banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview));
+    resize(size);
+    if (!isVisible()) LayOutHidden(this);
+    LayOutPictures();
+    if (isVisible() && !area.isEmpty()) {
+        const QRect kept = KeptInside(frameGeometry(), area);
+        if (kept.topLeft() != frameGeometry().topLeft()) move(kept.topLeft());
+    }
+    --Sizing;
 }
 
 // Known only once the window is shown and framed; until then as large as the
@@ -675,20 +793,19 @@ QSize TForm1::Decoration() const {
     return isVisible() && !frame.isNull() ? frame : UnframedWindowDecoration;
 }
 
-// Zoom 1x is always offered: the window cannot be smaller. The zoom shown is
-// the one chosen or, when that does not fit (another screen, the frame, the
-// PAL aspect), the largest that does; the chosen one comes back once it fits
-// again, and stays the one remembered.
+// Zoom 1x is always offered: the window cannot be smaller. A zoom is offered
+// where its window without the banner fits the screen.
 void TForm1::FitToScreen() {
     const QRect area = ScreenArea();
     if (area.isEmpty()) return;
     FittedDecoration = Decoration();
-    const auto framed = [this](int zoom) { return FramedSize(zoom); };
-    if (const int zoom = FittingZoom(ChosenZoom, framed, area); zoom != Scale.zoom) {
-        ShowZoom(zoom);  // lays the window out again, and comes back here
-        return;
-    }
-    for (int i = 0; i < ZoomCount; ++i) {
+    const auto framed = [this](int zoom) { return FramedSize(zoom, false); };
+    const int fitting = FittingZoom(ChosenZoom, framed, area);
+    if (!isVisible())
+        SizeWindowFor(fitting);
+    else if (!isMaximized() && !isFullScreen() && !FitsArea(frameGeometry().size(), area))
+        SizeWindowFor(std::min(fitting, Scale.zoom));
+    for (int i = 0; i < MaxZoom; ++i) {
         const int zoom = i + 1;
         const QSize size = framed(zoom);
         const bool fits = zoom == 1 || FitsArea(size, area);
@@ -716,7 +833,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 // The window manager frames the window after it is shown, and may change the
-// frame later: the zoom is fitted again with the real frame.
+// frame later: the zooms on offer are worked out again with the real frame.
 void TForm1::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (Decoration() != FittedDecoration) FitToScreen();
@@ -727,10 +844,51 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     if (isVisible() && Decoration() != FittedDecoration) FitToScreen();
 }
 
-// The document starts as after start-up: no picture, black previews, not converted.
+// The document starts as after start-up: no picture, black previews, not
+// converted, in the framing, colour mode and dithering last used.
 void TForm1::FormCreate() {
+    ++Quiet;
     ShowPalette();
     SetDefaults();
+    UseRememberedSettings();
+    --Quiet;
+}
+
+// Convert: the commands of the conversion, each with its key.
+void TForm1::CreateConvertMenu() {
+    QMenu* convert = menuBar()->addMenu(tr("&Convert"));
+    convert->setObjectName(QStringLiteral("ConvertMenu"));
+    convert->setToolTipsVisible(true);
+    ConvertAction = convert->addAction(tr("&Convert"), this, &TForm1::BitBtn1Click);
+    ConvertAction->setObjectName(QStringLiteral("ConvertAction"));
+    ConvertAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    SuggestAction = convert->addAction(tr("&Suggest Colors"), this, &TForm1::SuggestClick);
+    SuggestAction->setObjectName(QStringLiteral("SuggestAction"));
+    SuggestAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    CompareAction = convert->addAction(tr("Co&mpare..."), this, &TForm1::CompareClick);
+    CompareAction->setObjectName(QStringLiteral("CompareAction"));
+    CompareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    CompareAction->setToolTip(tr("The window in every dithering, and per cell against three colors, side by side"));
+    for (QAction* action : {ConvertAction, SuggestAction, CompareAction}) action->setEnabled(false);
+    convert->addSeparator();
+    auto* modes = new QActionGroup(this);
+    const struct {
+        const char* name;
+        const char* text;
+        QKeyCombination key;
+    } items[] = {{"ThreeColors", "&Three Colors", Qt::CTRL | Qt::Key_T}, {"PerCell", "&Per Cell", Qt::CTRL | Qt::Key_L}};
+    for (std::size_t i = 0; i < ColorModeActions.size(); ++i) {
+        QAction* action = convert->addAction(tr(items[i].text));
+        action->setObjectName(QString::fromLatin1(items[i].name));
+        action->setShortcut(items[i].key);
+        action->setCheckable(true);
+        modes->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] { ColorModeChoice->setCurrentIndex(static_cast<int>(i)); });
+        ColorModeActions[i] = action;
+    }
+    convert->addSeparator();
+    QAction* defaults = convert->addAction(tr("&Defaults"), BitBtn2, &QPushButton::click);
+    defaults->setObjectName(QStringLiteral("DefaultsAction"));
 }
 
 void TForm1::UsingClick() { ShowUseSection(this); }
@@ -752,7 +910,6 @@ void TForm1::Roles(std::string_view ink, std::string_view paper, std::string_vie
     Label4->setText(name(ink));
     Label6->setText(name(paper));
     Label2->setText(name(sprite));
-    for (QLabel* label : {Label4, Label6, Label2}) label->adjustSize();
 }
 
 }  // namespace morvalen

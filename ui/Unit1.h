@@ -18,12 +18,14 @@
 //   BitBtn1                Convert           BitBtn2                 Defaults
 //   StatusBar1             status bar        Form2                   About window
 // Controls added since have names that say what they are (ClientArea,
-// SliderCaption1..5, SuggestButton, DitherKernel, ScaleLabel, ScoreLabel,
-// ResultMark, the menus and their actions: ViewMenu, ConvertAsYouChange,
-// Zoom1x .. Zoom3x, ExportPreview, EditMenu, Undo, Redo, RecentMenu,
-// BeforeAfter, SaveDiskImage, ShowOnEmulator, EmulatorSettings, ShowOnNetwork,
-// NetworkSettings, RunsOnAnyC64,
-// PaletteMenu, HelpMenu, UsingHelp). About1 is an item of the Help menu. The progress bar
+// PictureArea, ControlsArea, SliderCaption1..5, SuggestButton, the kernel
+// buttons DitherFloydSteinberg .. DitherSierra and Serpentine, ScaleLabel,
+// ScoreLabel, ResultMark, the menus and their actions: ViewMenu,
+// ConvertAsYouChange, Zoom1x .. Zoom4x, ExportPreview, EditMenu, Undo, Redo,
+// CopyResult, AskBeforeQuitting, RecentMenu, BeforeAfter, SaveDiskImage, ShowOnEmulator,
+// EmulatorSettings, ShowOnNetwork, NetworkSettings, RunsOnAnyC64, PaletteMenu, ConvertMenu with ConvertAction,
+// SuggestAction, ThreeColors, PerCell, CompareAction and DefaultsAction,
+// HelpMenu, UsingHelp). About1 is an item of the Help menu. The progress bar
 // sits in the status bar and shows only while work runs.
 #pragma once
 
@@ -42,6 +44,7 @@
 #include "core/display_palette.h"
 #include "ui/edit_state.h"
 #include "ui/preview_view.h"
+#include "ui/window_layout.h"
 
 class QAction;
 class QActionGroup;
@@ -49,6 +52,8 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -64,6 +69,8 @@ class QUndoStack;
 namespace morvalen {
 
 class ColourSwatch;
+class CompareView;
+class PictureArea;
 class ConversionScheduler;
 class EmulatorMenu;
 class NetworkMenu;
@@ -80,7 +87,8 @@ enum class UndoControl;
 
 inline constexpr int SliderCount = 5;
 inline constexpr int SlotCount = 3;
-inline constexpr int ZoomCount = 3;  // Zoom 1x .. 3x
+// The zoom a first start opens at when it fits the screen.
+inline constexpr int FirstStartZoom = 3;
 
 class TForm1 final : public QMainWindow, private ConversionObserver {
     Q_OBJECT
@@ -95,9 +103,10 @@ public:
     // The area of the desktop the window must stay within; its screen's
     // available area unless set (tests set one).
     void SetScreenArea(QRect area);
-    // Steps the zoom down to one whose window fits the screen area, enables
-    // only the zooms that fit, and keeps the window wholly on the area. Runs
-    // by itself whenever the window's size, frame or screen changes.
+    // Shrinks the window to the largest zoom up to the one chosen that fits
+    // the screen area (before the window shows, sizes it for that zoom),
+    // enables only the zooms that fit, and keeps the window wholly on the
+    // area. Runs by itself whenever the window's frame or screen changes.
     void FitToScreen();
 
     // The About window that About1Click shows; owned elsewhere.
@@ -118,9 +127,14 @@ public:
     void SaveDiskImageClick();
     // File menu: program files for any C64 (PAL and NTSC) or for PAL ones.
     void RunsOnAnyC64Toggled(bool on);
-    // View menu: "Convert As You Change" and the display zoom of both previews.
+    // View menu: "Convert As You Change" and the display zoom of both
+    // previews: the window takes the size that shows the previews at it.
     void ConvertAsYouChangeToggled(bool on);
     void ZoomClick(int zoom);
+    // Edit › Copy: the result as an image on the clipboard.
+    void CopyClick();
+    // Convert › Compare: the window's picture in other settings side by side.
+    void CompareClick();
     // View › Palette: a built-in palette by name, or a palette file chosen
     // in a dialog. A file that cannot be read is reported and the palette
     // in use stays.
@@ -161,15 +175,23 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Quitting with a result never saved asks first, unless turned off.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
 
     void CreateControls();
-    void CreatePreviews(QWidget* client);
-    void CreatePalette(QWidget* client);
-    void CreateColorSlots(QWidget* client);
-    void CreateDithering(QWidget* client);
-    void CreateSliders(QWidget* client);
+    void CreatePreviews(QWidget* area);
+    QLayout* CreatePalette(QWidget* controls);
+    QLayout* CreateColorSlots(QWidget* controls);
+    QLayout* CreateDithering(QWidget* controls);
+    QLayout* CreateSliders(QWidget* controls);
+    void CreateConvertMenu();
+    // Arrow keys over a palette swatch move to its neighbour, which Tab
+    // then reaches first.
+    void FocusSwatch(int k);
+    // Arrow keys over a preview pan the picture; true when the key was one.
+    bool PanByKey(const QKeyEvent& key);
     void CreateStatusBar();
     void CreateMenu();
     void CreateHelpMenu();
@@ -202,9 +224,16 @@ private:
     void TurnClick(PictureTurn turn);
     // Turns the picture and keeps its orientation; false when a turn failed.
     bool TurnPicture(const std::vector<PictureTurn>& turns);
-    // Shows the previews at this zoom without choosing it.
-    void ShowZoom(int zoom);
-    QSize FramedSize(int zoom) const;
+    // Places the banner, previews and bars in the room the picture area has,
+    // at the largest zoom that fits it.
+    void LayOutPictures();
+    // The window's size that shows the previews at this zoom, with the
+    // banner or without it.
+    QSize WindowSizeFor(int zoom, bool banner) const;
+    // WindowSizeFor with the frame the window manager adds.
+    QSize FramedSize(int zoom, bool banner) const;
+    // Sizes the window for the zoom, with the banner where that fits the screen.
+    void SizeWindowFor(int zoom);
     QSize Decoration() const;
     QRect ScreenArea() const;
     // Shows the picture at this scale, keeping the picture point under the
@@ -217,7 +246,13 @@ private:
     void ConnectPanning();
     void ApplyPreviewScale();
     void FormCreate();
+    // The window's default state: the best picture's framing, colour mode
+    // and dithering, the sliders at 0 and the classic slots.
     void SetDefaults();
+    // Puts the framing, colour mode and dithering into the preferences.
+    void RememberSettings();
+    // The framing, colour mode and dithering the preferences hold.
+    void UseRememberedSettings();
     void RewriteRgbEdits();
     void MoveSlider(int index);
     void PanRedraw();
@@ -232,13 +267,16 @@ private:
     // Shows a state from the Undo history: the document first, then the
     // controls without their handlers.
     void ShowState(const EditState& state);
-    void ShowSettings(const ConversionSettings& settings, DitherMode ditherButton);
-    // The four dithering buttons with the mode each stands for.
-    std::array<std::pair<DitherMode, QRadioButton*>, 4> DitherButtons() const;
+    void ShowSettings(const ConversionSettings& settings);
+    // The dithering buttons and the serpentine box as the settings say.
+    void ShowDither(DitherMode mode, bool serpentine);
     // Whether the result shown was made from another picture or state, and
     // the marks that say so.
     bool ResultOutOfDate() const;
     void UpdateResultMark();
+    // The score of the last conversion, hidden while it belongs to another
+    // picture or settings.
+    void ShowScore(bool stale);
     void ShowOpenProblem(const QString& path, const QString& problem);
     static QString NamingFile(const QString& path, const QString& problem);
 
@@ -266,6 +304,9 @@ private:
     PreviewScale Scale;
     // The zoom last chosen in the View menu; Scale.zoom is at most this.
     int ChosenZoom = 1;
+    // While above 0 the window sizes itself, and the zoom that follows is
+    // not the user's choice.
+    int Sizing = 0;
     std::unique_ptr<Preferences> Prefs;
     std::unique_ptr<RecentFiles> Recent;
     QUndoStack* UndoStack = nullptr;
@@ -295,11 +336,16 @@ private:
     EditState ResultState;
     // The result's file or the file last saved, whose name the saves propose.
     QString SaveName;
+    // Whether the result shown was saved into any file since it was made.
+    bool ResultSaved = true;
     // Pan bar positions when the source preview was grabbed.
     QPoint GrabPositions;
 
     // The window's client area less its margins; every control lies in it.
     QWidget* ClientArea = nullptr;
+    // Banner, previews and bars; the controls below them.
+    PictureArea* Pictures = nullptr;
+    QWidget* ControlsArea = nullptr;
     QLabel* Image3 = nullptr;
     QFrame* Panel1 = nullptr;
     PreviewView* Image1 = nullptr;
@@ -325,6 +371,9 @@ private:
     QRadioButton* RadioButton5 = nullptr;
     QRadioButton* RadioButton6 = nullptr;
     QRadioButton* RadioButton7 = nullptr;
+    // Every dithering button in DitherChoices' order, the four above among them.
+    std::array<QRadioButton*, 9> DitherRadios{};
+    QCheckBox* SerpentineBox = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
     QGroupBox* GroupBox4 = nullptr;
@@ -339,14 +388,20 @@ private:
     // On the result preview while it shows the adjusted picture.
     QLabel* BeforeMark = nullptr;
     QPushButton* SuggestButton = nullptr;
-    QComboBox* DitherKernel = nullptr;
     QComboBox* ColorModeChoice = nullptr;
     QAction* PalAspectAction = nullptr;
     QAction* ConvertAsYouChange = nullptr;
     QAction* RunsOnAnyC64 = nullptr;
-    std::array<QAction*, ZoomCount> ZoomActions{};  // Zoom1x .. Zoom3x
+    QAction* AskBeforeQuitting = nullptr;
+    std::array<QAction*, MaxZoom> ZoomActions{};  // Zoom1x .. Zoom4x
     std::array<QAction*, 3> FramingActions{};       // Fit, Fill, Actual Size
     QAction* BeforeAfter = nullptr;
+    QAction* ConvertAction = nullptr;
+    QAction* SuggestAction = nullptr;
+    QAction* CompareAction = nullptr;
+    QAction* CopyAction = nullptr;
+    std::array<QAction*, 2> ColorModeActions{};  // Three Colors, Per Cell
+    CompareView* Comparison = nullptr;
     // The four saves of the File menu, enabled once there is a result.
     std::vector<QAction*> SaveActions;
     QMenu* RecentMenu = nullptr;

@@ -14,7 +14,8 @@
 #include "document/picture_document.h"
 #include "ui/colour_swatch.h"
 #include "ui/conversion_scheduler.h"
-#include "ui/dither_kernels.h"
+#include "document/best_picture.h"
+#include "ui/dither_choices.h"
 #include "ui/edit_integer.h"
 #include "ui/emulator_menu.h"
 #include "ui/network_menu.h"
@@ -25,21 +26,19 @@
 namespace morvalen {
 namespace {
 
-// Decimals of the score shown in the status bar.
-constexpr int ScoreDecimals = 2;
-
 // The entries of ColorModeChoice.
 constexpr int PerCellChoice = 1;
+
+int ColorModeIndex(ColorMode mode) { return mode == ColorMode::PerCell ? PerCellChoice : 0; }
 
 }  // namespace
 
 void TForm1::SetDefaults() {
-    ColorModeChoice->setCurrentIndex(0);
+    ColorModeChoice->setCurrentIndex(ColorModeIndex(BestPictureColorMode));
     ConversionSettings settings = Document_->Settings();
     settings.spriteColor.reset();
     Document_->SetSettings(settings);
-    RadioButton6->setChecked(true);
-    DitherKernel->setCurrentIndex(0);
+    ShowDither(BestPictureDither, BestPictureSerpentine);
     SlotButtons[0]->setChecked(true);
     CheckBox1->setChecked(false);
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -48,6 +47,37 @@ void TForm1::SetDefaults() {
     }
     // Each edit whose text changes moves its slider through the link.
     for (QLineEdit* edit : Edits) edit->setText(QStringLiteral("0"));
+    Framing framing = BestPictureFraming;
+    framing.palAspect = PalAspectAction->isChecked();
+    if (framing != Document_->CurrentFraming() && Reframe(framing, QPoint(PictureWidth / 2, PictureHeight / 2)))
+        FollowFraming();
+    ShowColorMode(ReadSettings());
+}
+
+void TForm1::ShowDither(DitherMode mode, bool serpentine) {
+    for (std::size_t i = 0; i < DitherChoices.size(); ++i)
+        if (DitherChoices[i].mode == mode) DitherRadios[i]->setChecked(true);
+    SerpentineBox->setChecked(IsKernelMode(mode) && serpentine);
+    SerpentineBox->setEnabled(IsKernelMode(mode));
+}
+
+void TForm1::RememberSettings() {
+    const ConversionSettings settings = ReadSettings();
+    Framing framing = Document_->CurrentFraming();
+    framing.palAspect = false;
+    Prefs->SetPictureFraming(framing);
+    Prefs->SetColors(settings.colorMode);
+    Prefs->SetDither(settings.dither, settings.serpentine);
+}
+
+void TForm1::UseRememberedSettings() {
+    Framing framing = Prefs->PictureFraming();
+    framing.palAspect = PalAspectAction->isChecked();
+    if (Reframe(framing, QPoint(PictureWidth / 2, PictureHeight / 2))) FollowFraming();
+    ColorModeChoice->setCurrentIndex(ColorModeIndex(Prefs->Colors()));
+    ShowDither(Prefs->Dither(), Prefs->Serpentine());
+    Document_->SetSettings(ReadSettings());
+    ShowColorMode(ReadSettings());
 }
 
 void TForm1::PanelClick(int k) {
@@ -121,15 +151,9 @@ ConversionSettings TForm1::ReadSettings() const {
     settings.blue = TrackBars[2]->value();
     settings.brightness = TrackBars[3]->value();
     settings.contrast = TrackBars[4]->value();
-    if (RadioButton7->isChecked()) settings.dither = DitherMode::None;
-    if (RadioButton4->isChecked()) settings.dither = DitherMode::Ordered4x4;
-    if (RadioButton5->isChecked()) settings.dither = DitherMode::Ordered8x8;
-    if (RadioButton6->isChecked()) settings.dither = DitherMode::Custom;
-    settings.serpentine = false;
-    if (const int kernel = DitherKernel->currentIndex(); kernel > 0) {
-        settings.dither = KernelChoices[static_cast<std::size_t>(kernel - 1)].mode;
-        settings.serpentine = KernelChoices[static_cast<std::size_t>(kernel - 1)].serpentine;
-    }
+    for (std::size_t i = 0; i < DitherChoices.size(); ++i)
+        if (DitherRadios[i]->isChecked()) settings.dither = DitherChoices[i].mode;
+    settings.serpentine = IsKernelMode(settings.dither) && SerpentineBox->isChecked();
     settings.swapInkPaper = CheckBox1->isChecked();
     settings.colorMode = ColorModeChoice->currentIndex() == PerCellChoice ? ColorMode::PerCell : ColorMode::ThreeColors;
     return settings;
@@ -147,11 +171,12 @@ bool TForm1::ConvertAndShow() {
     ResultFile = PictureFile;
     ResultPicture = PictureNumber;
     ResultState = CurrentState();
+    ResultSaved = false;
     UpdateResultMark();
-    ScoreLabel->setText(tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals));
     Emulator->SetConverted(Document_->Converted());
     Network->SetConverted(Document_->Converted());
     for (QAction* save : SaveActions) save->setEnabled(Document_->Converted());
+    CopyAction->setEnabled(Document_->Converted());
     Image2->update();
     return Image2->isVisible();
 }
@@ -177,6 +202,7 @@ void TForm1::SuggestClick() {
 }
 
 void TForm1::ColorModeChanged() {
+    ColorModeActions[static_cast<std::size_t>(ColorModeChoice->currentIndex())]->setChecked(true);
     ShowColorMode(ReadSettings());
     Changed(UndoControl::Colors);
 }
@@ -193,7 +219,6 @@ void TForm1::ShowColorMode(const ConversionSettings& settings) {
         SlotButtons[0]->setToolTip(chosen ? tr("The sprite color is chosen at each conversion; click a color to set "
                                                "it, or Suggest")
                                           : tr("The sprite color: click a color of the C64 palette to change it"));
-    SlotButtons[0]->adjustSize();
     SlotSwatches[0]->setVisible(!chosen);
     SlotSwatches[0]->SetPaletteColor(perCell && settings.spriteColor ? *settings.spriteColor : settings.colors[0],
                                      CurrentPalette.colors);
@@ -203,6 +228,7 @@ void TForm1::ShowColorMode(const ConversionSettings& settings) {
     }
     CheckBox1->setEnabled(!perCell);
     if (perCell) SlotButtons[0]->setChecked(true);
+    ColorModeActions[static_cast<std::size_t>(ColorModeIndex(settings.colorMode))]->setChecked(true);
 }
 
 }  // namespace morvalen

@@ -6,6 +6,8 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,17 +21,11 @@
 
 #include "document/picture_document.h"
 #include "ui/colour_swatch.h"
-#include "ui/dither_kernels.h"
+#include "ui/conversion_scheduler.h"
+#include "ui/progress_display.h"
 #include "ui/settings_command.h"
 
 namespace morvalen {
-
-std::array<std::pair<DitherMode, QRadioButton*>, 4> TForm1::DitherButtons() const {
-    return {{{DitherMode::None, RadioButton7},
-             {DitherMode::Ordered4x4, RadioButton4},
-             {DitherMode::Ordered8x8, RadioButton5},
-             {DitherMode::Custom, RadioButton6}}};
-}
 
 void TForm1::CreateEditMenu(QMenu* edit) {
     QAction* undo = UndoStack->createUndoAction(this, tr("&Undo"));
@@ -40,6 +36,19 @@ void TForm1::CreateEditMenu(QMenu* edit) {
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
+    edit->addSeparator();
+    CopyAction = edit->addAction(tr("&Copy"), this, &TForm1::CopyClick);
+    CopyAction->setObjectName(QStringLiteral("CopyResult"));
+    CopyAction->setShortcut(QKeySequence::Copy);
+    CopyAction->setEnabled(false);
+}
+
+// The result as the C64 shows it, 320 x 200, as Export Preview writes it.
+void TForm1::CopyClick() {
+    Scheduler->Flush();
+    if (!Document_->Converted()) return;
+    QApplication::clipboard()->setImage(PreviewImage(Document_->ResultPreview()));
+    Display->Status(tr("Result copied"));
 }
 
 void TForm1::Changed(UndoControl control) {
@@ -55,13 +64,11 @@ void TForm1::RecordChange(UndoControl control) {
     UndoStack->push(new ChangeSettings([this](const EditState& state) { ShowState(state); }, Shown, now, control,
                                        Gesture));
     Shown = now;
+    RememberSettings();
 }
 
 EditState TForm1::CurrentState() const {
-    EditState state{ReadSettings(), DitherMode::Custom, Document_->CurrentFraming(), Document_->Offset(), Orientation};
-    for (const auto& [mode, button] : DitherButtons())
-        if (button->isChecked()) state.ditherButton = mode;
-    return state;
+    return {ReadSettings(), Document_->CurrentFraming(), Document_->Offset(), Orientation};
 }
 
 void TForm1::ShowState(const EditState& stored) {
@@ -70,7 +77,7 @@ void TForm1::ShowState(const EditState& stored) {
     EditState state = stored;
     state.settings.palette = CurrentPalette.colors;
     Document_->SetSettings(state.settings);
-    ShowSettings(state.settings, state.ditherButton);
+    ShowSettings(state.settings);
     const bool turned = state.orientation != Orientation;
     if (turned) TurnPicture(TurnsBetween(Orientation, state.orientation));
     if (turned || state.framing != Document_->CurrentFraming() || state.offset != Document_->Offset()) {
@@ -84,6 +91,7 @@ void TForm1::ShowState(const EditState& stored) {
         FollowFraming();
     }
     Shown = state;
+    RememberSettings();
     // What follows an Undo or Redo never merges into the step shown.
     ++Gesture;
     RequestConversion();
@@ -92,7 +100,7 @@ void TForm1::ShowState(const EditState& stored) {
 
 // The controls show the settings; the slider link is written out here, as
 // its handlers are held off.
-void TForm1::ShowSettings(const ConversionSettings& settings, DitherMode ditherButton) {
+void TForm1::ShowSettings(const ConversionSettings& settings) {
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     const auto hold = [&blockers](QObject* control) { blockers.push_back(std::make_unique<QSignalBlocker>(control)); };
     const std::array<int, SliderCount> values = {settings.red, settings.green, settings.blue, settings.brightness,
@@ -103,17 +111,9 @@ void TForm1::ShowSettings(const ConversionSettings& settings, DitherMode ditherB
         TrackBars[i]->setValue(values[static_cast<std::size_t>(i)]);
         Edits[i]->setText(QString::number(values[static_cast<std::size_t>(i)]));
     }
-    int kernel = 0;
-    for (std::size_t k = 0; k < KernelChoices.size(); ++k)
-        if (KernelChoices[k].mode == settings.dither && KernelChoices[k].serpentine == settings.serpentine)
-            kernel = static_cast<int>(k) + 1;
-    for (const auto& [mode, button] : DitherButtons()) {
-        hold(button);
-        if (mode == ditherButton) button->setChecked(true);
-        button->setEnabled(kernel == 0);
-    }
-    hold(DitherKernel);
-    DitherKernel->setCurrentIndex(kernel);
+    for (QRadioButton* button : DitherRadios) hold(button);
+    hold(SerpentineBox);
+    ShowDither(settings.dither, settings.serpentine);
     hold(CheckBox1);
     CheckBox1->setChecked(settings.swapInkPaper);
     for (int slot = 0; slot < SlotCount; ++slot)

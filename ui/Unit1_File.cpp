@@ -1,6 +1,7 @@
 // The window's file commands: Open Image, a dropped file, and the saves.
 #include "ui/Unit1.h"
 
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,7 @@ std::optional<QString> DroppedFile(const QMimeData* data) {
 
 // Each save command: its file kind for the dialog, its extension, what it writes.
 struct SaveCommand {
+    const char* title;
     const char* filter;
     const char* extension;
     void (PictureDocument::*save)(const std::string&) const;
@@ -45,10 +47,10 @@ struct SaveCommand {
 
 namespace {
 
-constexpr SaveCommand RawSave{"Raw Data file (*.raw)", "raw", &PictureDocument::SaveRaw};
-constexpr SaveCommand ProgramSave{"C64 Executable (*.prg)", "prg", &PictureDocument::SaveProgram};
-constexpr SaveCommand PreviewSave{"PNG Image (*.png)", "png", &PictureDocument::SavePreviewPng};
-constexpr SaveCommand DiskSave{"1541 Disk Image (*.d64)", "d64", &PictureDocument::SaveDiskImage};
+constexpr SaveCommand RawSave{"Save Raw Image", "Raw Data file (*.raw)", "raw", &PictureDocument::SaveRaw};
+constexpr SaveCommand ProgramSave{"Save C64 Program", "C64 Executable (*.prg)", "prg", &PictureDocument::SaveProgram};
+constexpr SaveCommand PreviewSave{"Export Preview", "PNG Image (*.png)", "png", &PictureDocument::SavePreviewPng};
+constexpr SaveCommand DiskSave{"Save Disk Image", "1541 Disk Image (*.d64)", "d64", &PictureDocument::SaveDiskImage};
 
 }  // namespace
 
@@ -86,6 +88,7 @@ void TForm1::OpenImageFile(const QString& path) {
     ProgressBar1->setValue(0);
     BitBtn1->setEnabled(true);
     SuggestButton->setEnabled(true);
+    for (QAction* action : {ConvertAction, SuggestAction, CompareAction}) action->setEnabled(true);
     Image1->update();
     const QFileInfo file(path);
     PictureFile = file.absoluteFilePath();
@@ -170,7 +173,7 @@ void TForm1::SaveWith(const SaveCommand& command) {
     }
     const QString extension = QString::fromLatin1(command.extension);
     const auto chosen =
-        Dialogs->SaveFile(tr(command.filter), ProposedSaveName(SaveName, extension, Prefs->SaveFolder(extension)));
+        Dialogs->SaveFile(tr(command.title), tr(command.filter), ProposedSaveName(SaveName, extension, Prefs->SaveFolder(extension)));
     if (!chosen) return;
     const QString path = WithExtension(*chosen, extension);
     if (path != *chosen && QFileInfo::exists(path) && !Dialogs->ConfirmReplace(path)) {
@@ -184,8 +187,22 @@ void TForm1::SaveWith(const SaveCommand& command) {
         return;
     }
     SaveName = QFileInfo(path).absoluteFilePath();
+    ResultSaved = true;
     Prefs->SetSaveFolder(extension, QFileInfo(path).absolutePath());
     Display->Status(tr("Saved %1").arg(path));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Scheduler->Flush();
+    if (Document_->Converted() && !ResultSaved && Prefs->AskBeforeQuitting()) {
+        const UserDialogs::QuitAnswer answer = Dialogs->AskQuitUnsaved();
+        if (!answer.quit) {
+            event->ignore();
+            return;
+        }
+        if (answer.stopAsking) AskBeforeQuitting->setChecked(false);
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::SaveRaw1Click() { SaveWith(RawSave); }

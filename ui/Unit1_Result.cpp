@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,10 +36,34 @@ void TForm1::UpdateResultMark() {
                                                         : tr("Settings changed");
     ResultMark->setText(stale ? tr("%1 — Convert to update").arg(made) : QString());
     ResultMark->setVisible(stale);
+    ShowScore(ResultOutOfDate());
+}
+
+// Whatever the document reports as the score; none for a result that no
+// longer belongs to the picture and settings shown.
+void TForm1::ShowScore(bool stale) {
+    constexpr int ScoreDecimals = 2;
+    ScoreLabel->setText(Document_->Converted() && !stale
+                            ? tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals)
+                            : QString());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    // A preview with the focus shows it in its frame, which turns the
+    // colour of a selection.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        (watched == Image1 || watched == Image2)) {
+        QFrame* panel = watched == Image1 ? Panel1 : Panel2;
+        const bool focused = event->type() == QEvent::FocusIn;
+        panel->setFrameStyle(focused ? QFrame::Box | QFrame::Plain : QFrame::Panel | QFrame::Sunken);
+        QPalette colours = panel->palette();
+        colours.setColor(QPalette::WindowText, palette().color(focused ? QPalette::Highlight : QPalette::WindowText));
+        panel->setPalette(colours);
+    }
+    if (event->type() == QEvent::KeyPress && (watched == Image1 || watched == Image2) &&
+        PanByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (key && isActiveWindow()) {
         const auto* press = static_cast<QKeyEvent*>(event);
         if (press->key() == Qt::Key_Space && press->modifiers() == Qt::NoModifier && Image2->underMouse()) {

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -15,6 +16,7 @@
 #include "ui/preferences.h"
 #include "ui/settings_command.h"
 #include "ui/scale_steps.h"
+#include "ui/screen_fit.h"
 #include "ui/user_dialogs.h"
 
 namespace morvalen {
@@ -60,6 +62,8 @@ void TForm1::PalPixelAspectToggled(bool on) {
 void TForm1::ShowPalAspect(bool on) {
     Scale.widthFactor = on ? PalPixelAspect : 1.0;
     ApplyPreviewScale();
+    // Narrower previews may let a larger zoom fit the screen, wider ones not.
+    FitToScreen();
 }
 
 // A turn is an Undo step like a change of the framing; the window goes back
@@ -137,16 +141,29 @@ void TForm1::FollowFraming() {
                                                 : QString());
 }
 
+// The window takes the size of the zoom, or of the largest that fits the
+// screen; the zoom chosen is the one remembered.
 void TForm1::ZoomClick(int zoom) {
     ChosenZoom = zoom;
     Prefs->SetZoom(zoom);
-    ShowZoom(zoom);
+    const QRect area = ScreenArea();
+    SizeWindowFor(area.isEmpty() ? zoom : FittingZoom(zoom, [this](int z) { return FramedSize(z, false); }, area));
 }
 
-void TForm1::ShowZoom(int zoom) {
-    Scale.zoom = zoom;
-    ZoomActions[static_cast<std::size_t>(zoom - 1)]->setChecked(true);
-    ApplyPreviewScale();
+// The arrow keys move the window over the picture by a pixel, with Shift by
+// a cell.
+bool TForm1::PanByKey(const QKeyEvent& key) {
+    constexpr int CellStep = 8;
+    // Keys with Ctrl, Alt or the logo key are other commands.
+    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+    const int step = key.modifiers() & Qt::ShiftModifier ? CellStep : 1;
+    switch (key.key()) {
+        case Qt::Key_Left: ScrollBar1->setValue(ScrollBar1->value() - step); return true;
+        case Qt::Key_Right: ScrollBar1->setValue(ScrollBar1->value() + step); return true;
+        case Qt::Key_Up: ScrollBar2->setValue(ScrollBar2->value() - step); return true;
+        case Qt::Key_Down: ScrollBar2->setValue(ScrollBar2->value() + step); return true;
+        default: return false;
+    }
 }
 
 }  // namespace morvalen

@@ -1,6 +1,8 @@
 #include "ui/colour_swatch.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "core/palette.h"
 
@@ -28,6 +30,31 @@ void ColourSwatch::SetPaletteColor(int k, const PaletteColors& palette) {
 void ColourSwatch::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
     QFrame::mouseReleaseEvent(event);
+}
+
+void ColourSwatch::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: emit clicked(); return;
+        case Qt::Key_Left:
+        case Qt::Key_Up: emit Stepped(-1); return;
+        case Qt::Key_Right:
+        case Qt::Key_Down: emit Stepped(1); return;
+        default: QFrame::keyPressEvent(event);
+    }
+}
+
+void ColourSwatch::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!hasFocus()) return;
+    constexpr int RingInset = 2;
+    QPainter painter(this);
+    // Dark on light colours and light on dark ones.
+    const QColor fill = palette().color(QPalette::Window);
+    constexpr int MiddleLightness = 128;
+    painter.setPen(QPen(fill.lightness() < MiddleLightness ? Qt::white : Qt::black, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(RingInset, RingInset, -RingInset - 1, -RingInset - 1));
 }
 
 QString ColourToolTip(int k) {

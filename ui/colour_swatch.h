@@ -1,4 +1,5 @@
-// A small raised panel filled with one colour that reports clicks.
+// A small raised panel filled with one colour that reports clicks. With the
+// focus, Space or Enter click it and the arrow keys ask for a neighbour.
 #pragma once
 
 #include <QFrame>
@@ -22,9 +23,14 @@ public:
 
 signals:
     void clicked();
+    // Left or Up: -1; Right or Down: +1.
+    void Stepped(int step);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // A dotted ring inside the frame while it has the focus.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // "L Blue (14)": the colour's name and its C64 colour number.

@@ -12,9 +12,6 @@ namespace morvalen {
 
 struct EditState {
     ConversionSettings settings;
-    // The dithering button checked, also while a kernel from the list sets
-    // it aside (settings.dither then names the kernel).
-    DitherMode ditherButton = DitherMode::Custom;
     Framing framing;
     PictureOffset offset;
     PictureOrientation orientation;

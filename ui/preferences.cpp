@@ -2,7 +2,10 @@
 
 #include <QSettings>
 
+#include <array>
+
 #include "core/display_palette.h"
+#include "document/best_picture.h"
 
 namespace morvalen {
 namespace {
@@ -17,6 +20,28 @@ const QString PaletteKey = QStringLiteral("view/palette");
 const QString SaveFolderGroup = QStringLiteral("saveFolders/");
 const QString NetworkHostKey = QStringLiteral("network/host");
 const QString NetworkPasswordUsedKey = QStringLiteral("network/passwordUsed");
+const QString AskBeforeQuittingKey = QStringLiteral("view/askBeforeQuitting");
+const QString FramingKey = QStringLiteral("conversion/framing");
+const QString ColorModeKey = QStringLiteral("conversion/colors");
+const QString DitherKey = QStringLiteral("conversion/dither");
+const QString SerpentineKey = QStringLiteral("conversion/serpentine");
+
+// How each mode is written; the names the command line takes.
+constexpr std::array<std::pair<DitherMode, const char*>, 9> DitherNames = {{
+    {DitherMode::None, "none"},
+    {DitherMode::Ordered4x4, "ordered4x4"},
+    {DitherMode::Ordered8x8, "ordered8x8"},
+    {DitherMode::Custom, "custom"},
+    {DitherMode::FloydSteinberg, "floyd-steinberg"},
+    {DitherMode::Atkinson, "atkinson"},
+    {DitherMode::JarvisJudiceNinke, "jarvis"},
+    {DitherMode::Stucki, "stucki"},
+    {DitherMode::Sierra, "sierra"},
+}};
+const QString FitName = QStringLiteral("fit");
+const QString FillName = QStringLiteral("fill");
+const QString PerCellName = QStringLiteral("cells");
+const QString ThreeColorsName = QStringLiteral("three");
 
 // A switch as written by QSettings ("true", "false") or by hand ("1", "0");
 // nothing else counts as on.
@@ -39,10 +64,11 @@ void Preferences::SetValue(const QString& key, const QVariant& value) {
         Memory.insert(key, value);
 }
 
-int Preferences::Zoom(int maximum) const {
+std::optional<int> Preferences::Zoom(int maximum) const {
     bool ok = false;
     const int zoom = Value(ZoomKey).toInt(&ok);
-    return ok && zoom >= 1 && zoom <= maximum ? zoom : 1;
+    if (ok && zoom >= 1 && zoom <= maximum) return zoom;
+    return std::nullopt;
 }
 
 void Preferences::SetZoom(int zoom) { SetValue(ZoomKey, zoom); }
@@ -90,5 +116,58 @@ void Preferences::SetNetworkHost(const QString& host) { SetValue(NetworkHostKey,
 bool Preferences::NetworkPasswordUsed() const { return Switch(NetworkPasswordUsedKey); }
 
 void Preferences::SetNetworkPasswordUsed(bool used) { SetValue(NetworkPasswordUsedKey, used); }
+bool Preferences::AskBeforeQuitting() const {
+    const QVariant stored = Value(AskBeforeQuittingKey);
+    return !stored.isValid() || ReadSwitch(stored);
+}
+
+void Preferences::SetAskBeforeQuitting(bool ask) { SetValue(AskBeforeQuittingKey, ask); }
+
+Framing Preferences::PictureFraming() const {
+    const QString stored = Value(FramingKey).toString().trimmed();
+    if (stored == FitName) return {.preset = ScalePreset::Fit};
+    if (stored == FillName) return {.preset = ScalePreset::Fill};
+    bool ok = false;
+    const double percent = stored.toDouble(&ok);
+    if (ok && percent >= MinScalePercent && percent <= MaxScalePercent) return {.percent = percent};
+    return BestPictureFraming;
+}
+
+void Preferences::SetPictureFraming(const Framing& framing) {
+    switch (framing.preset) {
+        case ScalePreset::Fit: SetValue(FramingKey, FitName); return;
+        case ScalePreset::Fill: SetValue(FramingKey, FillName); return;
+        case ScalePreset::Percent: SetValue(FramingKey, QString::number(framing.percent)); return;
+    }
+}
+
+ColorMode Preferences::Colors() const {
+    const QString stored = Value(ColorModeKey).toString();
+    if (stored == PerCellName) return ColorMode::PerCell;
+    if (stored == ThreeColorsName) return ColorMode::ThreeColors;
+    return BestPictureColorMode;
+}
+
+void Preferences::SetColors(ColorMode mode) {
+    SetValue(ColorModeKey, mode == ColorMode::PerCell ? PerCellName : ThreeColorsName);
+}
+
+DitherMode Preferences::Dither() const {
+    const QString stored = Value(DitherKey).toString();
+    for (const auto& [mode, name] : DitherNames)
+        if (stored == QLatin1String(name)) return mode;
+    return BestPictureDither;
+}
+
+bool Preferences::Serpentine() const {
+    const QVariant stored = Value(SerpentineKey);
+    return IsKernelMode(Dither()) && (stored.isValid() ? ReadSwitch(stored) : BestPictureSerpentine);
+}
+
+void Preferences::SetDither(DitherMode mode, bool serpentine) {
+    for (const auto& [each, name] : DitherNames)
+        if (each == mode) SetValue(DitherKey, QString::fromLatin1(name));
+    SetValue(SerpentineKey, serpentine);
+}
 
 }  // namespace morvalen

@@ -1,17 +1,22 @@
 // The view preferences the window remembers between sessions: the zoom,
 // "Convert As You Change", "Runs on Any C64", the folder pictures were last
 // opened from, the folder each kind of file was last saved into, the
-// emulator that shows a conversion, the display palette and the host a
-// conversion is sent to over the network. A value that is not what its key holds
+// emulator that shows a conversion, the display palette, the host a
+// conversion is sent to over the network and whether to ask before quitting
+// with an unsaved result; and of the conversion the framing, the colour mode
+// and the dithering. A value that is not what its key holds
 // (a switch that is neither true nor false, a zoom that is no zoom) reads as
 // the default.
-// The conversion settings are not among them: they start from their
-// defaults every time.
+// The other conversion settings (sliders, slots, swap) are not among them:
+// they start from their defaults every time.
 #pragma once
 
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
+#include "core/conversion_settings.h"
+#include "core/framing.h"
 #include "ui/emulator_choice.h"
 
 class QSettings;
@@ -23,8 +28,8 @@ public:
     // Kept in the store, or only in memory without one.
     explicit Preferences(QSettings* store);
 
-    // 1..maximum; 1 when nothing (or nothing sensible) was stored.
-    int Zoom(int maximum) const;
+    // 1..maximum; none when nothing (or nothing sensible) was stored.
+    std::optional<int> Zoom(int maximum) const;
     void SetZoom(int zoom);
     bool ConvertAsYouChange() const;
     void SetConvertAsYouChange(bool on);
@@ -52,6 +57,22 @@ public:
     void SetNetworkHost(const QString& host);
     bool NetworkPasswordUsed() const;
     void SetNetworkPasswordUsed(bool used);
+
+    // Whether quitting with a result that was never saved asks first; on
+    // until turned off.
+    bool AskBeforeQuitting() const;
+    void SetAskBeforeQuitting(bool ask);
+
+    // Fit, Fill or a scale (the PAL aspect is not kept); the best picture's
+    // framing when none was stored.
+    Framing PictureFraming() const;
+    void SetPictureFraming(const Framing& framing);
+    ColorMode Colors() const;
+    void SetColors(ColorMode mode);
+    // The dithering mode and, for the kernels, whether serpentine.
+    DitherMode Dither() const;
+    bool Serpentine() const;
+    void SetDither(DitherMode mode, bool serpentine);
 
 private:
     QVariant Value(const QString& key) const;

@@ -12,7 +12,7 @@ struct StepKind {
     const char* name;
     bool merges;
 };
-constexpr std::array<StepKind, 15> StepKinds = {{
+constexpr std::array<StepKind, 16> StepKinds = {{
     {"Color", false},
     {"Red", true},
     {"Green", true},
@@ -28,6 +28,7 @@ constexpr std::array<StepKind, 15> StepKinds = {{
     {"Rotate Left", false},
     {"Rotate Right", false},
     {"Flip Left to Right", false},
+    {"Compare", false},
 }};
 
 const StepKind& KindOf(UndoControl control) { return StepKinds[static_cast<std::size_t>(control)]; }

@@ -12,7 +12,7 @@ namespace morvalen {
 
 // The controls whose changes are Undo steps; the step's name in the Edit menu
 // comes from the table beside ChangeSettings.
-enum class UndoControl { Colors, Red, Green, Blue, Brightness, Contrast, Dither, Swap, Defaults, Suggest, Framing, Pan, RotateLeft, RotateRight, Flip };
+enum class UndoControl { Colors, Red, Green, Blue, Brightness, Contrast, Dither, Swap, Defaults, Suggest, Framing, Pan, RotateLeft, RotateRight, Flip, Compare };
 
 class ChangeSettings final : public QUndoCommand {
 public:

@@ -53,8 +53,8 @@ std::optional<QString> QtUserDialogs::OpenPaletteFile() {
 
 // The dialog asks before returning an existing file's name. It is given no
 // default suffix: the window adds the extension and asks about that name itself.
-std::optional<QString> QtUserDialogs::SaveFile(const QString& filter, const QString& proposed) {
-    QFileDialog dialog(Parent);
+std::optional<QString> QtUserDialogs::SaveFile(const QString& title, const QString& filter, const QString& proposed) {
+    QFileDialog dialog(Parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
@@ -120,6 +120,20 @@ std::optional<double> QtUserDialogs::AskScale(double current, double minimum, do
         if (const auto percent = ParseScalePercent(typed, minimum, maximum)) return percent;
         QMessageBox::warning(Parent, QCoreApplication::applicationName(), ScaleRangeMessage(minimum, maximum));
     }
+}
+
+// Quitting is the default: the question only makes sure.
+UserDialogs::QuitAnswer QtUserDialogs::AskQuitUnsaved() {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    QObject::tr("The last result was not saved. Quit anyway?"), QMessageBox::NoButton, Parent);
+    QPushButton* quit = box.addButton(QObject::tr("&Quit"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(quit);
+    auto* stop = new QCheckBox(QObject::tr("Do not ask again"), &box);
+    box.setCheckBox(stop);
+    box.exec();
+    const bool quitting = box.clickedButton() == quit;
+    return {quitting, quitting && stop->isChecked()};
 }
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }

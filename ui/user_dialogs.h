@@ -22,10 +22,10 @@ public:
     virtual std::optional<QString> OpenPaletteFile() = 0;
     // The folder the open dialog starts in from now on.
     virtual void StartIn(const QString& folder) { static_cast<void>(folder); }
-    // A file name to save under with the given name filter, starting from the
-    // proposed name, or nothing on cancel. The dialog asks before it returns
-    // the name of an existing file.
-    virtual std::optional<QString> SaveFile(const QString& filter, const QString& proposed) = 0;
+    // A file name to save under in a dialog with this title and name filter,
+    // starting from the proposed name, or nothing on cancel. The dialog asks
+    // before it returns the name of an existing file.
+    virtual std::optional<QString> SaveFile(const QString& title, const QString& filter, const QString& proposed) = 0;
     // Whether the existing file may be replaced; asked for a name the dialog
     // did not return as such (one completed with an extension afterwards).
     virtual bool ConfirmReplace(const QString& path) = 0;
@@ -38,6 +38,13 @@ public:
     // The network device and its password, starting from the current ones and
     // saying where the password is kept, or nothing on cancel.
     virtual std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) = 0;
+    // Whether to quit although the result was never saved; with
+    // stopAsking set, never to ask again.
+    struct QuitAnswer {
+        bool quit = false;
+        bool stopAsking = false;
+    };
+    virtual QuitAnswer AskQuitUnsaved() = 0;
     virtual void ShowError(const QString& message) = 0;
     // Something went only partly wrong, and the window goes on with what it has.
     virtual void ShowWarning(const QString& message) = 0;
@@ -51,11 +58,12 @@ public:
     std::optional<QString> OpenImageFile() override;
     std::optional<QString> OpenPaletteFile() override;
     void StartIn(const QString& folder) override { Folder = folder; }
-    std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& filter, const QString& proposed) override;
     bool ConfirmReplace(const QString& path) override;
     std::optional<double> AskScale(double current, double minimum, double maximum) override;
     std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) override;
     std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) override;
+    QuitAnswer AskQuitUnsaved() override;
     void ShowError(const QString& message) override;
     void ShowWarning(const QString& message) override;
 

@@ -2,43 +2,53 @@
 
 #include <algorithm>
 
-#include "core/picture_geometry.h"
+#include "ui/artwork.h"
 
 namespace morvalen {
 namespace {
 
-// The classic places, for 320 x 200 previews.
-constexpr QSize ClassicClient(706, 529);
-constexpr QRect Panel1Place(0, 64, 337, 217);
-constexpr QRect Panel2Place(368, 64, 337, 217);
-constexpr QRect PreviewPlace(8, 8, PictureWidth, PictureHeight);
-constexpr QRect ScrollBar1Place(0, 288, 337, 16);
-constexpr QRect ScrollBar2Place(344, 64, 16, 241);
+// A preview sits in its sunken frame with these margins, as it always has.
+constexpr int PreviewInsetLeft = 8;
+constexpr int PreviewInsetTop = 8;
+constexpr int PanelExtra = 17;  // frame width or height beyond the preview
+constexpr int BarExtent = 16;
+// Between the vertical bar and the result's frame.
+constexpr int PanelGap = 8;
+// The banner's height with the room below it.
+constexpr int BannerRoom = BannerHeight + 4;
 
-// place moved by (dx, dy) and grown by (dw, dh).
-constexpr QRect Changed(const QRect& place, int dx, int dy, int dw, int dh) {
-    return {place.x() + dx, place.y() + dy, place.width() + dw, place.height() + dh};
-}
+QSize PanelSize(QSize preview) { return preview + QSize(PanelExtra, PanelExtra); }
 
 }  // namespace
 
-WindowLayout LayoutFor(QSize preview) {
-    const int wider = preview.width() - PictureWidth;
-    const int taller = preview.height() - PictureHeight;
-    // A narrower preview (PAL aspect at 1x) narrows only the panels and the
-    // horizontal bar: the source panel keeps its left edge, the result panel
-    // its right edge, and everything else its classic place.
-    const int grown = std::max(wider, 0);
-    const int narrowed = std::min(wider, 0);
-    WindowLayout layout;
-    layout.client = QSize(ClassicClient.width() + 2 * grown, ClassicClient.height() + taller);
-    layout.panel1 = Changed(Panel1Place, 0, 0, wider, taller);
-    layout.panel2 = Changed(Panel2Place, grown - narrowed, 0, wider, taller);
-    layout.preview = QRect(PreviewPlace.topLeft(), preview);
-    layout.scrollBar1 = Changed(ScrollBar1Place, 0, taller, wider, 0);
-    layout.scrollBar2 = Changed(ScrollBar2Place, wider, 0, 0, taller);
-    layout.bannerShift = QPoint(grown, 0);
-    layout.lowerShift = QPoint(grown, taller);
+QSize PreviewBlockSize(QSize preview) {
+    const QSize panel = PanelSize(preview);
+    return {2 * panel.width() + BarExtent + PanelGap, panel.height() + BarExtent};
+}
+
+QSize PreviewBlockWithBanner(QSize preview) {
+    const QSize block = PreviewBlockSize(preview);
+    return {std::max(block.width(), BannerWidth), block.height() + BannerRoom};
+}
+
+PictureLayout PlacePictures(QSize room, QSize preview, int zoom, bool banner) {
+    const QSize block = banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview);
+    const QSize previews = PreviewBlockSize(preview);
+    const QPoint origin(std::max(0, (room.width() - block.width()) / 2),
+                        std::max(0, (room.height() - block.height()) / 2));
+    PictureLayout layout;
+    layout.zoom = zoom;
+    layout.banner = banner;
+    const int left = origin.x() + (block.width() - previews.width()) / 2;
+    const int top = origin.y() + (banner ? BannerRoom : 0);
+    layout.bannerPlace = QRect(QPoint(origin.x() + (block.width() - BannerWidth) / 2, origin.y()),
+                               QSize(BannerWidth, BannerHeight));
+    const QSize panel = PanelSize(preview);
+    layout.panel1 = QRect(QPoint(left, top), panel);
+    layout.scrollBar2 = QRect(layout.panel1.right() + 1, top, BarExtent, panel.height());
+    layout.scrollBar1 = QRect(left, layout.panel1.bottom() + 1, panel.width(), BarExtent);
+    layout.panel2 = QRect(QPoint(layout.scrollBar2.right() + 1 + PanelGap, top), panel);
+    layout.preview = QRect(QPoint(PreviewInsetLeft, PreviewInsetTop), preview);
     return layout;
 }
 

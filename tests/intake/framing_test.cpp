@@ -136,6 +136,36 @@ TEST(DrawFramed, ClearsWhatThePictureDoesNotCover) {
     }
 }
 
+// The area CoveredArea names is exactly what DrawFramed draws the picture
+// into: a picture of no black pixel leaves black only outside it.
+TEST(CoveredArea, IsWhereDrawFramedDrawsThePicture) {
+    const struct {
+        const char* name;
+        int width, height;
+        Framing framing;
+        PanPosition pan;
+    } cases[] = {
+        {"small at actual size", 100, 60, Framing{}, {}},
+        {"small scaled up, centred", 100, 60, Percent(150), {}},
+        {"wide fitted", 640, 200, Preset(ScalePreset::Fit), {}},
+        {"tall fitted with the PAL aspect", 300, 600, Preset(ScalePreset::Fit, true), {}},
+        {"filled", 500, 500, Preset(ScalePreset::Fill), {-90, 0}},
+        {"wider than the window, shorter than it, panned", 900, 120, Framing{}, {-300, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture picture = Filled(c.width, c.height, [](int, int) { return std::array<std::uint8_t, 3>{200, 90, 40}; });
+        const ScaledSize size = FramedSize(c.width, c.height, c.framing);
+        auto preview = std::make_unique<PreviewSurface>();
+        DrawFramed(picture, size, c.framing, c.pan, *preview);
+        const WindowArea covered = CoveredArea(size, c.framing, c.pan);
+        int wrong = 0;
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x) wrong += (preview->Pixel(x, y) != BlackDisplay) != covered.Contains(x, y);
+        EXPECT_EQ(wrong, 0) << covered.left << "," << covered.top << " " << covered.width << " x " << covered.height;
+    }
+}
+
 TEST(DrawFramed, FitCentresWithBlackAroundAndFillCentresTheCrop) {
     const Picture wide = Filled(640, 100, [](int, int) { return std::array<std::uint8_t, 3>{200, 30, 40}; });
     auto preview = std::make_unique<PreviewSurface>();

@@ -33,8 +33,10 @@ struct FakeDialogs final : UserDialogs {
     std::deque<double> scaleAnswers;  // an empty queue answers like Cancel
     std::deque<EmulatorChoice> emulatorAnswers;  // an empty queue answers like Cancel
     std::deque<NetworkChoice> networkAnswers;    // an empty queue answers like Cancel
+    std::deque<QuitAnswer> quitAnswers;  // an empty queue answers Cancel
 
     int openCalls = 0;
+    QStringList saveTitles;        // one entry per save dialog shown
     QStringList saveFilters;       // one entry per save dialog shown
     QStringList proposedNames;     // the name each save dialog started from
     QStringList replaceQuestions;  // the files the window asked about replacing
@@ -43,6 +45,7 @@ struct FakeDialogs final : UserDialogs {
     int emulatorCalls = 0;         // emulator settings dialogs shown
     // What each network settings dialog started from, and where it said the password goes.
     std::vector<std::pair<NetworkChoice, PasswordPlace>> networkQuestions;
+    int quitQuestions = 0;         // times the window asked before quitting
     // Run while an error box would be open, as a person reads it.
     std::function<void()> whileErrorShown;
 
@@ -51,7 +54,8 @@ struct FakeDialogs final : UserDialogs {
         return Next(openAnswers);
     }
     std::optional<QString> OpenPaletteFile() override { return Next(paletteAnswers); }
-    std::optional<QString> SaveFile(const QString& filter, const QString& proposed) override {
+    std::optional<QString> SaveFile(const QString& title, const QString& filter, const QString& proposed) override {
+        saveTitles.push_back(title);
         saveFilters.push_back(filter);
         proposedNames.push_back(proposed);
         return Next(saveAnswers);
@@ -81,6 +85,13 @@ struct FakeDialogs final : UserDialogs {
         if (networkAnswers.empty()) return std::nullopt;
         const NetworkChoice answer = networkAnswers.front();
         networkAnswers.pop_front();
+        return answer;
+    }
+    QuitAnswer AskQuitUnsaved() override {
+        ++quitQuestions;
+        if (quitAnswers.empty()) return {};
+        const QuitAnswer answer = quitAnswers.front();
+        quitAnswers.pop_front();
         return answer;
     }
     void ShowError(const QString& message) override {

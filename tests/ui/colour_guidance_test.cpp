@@ -1,6 +1,7 @@
 // The window's colour guidance: Suggest fills the slots and converts, the score
-// follows every conversion, and the kernel list reaches the other diffusions.
+// follows every conversion, and one group holds every dithering.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -30,26 +31,53 @@ TEST_F(ColourGuidanceTest, SuggestFillsTheSlotsWithAscendingColoursAndConverts) 
 
     // The default colours convert this picture worse than the suggested ones.
     const double suggested = window.Document().Score();
-    Find<QPushButton>("BitBtn2")->click();
+    Find<QAction>("Undo")->trigger();
+    EXPECT_EQ(window.Document().Settings().colors, DefaultSelectedColors);
     ConvertButton()->click();
     EXPECT_GT(window.Document().Score(), suggested);
 }
 
-TEST_F(ColourGuidanceTest, AKernelFromTheListSetsTheButtonsAsideUntilDefaults) {
-    auto* kernels = Find<QComboBox>("DitherKernel");
-    kernels->setCurrentIndex(kernels->findText(QStringLiteral("Atkinson, serpentine")));
-    EXPECT_FALSE(Find<QRadioButton>("RadioButton6")->isEnabled());
-    ConvertButton()->click();
-    EXPECT_EQ(window.Document().Settings().dither, DitherMode::Atkinson);
-    EXPECT_TRUE(window.Document().Settings().serpentine);
-    EXPECT_EQ(StatusText(), QStringLiteral("Done"));
+// Every dithering is a button of the one group; the serpentine switch
+// belongs to the kernels and is kept with them.
+TEST_F(ColourGuidanceTest, EveryDitheringIsOneButtonOfOneGroup) {
+    const struct {
+        const char* button;
+        const char* text;
+        DitherMode mode;
+    } buttons[] = {
+        {"RadioButton7", "None", DitherMode::None},
+        {"RadioButton4", "Ordered 4x4", DitherMode::Ordered4x4},
+        {"RadioButton5", "Ordered 8x8", DitherMode::Ordered8x8},
+        {"RadioButton6", "Custom", DitherMode::Custom},
+        {"DitherFloydSteinberg", "Floyd–Steinberg", DitherMode::FloydSteinberg},
+        {"DitherAtkinson", "Atkinson", DitherMode::Atkinson},
+        {"DitherJarvis", "Jarvis", DitherMode::JarvisJudiceNinke},
+        {"DitherStucki", "Stucki", DitherMode::Stucki},
+        {"DitherSierra", "Sierra", DitherMode::Sierra},
+    };
+    auto* serpentine = Find<QCheckBox>("Serpentine");
+    auto* group = Find<QWidget>("GroupBox3");
+    EXPECT_EQ(serpentine->parentWidget(), group);
+    EXPECT_TRUE(Find<QWidget>("RadioButton6")->toolTip().contains(QStringLiteral("classic error diffusion")));
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.text);
+        auto* button = Find<QRadioButton>(b.button);
+        EXPECT_EQ(button->parentWidget(), group);
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.text));
+        button->setChecked(true);
+        for (const auto& other : buttons) EXPECT_TRUE(Find<QRadioButton>(other.button)->isEnabled());
+        EXPECT_EQ(serpentine->isEnabled(), IsKernelMode(b.mode));
+        if (serpentine->isEnabled()) serpentine->setChecked(true);
+        ConvertButton()->click();
+        EXPECT_EQ(window.Document().Settings().dither, b.mode);
+        EXPECT_EQ(window.Document().Settings().serpentine, IsKernelMode(b.mode));
+    }
+    EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("DitherKernel"))) << "no second place to choose";
 
     Find<QPushButton>("BitBtn2")->click();
-    EXPECT_EQ(kernels->currentIndex(), 0);
-    EXPECT_TRUE(Find<QRadioButton>("RadioButton6")->isEnabled());
-    ConvertButton()->click();
-    EXPECT_EQ(window.Document().Settings().dither, DitherMode::Custom);
-    EXPECT_FALSE(window.Document().Settings().serpentine);
+    EXPECT_TRUE(Find<QRadioButton>("RadioButton6")->isChecked());
+    EXPECT_FALSE(serpentine->isChecked());
+    EXPECT_FALSE(serpentine->isEnabled());
 }
 
 // Per cell: slot 1 becomes the sprite colour, open until a colour or Suggest
@@ -82,10 +110,17 @@ TEST_F(ColourGuidanceTest, PerCellTakesASpriteColourAndConvertsEveryCell) {
     ASSERT_TRUE(window.Document().Settings().spriteColor.has_value());
     EXPECT_EQ(SwatchColor(Find<QWidget>("Panel19")), PaletteColor(*window.Document().Settings().spriteColor));
 
+    // Defaults goes back to the window's default state: per cell, the
+    // sprite colour chosen at each conversion.
     Find<QPushButton>("BitBtn2")->click();
+    EXPECT_EQ(mode->currentIndex(), 1);
+    EXPECT_EQ(slot1->text(), QStringLiteral("Sprite (auto)"));
+    EXPECT_FALSE(window.Document().Settings().spriteColor.has_value());
+    Find<QAction>("Undo")->trigger();
+    EXPECT_EQ(SwatchColor(Find<QWidget>("Panel19")), PaletteColor(*window.Document().Settings().spriteColor));
+    Find<QAction>("ThreeColors")->trigger();
     EXPECT_EQ(mode->currentIndex(), 0);
     EXPECT_EQ(slot1->text(), QStringLiteral("Color 1"));
-    EXPECT_FALSE(window.Document().Settings().spriteColor.has_value());
     ConvertButton()->click();
     EXPECT_EQ(window.Document().Settings().colorMode, ColorMode::ThreeColors);
     EXPECT_NE(RoleName("Label4"), QStringLiteral("per cell"));

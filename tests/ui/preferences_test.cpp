@@ -58,9 +58,9 @@ TEST_F(PreferencesTest, NonsenseInTheFileGivesTheDefaults) {
         store.setValue(QStringLiteral("view/convertAsYouChange"), 7);
     }
     QSettings store(SettingsFile(), QSettings::IniFormat);
-    EXPECT_EQ(Preferences(&store).Zoom(3), 1);
+    EXPECT_EQ(Preferences(&store).Zoom(3), std::nullopt);
     store.setValue(QStringLiteral("view/zoom"), 9);
-    EXPECT_EQ(Preferences(&store).Zoom(3), 1);
+    EXPECT_EQ(Preferences(&store).Zoom(3), std::nullopt);
 }
 
 // A switch is on only when it says so; anything else is the default, off.

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "core/framing.h"
 #include "ui/preferences.h"
 #include "ui/screen_fit.h"
 #include "window_fixture.h"
@@ -36,25 +37,28 @@ protected:
     QAction* Zoom(int zoom) { return Find<QAction>(("Zoom" + std::to_string(zoom) + "x").c_str()); }
 };
 
-// The window grows by 640 x 200 pixels per zoom step from about 706 x 590.
+// The window grows by 640 x 200 pixels per zoom step from about 950 x 490
+// (without the banner, which gives way where it does not fit).
 TEST_F(ZoomOfferTest, OnlyTheZoomsWhoseWindowFitsAreOffered) {
     const struct {
         const char* name;
         QRect area;
-        bool zoom2, zoom3;
+        std::array<bool, 3> offered;  // 2x, 3x, 4x
     } screens[] = {
-        {"1920 x 1080 less a panel", {0, 0, 1920, 1040}, true, false},
-        {"2560 x 1440", {0, 0, 2560, 1400}, true, true},
-        {"1366 x 768", {0, 0, 1366, 728}, false, false},
-        {"second screen to the right", {1920, 0, 2560, 1400}, true, true},
+        {"1920 x 1080 less a panel", {0, 0, 1920, 1040}, {true, false, false}},
+        {"2560 x 1440", {0, 0, 2560, 1400}, {true, true, false}},
+        {"1366 x 768", {0, 0, 1366, 768}, {true, false, false}},
+        {"1366 x 768 less a panel", {0, 0, 1366, 728}, {true, false, false}},
+        {"1280 x 1024", {0, 0, 1280, 1024}, {false, false, false}},
+        {"second screen to the right", {1920, 0, 2560, 1400}, {true, true, false}},
+        {"3840 x 2160", {0, 0, 3840, 2160}, {true, true, true}},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);
         window.SetScreenArea(screen.area);
         EXPECT_TRUE(Zoom(1)->isEnabled());
-        EXPECT_EQ(Zoom(2)->isEnabled(), screen.zoom2);
-        EXPECT_EQ(Zoom(3)->isEnabled(), screen.zoom3);
-        for (int zoom : {2, 3}) {
+        for (int zoom = 2; zoom <= MaxZoom; ++zoom) {
+            EXPECT_EQ(Zoom(zoom)->isEnabled(), screen.offered[static_cast<std::size_t>(zoom - 2)]) << zoom;
             // A zoom on offer says what it is; one that is not, why.
             if (Zoom(zoom)->isEnabled())
                 EXPECT_EQ(Zoom(zoom)->toolTip(), Zoom(zoom)->text());
@@ -82,37 +86,34 @@ TEST_F(ZoomOfferTest, AZoomedWindowStaysWhollyOnTheScreen) {
 QSize Framed(const TForm1& window) { return window.size() + UnframedWindowDecoration; }
 
 // Whatever zoom is chosen, with or without the PAL aspect, the zoom shown is
-// the largest up to the chosen one whose framed window fits; the chosen one
-// comes back once it fits again.
+// the largest up to the chosen one whose framed window fits, and the window
+// fits the screen.
 TEST_F(ZoomOfferTest, TheZoomShownIsTheLargestChosenOneThatFitsWithTheFrame) {
     const struct {
         const char* name;
         QRect area;
         std::array<int, 2> largest;  // without and with the PAL aspect
     } screens[] = {
-        {"1366 x 768", {0, 0, 1366, 768}, {1, 1}},
-        {"1366 x 768 less a panel", {0, 0, 1366, 740}, {1, 1}},
+        {"1366 x 768", {0, 0, 1366, 768}, {2, 2}},
+        {"1366 x 768 less a panel", {0, 0, 1366, 728}, {2, 2}},
         {"1920 x 1080", {0, 0, 1920, 1080}, {2, 3}},
         {"1920 x 1080 less a panel", {0, 0, 1920, 1040}, {2, 3}},
-        {"1920 x 960", {0, 0, 1920, 960}, {2, 2}},
-        {"2560 x 1440", {0, 0, 2560, 1440}, {3, 3}},
-        {"1280 x 1024 beside another", {1920, 0, 1280, 1024}, {1, 1}},
+        {"2560 x 1440", {0, 0, 2560, 1440}, {3, 4}},
+        {"1280 x 1024 beside another", {1920, 0, 1280, 1024}, {1, 2}},
     };
     for (const auto& screen : screens) {
         for (const bool pal : {false, true}) {
             Find<QAction>("PalPixelAspect")->setChecked(pal);
             window.SetScreenArea(screen.area);
-            for (int chosen = 1; chosen <= ZoomCount; ++chosen) {
+            for (int chosen = 1; chosen <= MaxZoom; ++chosen) {
                 SCOPED_TRACE(std::string(screen.name) + (pal ? ", PAL aspect" : "") + ", chose zoom " +
                              std::to_string(chosen));
                 window.ZoomClick(chosen);
                 const int shown = std::min(chosen, screen.largest[pal ? 1 : 0]);
                 EXPECT_TRUE(Zoom(shown)->isChecked());
                 EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Image1"))->height(), 200 * shown);
-                if (shown > 1) {
-                    EXPECT_TRUE(FitsArea(Framed(window), screen.area)) << Framed(window).height();
-                }
-                for (int zoom = 1; zoom <= ZoomCount; ++zoom)
+                EXPECT_TRUE(FitsArea(Framed(window), screen.area)) << Framed(window).height();
+                for (int zoom = 1; zoom <= MaxZoom; ++zoom)
                     EXPECT_EQ(Zoom(zoom)->isEnabled(), zoom <= screen.largest[pal ? 1 : 0]) << "zoom " << zoom;
             }
         }
@@ -120,7 +121,8 @@ TEST_F(ZoomOfferTest, TheZoomShownIsTheLargestChosenOneThatFitsWithTheFrame) {
 }
 
 // On 1920 x 1080 a 3x window fits only with the PAL aspect's narrower
-// previews: without it the window steps down, and goes back once it fits.
+// previews: without it the previews step down in the same window, and go
+// back once they fit again.
 TEST_F(ZoomOfferTest, AZoomThatStopsFittingStepsDownAndComesBack) {
     const QRect area(0, 0, 1920, 1080);
     window.SetScreenArea(area);
@@ -135,8 +137,10 @@ TEST_F(ZoomOfferTest, AZoomThatStopsFittingStepsDownAndComesBack) {
     EXPECT_TRUE(Zoom(3)->isChecked());
     // A smaller screen steps it down too; the zoom chosen is still the one kept.
     window.SetScreenArea({0, 0, 1366, 768});
-    EXPECT_TRUE(Zoom(1)->isChecked());
-    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Image1"))->height(), 200);
+    EXPECT_TRUE(Zoom(2)->isChecked());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Image1"))->height(), 400);
+    window.SetScreenArea(area);
+    EXPECT_TRUE(Zoom(3)->isChecked());
 }
 
 // A zoom remembered from a larger screen is stepped down before the window
@@ -152,23 +156,23 @@ TEST(ZoomAtStartUp, ARememberedZoomThatDoesNotFitTheScreenIsSteppedDown) {
                 window.findChild<QAction*>(QStringLiteral("Zoom1x"))->isChecked())
         << window.width() << " x " << window.height() << " on " << screen.width() << " x " << screen.height();
     EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("Zoom3x"))->isChecked());
-    EXPECT_EQ(Preferences(&store).Zoom(3), 3) << "the choice is kept for a larger screen";
+    EXPECT_EQ(Preferences(&store).Zoom(MaxZoom), 3) << "the choice is kept for a larger screen";
 }
 
 // PAL pixel aspect at 1x narrows the previews, and only them.
 TEST_F(ZoomOfferTest, PalAspectAtOneNarrowsThePreviewsButNoControl) {
-    const std::array<const char*, 8> controls = {"GroupBox1", "GroupBox2", "GroupBox3", "BitBtn2",
-                                                 "GroupBox4", "GroupBox5", "BitBtn1", "DitherKernel"};
+    const std::array<const char*, 7> controls = {"GroupBox1", "GroupBox2", "GroupBox3", "BitBtn2",
+                                                 "GroupBox4", "GroupBox5", "BitBtn1"};
     std::vector<QRect> before;
     for (const char* name : controls) before.push_back(Find<QWidget>(name)->geometry());
     const QSize client = window.centralWidget()->size();
+    const int previewWidth = Find<QWidget>("Image1")->width();
     Find<QAction>("PalPixelAspect")->setChecked(true);
     EXPECT_EQ(window.centralWidget()->size(), client);
     for (std::size_t i = 0; i < controls.size(); ++i)
         EXPECT_EQ(Find<QWidget>(controls[i])->geometry(), before[i]) << controls[i];
-    EXPECT_LT(Find<QWidget>("Panel1")->width(), 337);
-    EXPECT_EQ(Find<QWidget>("Panel2")->geometry().right(), 704);  // the result panel keeps its right edge
-    EXPECT_GT(Find<QWidget>("ScrollBar2")->x(), Find<QWidget>("Panel1")->geometry().right());
+    EXPECT_EQ(Find<QWidget>("Image1")->width(), std::lround(previewWidth * PalPixelAspect));
+    EXPECT_EQ(Find<QWidget>("ScrollBar2")->x(), Find<QWidget>("Panel1")->geometry().right() + 1);
 }
 
 }  // namespace

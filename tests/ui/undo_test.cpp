@@ -40,7 +40,7 @@ protected:
             shown.edits[static_cast<std::size_t>(i)] = Edit(i + 1)->text();
         }
         shown.ordered4x4 = Find<QRadioButton>("RadioButton4")->isChecked();
-        shown.kernel = Find<QComboBox>("DitherKernel")->currentIndex();
+        shown.kernel = Find<QRadioButton>("DitherAtkinson")->isChecked() * 2 + Find<QCheckBox>("Serpentine")->isChecked();
         shown.swap = Find<QCheckBox>("CheckBox1")->isChecked();
         for (int slot = 0; slot < 3; ++slot)
             shown.slotColours[static_cast<std::size_t>(slot)] =
@@ -60,7 +60,8 @@ TEST_F(UndoTest, ASequenceOfChangesIsTakenBackAndRedoneStepByStep) {
         {"Pan", [&] { Horizontal()->setValue(100); }},
         {"Scale", [&] { Find<QAction>("FitPicture")->trigger(); }},
         {"Swap Ink/Paper", [&] { Find<QCheckBox>("CheckBox1")->setChecked(true); }},
-        {"Dithering", [&] { Find<QComboBox>("DitherKernel")->setCurrentIndex(3); }},
+        {"Dithering", [&] { Find<QRadioButton>("DitherAtkinson")->setChecked(true); }},
+        {"Dithering", [&] { Find<QCheckBox>("Serpentine")->setChecked(true); }},
         {"Contrast", [&] { Edit(5)->setText(QStringLiteral("-30")); }},
         {"Defaults", [&] { Find<QPushButton>("BitBtn2")->click(); }},
         {"Suggest", [&] { Find<QPushButton>("SuggestButton")->click(); }},
@@ -86,7 +87,7 @@ TEST_F(UndoTest, ASequenceOfChangesIsTakenBackAndRedoneStepByStep) {
     // Converting after Redo takes what the controls show.
     ConvertButton()->click();
     EXPECT_EQ(window.Document().Settings().contrast, 0);
-    EXPECT_EQ(window.Document().CurrentFraming().preset, ScalePreset::Fit);
+    EXPECT_EQ(window.Document().CurrentFraming().preset, ScalePreset::Fill) << "as Defaults left it";
 }
 
 TEST_F(UndoTest, OneDragOrOneTypedNumberIsOneStep) {

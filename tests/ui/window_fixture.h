@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <array>
@@ -18,8 +19,25 @@
 #include "core/palette.h"
 #include "support/fake_dialogs.h"
 #include "ui/Unit1.h"
+#include "ui/preferences.h"
 
 namespace morvalen::testing {
+
+// Preferences in a scratch file that remember the classic start: the picture
+// at actual size in three colours with Custom dithering, at zoom 1. Most window
+// tests check what the classic controls do from there; the first start's own
+// defaults have tests of their own.
+struct ClassicStore {
+    ClassicStore() {
+        Preferences prefs(&settings);
+        prefs.SetZoom(1);
+        prefs.SetPictureFraming({});
+        prefs.SetColors(ColorMode::ThreeColors);
+        prefs.SetDither(DitherMode::Custom, false);
+    }
+    QTemporaryDir scratch;
+    QSettings settings{scratch.filePath(QStringLiteral("classic.conf")), QSettings::IniFormat};
+};
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -37,7 +55,8 @@ protected:
     QSlider* TrackBar(int number) { return Find<QSlider>(("TrackBar" + std::to_string(number)).c_str()); }
 
     FakeDialogs dialogs;
-    TForm1 window{&dialogs};
+    ClassicStore classic;
+    TForm1 window{&dialogs, &classic.settings};
 };
 
 inline constexpr QRgb Red = qRgb(255, 0, 0);

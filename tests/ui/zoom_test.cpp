@@ -1,5 +1,5 @@
-// View > Zoom 1x, 2x, 3x: both previews drawn by whole pixels, the window
-// laid out around them; 1x is the classic layout.
+// View > Zoom 1x .. 4x and the window's size: both previews drawn by whole
+// pixels, the window laid out around them.
 #include <QComboBox>
 #include <QFrame>
 #include <QProgressBar>
@@ -8,92 +8,140 @@
 #include "document/picture_document.h"
 #include "core/conversion_observer.h"
 #include "ui/artwork.h"
+#include "ui/window_layout.h"
 #include "window_fixture.h"
 
 namespace morvalen::testing {
 namespace {
 
-struct Place {
-    const char* name;
-    QRect geometry;
-};
+// The room the pictures take for previews of 320 x 200 times the zoom.
+QSize Block(int zoom) { return PreviewBlockSize(QSize(320 * zoom, 200 * zoom)); }
+QSize BlockWithBanner(int zoom) { return PreviewBlockWithBanner(QSize(320 * zoom, 200 * zoom)); }
 
-// Every control's place in the classic window, inside its parent.
-const Place ClassicPlaces[] = {
-    {"Image3", {2, 0, BannerWidth, BannerHeight}},
-    {"Panel1", {0, 64, 337, 217}},
-    {"Image1", {8, 8, 320, 200}},
-    {"Panel2", {368, 64, 337, 217}},
-    {"Image2", {8, 8, 320, 200}},
-    {"ScrollBar1", {0, 288, 337, 16}},
-    {"ScrollBar2", {344, 64, 16, 241}},
-    {"GroupBox1", {8, 328, 273, 41}},
-    {"GroupBox2", {0, 368, 161, 161}},
-    {"GroupBox3", {168, 368, 113, 89}},
-    {"BitBtn2", {168, 464, 113, 25}},
-    {"GroupBox4", {288, 328, 417, 97}},
-    {"GroupBox5", {288, 424, 417, 73}},
-    {"BitBtn1", {632, 504, 73, 25}},
-};
-constexpr QSize ClassicClient(706, 529);
+TEST(LayOutPictures, TheLargestWholeZoomThatFitsWithTheBannerWhereItFitsToo) {
+    const auto square = [](int zoom) { return QSize(320 * zoom, 200 * zoom); };
+    const struct {
+        const char* name;
+        QSize room;
+        int zoom;
+        bool banner;
+    } cases[] = {
+        {"smaller than 1x still shows 1x", QSize(300, 200), 1, false},
+        {"exactly 1x", Block(1), 1, false},
+        {"1x with the banner", BlockWithBanner(1), 1, true},
+        {"a pixel short of 2x", Block(2) - QSize(1, 0), 1, true},
+        {"2x without room for the banner", Block(2) + QSize(0, 10), 2, false},
+        {"2x with the banner", BlockWithBanner(2), 2, true},
+        {"far more than 4x", QSize(4000, 3000), 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureLayout layout = LayOutPictures(c.room, square);
+        EXPECT_EQ(layout.zoom, c.zoom);
+        EXPECT_EQ(layout.banner, c.banner);
+        EXPECT_EQ(layout.preview.size(), square(c.zoom));
+        // The bars lie against the source's frame, the result's frame beside them.
+        EXPECT_EQ(layout.scrollBar1.top(), layout.panel1.bottom() + 1);
+        EXPECT_EQ(layout.scrollBar1.width(), layout.panel1.width());
+        EXPECT_EQ(layout.scrollBar2.left(), layout.panel1.right() + 1);
+        EXPECT_EQ(layout.scrollBar2.height(), layout.panel1.height());
+        EXPECT_GT(layout.panel2.left(), layout.scrollBar2.right());
+        EXPECT_EQ(layout.panel2.top(), layout.panel1.top());
+        if (layout.banner) EXPECT_LE(layout.bannerPlace.bottom(), layout.panel1.top());
+        // Centred across the room wherever it is larger.
+        if (c.room.width() > Block(c.zoom).width())
+            EXPECT_NEAR(layout.panel1.left(), c.room.width() - 1 - layout.panel2.right(), 1);
+    }
+}
 
 class ZoomTest : public PictureWindowTest {
 protected:
     void Zoom(int zoom) { Find<QAction>(("Zoom" + std::to_string(zoom) + "x").c_str())->trigger(); }
-    // Where the controls lie, inside the window's margins.
-    QWidget* Client() { return Find<QWidget>("ClientArea"); }
     QRect Geometry(const char* name) { return Find<QWidget>(name)->geometry(); }
-
-    void ExpectClassicLayout() {
-        for (const Place& place : ClassicPlaces) EXPECT_EQ(Geometry(place.name), place.geometry) << place.name;
-        EXPECT_EQ(Client()->size(), ClassicClient);
+    // A control's place in the window.
+    QRect InWindow(const char* name) {
+        auto* control = Find<QWidget>(name);
+        return QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
     }
+    bool Checked(int zoom) { return Find<QAction>(("Zoom" + std::to_string(zoom) + "x").c_str())->isChecked(); }
 };
 
-TEST_F(ZoomTest, StartsAtOneInTheClassicLayout) {
-    EXPECT_TRUE(Find<QAction>("Zoom1x")->isChecked());
-    ExpectClassicLayout();
-}
-
-TEST_F(ZoomTest, LargerZoomsGrowPreviewsAndWindowAroundThem) {
-    const QSize classicWindow = window.size();
-    for (int zoom = 2; zoom <= 3; ++zoom) {
+TEST_F(ZoomTest, EachZoomSizesTheWindowForItsPreviews) {
+    QSize last;
+    for (int zoom : {1, 2, 3, 4, 2, 1}) {
         SCOPED_TRACE(zoom);
         Zoom(zoom);
-        EXPECT_TRUE(Find<QAction>(("Zoom" + std::to_string(zoom) + "x").c_str())->isChecked());
-        EXPECT_FALSE(Find<QAction>("Zoom1x")->isChecked());
+        EXPECT_TRUE(Checked(zoom));
         const QSize preview(320 * zoom, 200 * zoom);
         EXPECT_EQ(Geometry("Image1").size(), preview);
         EXPECT_EQ(Geometry("Image2").size(), preview);
         // The frames hold their previews with the classic margins.
         for (const char* panel : {"Panel1", "Panel2"}) EXPECT_EQ(Geometry(panel).size(), preview + QSize(17, 17));
-        const int extraWidth = 2 * 320 * (zoom - 1);
-        const int extraHeight = 200 * (zoom - 1);
-        EXPECT_EQ(Client()->size(), ClassicClient + QSize(extraWidth, extraHeight));
-        EXPECT_EQ(window.size(), classicWindow + QSize(extraWidth, extraHeight));
+        // On this large desktop the banner fits at every zoom.
+        EXPECT_FALSE(Find<QWidget>("Image3")->isHidden());
+        if (zoom > 1) EXPECT_GT(window.width(), 2 * preview.width());
+        last = window.size();
+    }
+    Zoom(1);
+    EXPECT_EQ(window.size(), last) << "the same zoom, the same window";
+}
 
-        // Nothing overlaps: bars beside and below the source preview, the
-        // result to the right of the vertical bar, controls below the bars.
-        EXPECT_GT(Geometry("ScrollBar2").left(), Geometry("Panel1").right());
-        EXPECT_GT(Geometry("Panel2").left(), Geometry("ScrollBar2").right());
-        EXPECT_GT(Geometry("ScrollBar1").top(), Geometry("Panel1").bottom());
-        for (const char* lower : {"GroupBox1", "GroupBox2", "BitBtn1"})
-            EXPECT_GT(Geometry(lower).top(), Geometry("ScrollBar2").bottom()) << lower;
-        // The controls below move as one block, centred under the previews.
-        const QPoint shift = Geometry("GroupBox1").topLeft() - QPoint(8, 328);
-        EXPECT_EQ(shift, QPoint(extraWidth / 2, extraHeight));
-        EXPECT_EQ(Geometry("BitBtn1").topLeft(), QPoint(632, 504) + shift);
-        EXPECT_EQ(Geometry("Image3").topLeft(), QPoint(2 + extraWidth / 2, 0));
-        EXPECT_TRUE(Client()->rect().contains(Geometry("Panel2")));
+// Nothing overlaps at any zoom, and the controls take the width there is:
+// the sliders grow with the window.
+TEST_F(ZoomTest, ControlsLieInsideTheWindowWithoutOverlappingAndUseItsWidth) {
+    const std::array<const char*, 12> controls = {"Image3",    "Panel1",    "Panel2",    "ScrollBar1",
+                                                  "ScrollBar2", "GroupBox1", "GroupBox2", "GroupBox3",
+                                                  "BitBtn2",    "GroupBox4", "GroupBox5", "BitBtn1"};
+    int sliderWidth = 0;
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        SCOPED_TRACE(zoom);
+        Zoom(zoom);
+        const QRect inside = window.centralWidget()->geometry();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            EXPECT_TRUE(inside.contains(InWindow(controls[i]))) << controls[i];
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const QRect shared = InWindow(controls[i]).intersected(InWindow(controls[j]));
+                EXPECT_TRUE(shared.isEmpty()) << controls[i] << " overlaps " << controls[j];
+            }
+        }
+        for (const char* lower : {"GroupBox1", "GroupBox4", "BitBtn1"})
+            EXPECT_GT(InWindow(lower).top(), InWindow("ScrollBar1").bottom()) << lower;
+        EXPECT_GT(TrackBar(1)->width(), sliderWidth);
+        sliderWidth = TrackBar(1)->width();
+        // The controls span the window as the previews do.
+        EXPECT_GE(InWindow("GroupBox4").right(), InWindow("Panel2").right() - 20);
     }
 }
 
-TEST_F(ZoomTest, BackToOneRestoresTheClassicLayout) {
-    const int classicWindowHeight = window.height();
+// Dragging the window's edge or maximising it: the previews take the largest
+// whole zoom the room holds, and the zoom reached is the one remembered.
+TEST_F(ZoomTest, TheWindowsSizeChoosesTheZoom) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Zoom(2);
+    const QSize two = window.size();
     Zoom(3);
+    const QSize three = window.size();
     Zoom(1);
-    ExpectClassicLayout();
-    EXPECT_EQ(window.height(), classicWindowHeight);
+    const struct {
+        const char* name;
+        QSize size;
+        int zoom;
+    } sizes[] = {
+        {"2x", two, 2},
+        {"a pixel narrower than 2x", two - QSize(1, 0), 1},
+        {"between 2x and 3x", (two + three) / 2, 2},
+        {"3x", three, 3},
+        {"far larger", QSize(3800, 2100), 4},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        window.resize(size.size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Checked(size.zoom));
+        EXPECT_EQ(Geometry("Image1").height(), 200 * size.zoom);
+        EXPECT_EQ(Preferences(&classic.settings).Zoom(MaxZoom), size.zoom);
+    }
 }
 
 // Each preview pixel becomes a zoom x zoom block of exactly its colour.
@@ -116,33 +164,6 @@ TEST_F(ZoomTest, ZoomedPreviewsRepeatWholePixelsWithoutSmoothing) {
                     wrong += shot.pixel(x, y) != (0xFF000000u | SwapRedBlue(view.surface.Pixel(x / zoom, y / zoom)));
             EXPECT_EQ(wrong, 0) << view.view;
         }
-    }
-}
-
-// At every zoom the controls keep off the window's edges and off each other,
-// and the kernel list is wide enough for the name it shows.
-TEST_F(ZoomTest, ControlsLieInsideTheMarginsWithoutOverlapping) {
-    const std::array<const char*, 13> controls = {"Image3",    "Panel1",    "Panel2",    "ScrollBar1", "ScrollBar2",
-                                                  "GroupBox1", "GroupBox2", "GroupBox3", "BitBtn2",    "DitherKernel",
-                                                  "GroupBox4", "GroupBox5", "BitBtn1"};
-    for (int zoom = 1; zoom <= 3; ++zoom) {
-        SCOPED_TRACE(zoom);
-        Zoom(zoom);
-        const QRect inside = window.centralWidget()->rect().marginsRemoved(QMargins(4, 2, 4, 4));
-        EXPECT_TRUE(inside.contains(Client()->geometry())) << "the client area keeps off the window's edges";
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            EXPECT_TRUE(Client()->rect().contains(Geometry(controls[i]))) << controls[i];
-            // The classic group boxes share their one-pixel borders.
-            for (std::size_t j = i + 1; j < controls.size(); ++j) {
-                const QRect shared = Geometry(controls[i]).intersected(Geometry(controls[j]));
-                EXPECT_TRUE(shared.width() <= 1 || shared.height() <= 1) << controls[i] << " overlaps " << controls[j];
-            }
-        }
-    }
-    auto* kernel = Find<QComboBox>("DitherKernel");
-    for (int i = 0; i < kernel->count(); ++i) {
-        kernel->setCurrentIndex(i);
-        EXPECT_GE(kernel->width(), kernel->sizeHint().width()) << kernel->currentText().toStdString();
     }
 }
 
@@ -192,7 +213,7 @@ TEST_F(ZoomTest, ControlAndADigitChooseTheZoom) {
     QTest::keyClick(&window, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(Geometry("Image2").width(), 960);
     QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
-    ExpectClassicLayout();
+    EXPECT_EQ(Geometry("Image1").width(), 320);
 }
 
 }  // namespace

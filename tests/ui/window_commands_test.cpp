@@ -1,0 +1,225 @@
+// The window's newer commands: every one in a menu with its key, the
+// keyboard reaching the swatches and the previews, the score saying what it
+// measures, Edit › Copy, the question before quitting, titled save dialogs,
+// the black of what Fit leaves uncovered, and Compare.
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "document/picture_document.h"
+#include "ui/colour_swatch.h"
+#include "ui/compare_view.h"
+#include "window_fixture.h"
+
+namespace morvalen::testing {
+namespace {
+
+using WindowCommandsTest = PictureWindowTest;
+
+// Each command sits in a menu and shows its key there.
+TEST_F(WindowCommandsTest, EveryCommandIsInAMenuWithItsKey) {
+    const struct {
+        const char* action;
+        const char* menu;
+        QKeySequence key;
+    } commands[] = {
+        {"ConvertAction", "ConvertMenu", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+        {"SuggestAction", "ConvertMenu", QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {"ThreeColors", "ConvertMenu", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"PerCell", "ConvertMenu", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"CompareAction", "ConvertMenu", QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {"DefaultsAction", "ConvertMenu", QKeySequence()},
+        {"CopyResult", "EditMenu", QKeySequence::Copy},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.action);
+        EXPECT_TRUE(Find<QMenu>(c.menu)->actions().contains(Find<QAction>(c.action)));
+        EXPECT_EQ(Find<QAction>(c.action)->shortcut(), c.key);
+    }
+    // The buttons leave their keys to the menu, so that no key is taken twice.
+    for (const char* button : {"BitBtn1", "SuggestButton"}) EXPECT_TRUE(Find<QPushButton>(button)->shortcut().isEmpty());
+
+    Open(WriteFilled("grey.jpg", 320, 200, Grey));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Find<QComboBox>("ColorModeChoice")->currentIndex(), 1);
+    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Find<QComboBox>("ColorModeChoice")->currentIndex(), 0);
+    QTest::keyClick(&window, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(window.Document().Converted());
+}
+
+// Tab reaches the palette at one swatch, the arrows move along it and Space
+// takes the colour; a preview with the focus pans with the arrows.
+TEST_F(WindowCommandsTest, TheKeyboardReachesSwatchesAndPansThePreviews) {
+    Open(WriteQuarters("quarters.jpg", 640, 400, {Red, Green, Blue, Yellow}));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* first = Find<ColourSwatch>("Panel3");
+    QWidget* focus = nullptr;
+    for (int tab = 0; tab < 80 && focus != first; ++tab) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    ASSERT_EQ(focus, first) << "Tab never reached the palette";
+    Find<QRadioButton>("RadioButton2")->setChecked(true);
+    for (int step = 0; step < 3; ++step) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), Find<ColourSwatch>("Panel5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(window.Document().Settings().colors[1], 2);
+    // The next Tab leaves the palette rather than walking through it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(qobject_cast<ColourSwatch*>(QApplication::focusWidget()) &&
+                 QApplication::focusWidget()->parentWidget() == Find<QWidget>("GroupBox1"));
+
+    auto* source = Find<QWidget>("Image1");
+    source->setFocus();
+    const PictureOffset before = window.Document().Offset();
+    QTest::keyClick(source, Qt::Key_Right);
+    QTest::keyClick(source, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(window.Document().Offset(), (PictureOffset{before.x + 1, before.y + 8}));
+    QTest::keyClick(Find<QWidget>("Image2"), Qt::Key_Left);
+    EXPECT_EQ(window.Document().Offset().x, before.x);
+    for (const char* bar : {"ScrollBar1", "ScrollBar2"})
+        EXPECT_TRUE(Find<QWidget>(bar)->focusPolicy() & Qt::TabFocus) << bar;
+}
+
+// The score says what it measures, and goes while it belongs to other settings.
+TEST_F(WindowCommandsTest, TheScoreSaysWhatItMeasuresAndHidesWhenStale) {
+    auto* score = Find<QLabel>("ScoreLabel");
+    EXPECT_TRUE(score->toolTip().contains(QStringLiteral("difference from the adjusted picture, lower is better")));
+    Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    ConvertButton()->click();
+    EXPECT_EQ(score->text(), QStringLiteral("Score %1").arg(window.Document().Score(), 0, 'f', 2));
+    TrackBar(4)->setValue(100);
+    EXPECT_EQ(score->text(), QString()) << "the old score is not shown beside the changed settings";
+    TrackBar(4)->setValue(0);
+    EXPECT_FALSE(score->text().isEmpty()) << "the settings it belongs to again";
+}
+
+TEST_F(WindowCommandsTest, CopyPutsTheResultOnTheClipboard) {
+    EXPECT_FALSE(Find<QAction>("CopyResult")->isEnabled());
+    Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    ConvertButton()->click();
+    ASSERT_TRUE(Find<QAction>("CopyResult")->isEnabled());
+    QApplication::clipboard()->clear();
+    Find<QAction>("CopyResult")->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(320, 200));
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), PreviewImage(window.Document().ResultPreview()));
+}
+
+// Closing asks only with a result never saved, and only until told not to.
+TEST_F(WindowCommandsTest, QuittingWithAnUnsavedResultAsksFirst) {
+    const auto close = [&] {
+        QCloseEvent event;
+        QApplication::sendEvent(&window, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(close()) << "nothing converted: nothing to lose";
+    EXPECT_EQ(dialogs.quitQuestions, 0);
+    Open(WriteFilled("grey.jpg", 320, 200, Grey));
+    ConvertButton()->click();
+    EXPECT_FALSE(close()) << "Cancel keeps the window";
+    EXPECT_EQ(dialogs.quitQuestions, 1);
+
+    dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("grey.prg")));
+    Find<QAction>("SaveC64Prg1")->trigger();
+    EXPECT_TRUE(close()) << "saved since it was made";
+    EXPECT_EQ(dialogs.quitQuestions, 1);
+
+    ConvertButton()->click();
+    dialogs.quitAnswers.push_back({true, true});
+    EXPECT_TRUE(close());
+    EXPECT_EQ(dialogs.quitQuestions, 2);
+    EXPECT_FALSE(Preferences(&classic.settings).AskBeforeQuitting());
+    EXPECT_FALSE(Find<QAction>("AskBeforeQuitting")->isChecked());
+    ConvertButton()->click();
+    EXPECT_TRUE(close()) << "turned off";
+    EXPECT_EQ(dialogs.quitQuestions, 2);
+    // The File menu turns it on again.
+    Find<QAction>("AskBeforeQuitting")->setChecked(true);
+    EXPECT_FALSE(close());
+    EXPECT_EQ(dialogs.quitQuestions, 3);
+}
+
+TEST_F(WindowCommandsTest, SaveDialogsAreTitledByWhatTheySave) {
+    Open(WriteFilled("grey.jpg", 320, 200, Grey));
+    ConvertButton()->click();
+    for (const char* save : {"SaveC64Prg1", "SaveRaw1", "ExportPreview", "SaveDiskImage"}) Find<QAction>(save)->trigger();
+    EXPECT_EQ(dialogs.saveTitles, (QStringList{QStringLiteral("Save C64 Program"), QStringLiteral("Save Raw Image"),
+                                               QStringLiteral("Export Preview"), QStringLiteral("Save Disk Image")}));
+}
+
+// What Fit leaves uncovered converts as black under any adjustment (with
+// three colours, as the one of them nearest to black), and so shows before
+// conversion; at actual size the classic conversion is kept.
+TEST_F(WindowCommandsTest, WhatThePictureDoesNotCoverStaysBlack) {
+    Open(WriteFilled("wide.jpg", 640, 200, Grey));  // Fit leaves bands above and below
+    Find<QAction>("FitPicture")->trigger();
+    window.PanelClick(0);  // black into slot 1
+    Edit(4)->setText(QStringLiteral("217"));
+    for (const char* mode : {"ThreeColors", "PerCell"}) {
+        SCOPED_TRACE(mode);
+        Find<QAction>(mode)->trigger();
+        ConvertButton()->click();
+        const PreviewSurface& result = window.Document().ResultPreview();
+        for (const int y : {0, 20, 49, 150, 199})
+            for (const int x : {0, 160, 319}) EXPECT_EQ(result.Pixel(x, y), 0u) << x << "," << y;
+        EXPECT_NE(result.Pixel(160, 100), 0u) << "the picture itself is converted brightened";
+    }
+    EXPECT_EQ(window.Document().AdjustedPreview(window.Document().Settings()).Pixel(10, 10), 0u);
+
+    // At 100 % the bars of a small picture convert as they always have.
+    Open(WriteFilled("small.jpg", 160, 100, Grey));
+    Find<QAction>("ActualSize")->trigger();
+    Find<QAction>("ThreeColors")->trigger();
+    ConvertButton()->click();
+    EXPECT_NE(window.Document().ResultPreview().Pixel(300, 180), 0u);
+}
+
+// Compare converts on other threads while the window goes on, shows every
+// dithering and the other colour mode with their scores, and a click takes
+// the setting as one Undo step.
+TEST_F(WindowCommandsTest, CompareShowsTheSettingsSideBySideAndTakesOne) {
+    Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    Find<QAction>("CompareAction")->trigger();
+    auto* view = window.findChild<CompareView*>(QStringLiteral("CompareView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Cases(), 10);
+    EXPECT_LT(view->Finished(), view->Cases()) << "the window did not wait for the conversions";
+    QTRY_COMPARE_WITH_TIMEOUT(view->Finished(), view->Cases(), 60000);
+
+    auto* none = view->findChild<QToolButton*>(QStringLiteral("CompareTile0"));
+    auto* perCell = view->findChild<QToolButton*>(QStringLiteral("CompareTile9"));
+    ASSERT_TRUE(none && perCell);
+    EXPECT_TRUE(none->text().startsWith(QStringLiteral("None\nScore ")));
+    EXPECT_TRUE(perCell->text().startsWith(QStringLiteral("Per cell, Custom\nScore ")));
+    const QString shownScore = none->text().section(QStringLiteral("Score "), 1);
+
+    none->click();
+    EXPECT_TRUE(Find<QRadioButton>("RadioButton7")->isChecked());
+    EXPECT_EQ(window.Document().Settings().dither, DitherMode::None);
+    EXPECT_TRUE(window.Document().Converted());
+    EXPECT_EQ(QString::number(window.Document().Score(), 'f', 2), shownScore) << "the same conversion as Convert";
+    EXPECT_EQ(Find<QAction>("Undo")->text(), QStringLiteral("&Undo Compare"));
+    Find<QAction>("Undo")->trigger();
+    EXPECT_TRUE(Find<QRadioButton>("RadioButton6")->isChecked());
+
+    perCell->click();
+    EXPECT_EQ(window.Document().Settings().colorMode, ColorMode::PerCell);
+    EXPECT_EQ(window.Document().Settings().dither, DitherMode::Custom);
+}
+
+}  // namespace
+}  // namespace morvalen::testing
