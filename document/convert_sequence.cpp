@@ -6,6 +6,7 @@
 #include "colour/score.h"
 #include "core/palette.h"
 #include "document/choose_cell_colors.h"
+#include "document/silent_observer.h"
 #include "encoder/encode_image.h"
 
 namespace morvalen {
@@ -43,7 +44,7 @@ void FillOutside(const WindowArea& covered, std::uint32_t colour, ConversionWork
 
 std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
                               const ConversionSettings& settings, ConversionObserver& observer,
-                              const WindowArea& covered) {
+                              const WindowArea& covered, std::optional<CellSearchJob>* deferredSearch) {
     std::optional<double> score;
     ws.SelectedColors = settings.colors;
     ws.Palette = settings.palette;
@@ -54,7 +55,14 @@ std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& sou
         // The choice dithers and encodes its candidates; the best one's result
         // is taken as it stands rather than dithered again.
         observer.Status(DitherStatus(settings.dither));
-        const CellColorChoice choice = ChooseCellColors(ws, settings);
+        CellColorChoice choice;
+        if (deferredSearch) {
+            QuickCellChoice quick = ChooseQuickCellColors(ws, settings);
+            choice = std::move(quick.choice);
+            *deferredSearch = std::move(quick.search);
+        } else {
+            choice = ChooseCellColors(ws, settings);
+        }
         WriteWorkPixels(*choice.result, ws);
         observer.Roles(PerCellRole, PerCellRole, ColorNames[choice.plan.sprite]);
         EncodeImage(choice.plan, ws, observer);
@@ -69,6 +77,13 @@ std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& sou
     ShowResult(ws, result, observer);
     ws.Converted = 1;
     return score;
+}
+
+void PutSearchedCells(const CellColorChoice& searched, ConversionWorkspace& ws, PreviewSurface& result) {
+    SilentObserver silent;
+    WriteWorkPixels(*searched.result, ws);
+    EncodeImage(searched.plan, ws, silent);
+    ShowResult(ws, result, silent);
 }
 
 }  // namespace morvalen

@@ -9,6 +9,7 @@
 #include "core/picture_geometry.h"
 #include "core/preview_surface.h"
 #include "core/workspace.h"
+#include "document/choose_cell_colors.h"
 
 namespace morvalen {
 
@@ -29,7 +30,13 @@ inline constexpr std::string_view PerCellRole = "per cell";
 // as black whatever the adjustments make of it.
 std::optional<double> Convert(ConversionWorkspace& ws, const PreviewSurface& source, PreviewSurface& result,
                               const ConversionSettings& settings, ConversionObserver& observer,
-                              const WindowArea& covered = {});
+                              const WindowArea& covered = {}, std::optional<CellSearchJob>* deferredSearch = nullptr);
+
+// Per cell, with deferredSearch, the conversion stops at the quick plan and
+// its dithering and hands over the search of its pixels (none where the mode
+// is not searched); PutSearchedCells then puts the searched picture in place
+// of the quick one: the same plan, its pixels encoded again and shown.
+void PutSearchedCells(const CellColorChoice& searched, ConversionWorkspace& ws, PreviewSurface& result);
 
 // The work pixels outside the area set to one packed colour.
 void FillOutside(const WindowArea& covered, std::uint32_t colour, ConversionWorkspace& ws);

@@ -123,6 +123,9 @@ void PictureDocument::Show(FramedLoad load, PictureBytes jpegBytes, const Framin
     decodedEighths_ = load.eighths;
     pyramid_.reset();
     offset_ = {};
+    // A search still running belongs to the picture before.
+    ++conversions_;
+    search_.reset();
     ApplyFraming(framing, PictureWidth / 2, PictureHeight / 2);
     if (reportCapture) {
         CaptureWithProgress(buffers_->source, buffers_->workspace, observer);
@@ -250,9 +253,33 @@ void PictureDocument::Redraw() {
 }
 
 void PictureDocument::Convert(ConversionObserver& observer) {
+    ++conversions_;
+    search_.reset();
     score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
                                CoveredWindow());
     convertedSettings_ = settings_;
+}
+
+void PictureDocument::ConvertQuickly(ConversionObserver& observer) {
+    ++conversions_;
+    search_.reset();
+    score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
+                               CoveredWindow(), &search_);
+    convertedSettings_ = settings_;
+}
+
+std::optional<PendingSearch> PictureDocument::TakeSearch() {
+    if (!search_) return std::nullopt;
+    PendingSearch pending{conversions_, std::make_shared<const CellSearchJob>(std::move(*search_))};
+    search_.reset();
+    return pending;
+}
+
+bool PictureDocument::AdoptSearch(const PendingSearch& search, const CellColorChoice& searched) {
+    if (search.conversion != conversions_ || !Converted()) return false;
+    PutSearchedCells(searched, buffers_->workspace, buffers_->result);
+    score_ = searched.score;
+    return true;
 }
 
 WindowArea PictureDocument::CoveredWindow() const {

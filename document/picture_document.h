@@ -4,6 +4,7 @@
 // reports progress and status through the observer each call is given.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/preview_surface.h"
 #include "core/viewer_machine.h"
 #include "core/workspace.h"
+#include "document/choose_cell_colors.h"
 #include "document/large_pages.h"
 #include "intake/file_bytes.h"
 #include "intake/framed_load.h"
@@ -54,6 +56,12 @@ struct WindowCapture {
 struct ApartConversion {
     PreviewSurface result;
     double score = 0;
+};
+
+// The search of a quick per-cell conversion, and which conversion it belongs to.
+struct PendingSearch {
+    std::uint64_t conversion = 0;
+    std::shared_ptr<const CellSearchJob> job;
 };
 
 struct OpenResult {
@@ -139,6 +147,18 @@ public:
 
     // Captures the source preview and converts it with the current settings.
     void Convert(ConversionObserver& observer);
+    // Convert for a picture that is still changing (a slider or the picture
+    // being dragged): per cell under error diffusion it shows the quick plan
+    // and its dithering, and leaves the search of its pixels, which takes
+    // about twice as long, to TakeSearch.
+    void ConvertQuickly(ConversionObserver& observer);
+    // The search the last ConvertQuickly left, taken out to run on another
+    // thread (SearchCellColors); none when it left none or it was taken.
+    std::optional<PendingSearch> TakeSearch();
+    // Puts a finished search in place of the quick picture when it belongs to
+    // the last conversion, and tells whether it did; a later conversion has
+    // made it stale.
+    bool AdoptSearch(const PendingSearch& search, const CellColorChoice& searched);
     bool Converted() const { return buffers_->workspace.Converted != 0; }
     // The settings the last conversion was made with (its palette included).
     const ConversionSettings& ConvertedSettings() const { return convertedSettings_; }
@@ -236,6 +256,9 @@ private:
     // when first asked for.
     ConversionSettings convertedSettings_;
     mutable std::optional<double> score_;
+    // Counts the conversions, so that a search knows whether its own is still shown.
+    std::uint64_t conversions_ = 0;
+    std::optional<CellSearchJob> search_;
 };
 
 }  // namespace morvalen

@@ -152,6 +152,45 @@ TEST(PictureDocument, ScoreIsThatOfTheLastConversion) {
     EXPECT_EQ(later.Score(), right);
 }
 
+// Convert As You Change while dragging shows the quick per-cell picture and
+// leaves its search to another thread; once the search is put in place the
+// result is byte for byte what Convert makes at once. A search that a later
+// conversion overtook is dropped, and three colours leave none.
+TEST(PictureDocument, AQuickConversionAndItsSearchGiveWhatConvertGives) {
+    const std::string photo = testing::DataPath("photos/camera.jpg");
+    testing::NullObserver observer;
+    ConversionSettings settings;
+    settings.colorMode = ColorMode::PerCell;
+    PictureDocument whole;
+    whole.Open(photo, observer);
+    whole.SetSettings(settings);
+    whole.Convert(observer);
+
+    PictureDocument quick;
+    quick.Open(photo, observer);
+    quick.SetSettings(settings);
+    quick.ConvertQuickly(observer);
+    const std::optional<PendingSearch> search = quick.TakeSearch();
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(quick.TakeSearch()) << "a search is taken once";
+    const CellColorChoice searched = SearchCellColors(*search->job);
+    ASSERT_TRUE(quick.AdoptSearch(*search, searched));
+    EXPECT_EQ(quick.Workspace().MemoryImage, whole.Workspace().MemoryImage);
+    EXPECT_EQ(quick.ResultPreview().pixels, whole.ResultPreview().pixels);
+    EXPECT_EQ(quick.Score(), whole.Score());
+
+    quick.ConvertQuickly(observer);
+    const std::optional<PendingSearch> overtaken = quick.TakeSearch();
+    ASSERT_TRUE(overtaken);
+    quick.ConvertQuickly(observer);
+    EXPECT_FALSE(quick.AdoptSearch(*overtaken, SearchCellColors(*overtaken->job)));
+
+    settings.colorMode = ColorMode::ThreeColors;
+    quick.SetSettings(settings);
+    quick.ConvertQuickly(observer);
+    EXPECT_FALSE(quick.TakeSearch());
+}
+
 struct FramingCase {
     const char* name;
     int width, height;
