@@ -29,6 +29,7 @@
 #include "document/picture_document.h"
 #include "ui/artwork.h"
 #include "ui/colour_swatch.h"
+#include "ui/cell_search_runner.h"
 #include "ui/conversion_scheduler.h"
 #include "ui/dither_choices.h"
 #include "ui/emulator_menu.h"
@@ -225,7 +226,9 @@ void TForm1::CreateControls() {
     CreateStatusBar();
     WhatEachControlDoes();
     Display = std::make_unique<ProgressDisplay>(ProgressBar1, StatusPanel);
-    Scheduler = new ConversionScheduler([this] { return ConvertAndShow(); }, this);
+    Scheduler = new ConversionScheduler([this](bool live) { return ConvertAndShow(live); }, this);
+    Searches = new CellSearchRunner(
+        [this](const PendingSearch& search, const CellColorChoice& searched) { AdoptSearch(search, searched); }, this);
 }
 
 // The two previews in their sunken panels and the pan bars; LayOutPictures
@@ -628,7 +631,7 @@ void TForm1::CreateViewMenu() {
     }
     view->addSeparator();
     const auto settledConversion = [this]() -> const PictureDocument* {
-        Scheduler->Flush();
+        SettleResult();
         return Document_->Converted() ? Document_.get() : nullptr;
     };
     const auto pictureName = [this] {

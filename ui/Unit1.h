@@ -72,6 +72,7 @@ class ColourSwatch;
 class CompareView;
 class PictureArea;
 class ConversionScheduler;
+class CellSearchRunner;
 class EmulatorMenu;
 class NetworkMenu;
 class PictureDocument;
@@ -281,8 +282,13 @@ private:
     static QString NamingFile(const QString& path, const QString& problem);
 
     // One conversion with the controls' settings; true when the result
-    // preview is going to be painted.
-    bool ConvertAndShow();
+    // preview is going to be painted. A live one is quick per cell, its search
+    // left to Searches.
+    bool ConvertAndShow(bool live);
+    // The result as the controls ask for it: the pending change converted and
+    // a search under way finished, for commands that use the result.
+    void SettleResult();
+    void AdoptSearch(const PendingSearch& search, const CellColorChoice& searched);
     void SaveWith(const SaveCommand& command);
     ConversionSettings ReadSettings() const;
 
@@ -297,6 +303,7 @@ private:
     std::unique_ptr<PictureDocument> Document_;
     std::unique_ptr<ProgressDisplay> Display;
     ConversionScheduler* Scheduler = nullptr;
+    CellSearchRunner* Searches = nullptr;
     // View › "Show on C64 Emulator" and its settings.
     EmulatorMenu* Emulator = nullptr;
     // View › "Show on C64 over the Network" and its settings.

@@ -2,6 +2,9 @@
 // the sliders with their edit boxes, Defaults, Suggest and Convert.
 #include "ui/Unit1.h"
 
+#include "ui/busy_cursor.h"
+#include "ui/cell_search_runner.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,11 +164,31 @@ ConversionSettings TForm1::ReadSettings() const {
 
 void TForm1::BitBtn1Click() { Scheduler->ConvertNow(); }
 
-bool TForm1::ConvertAndShow() {
+void TForm1::SettleResult() {
+    Scheduler->Flush();
+    if (!Searches->Busy()) return;
+    const BusyCursor busy;
+    Display->Status(tr("Finishing the picture…"));
+    Searches->Finish();
+}
+
+// A search that a later conversion overtook is dropped by the document.
+void TForm1::AdoptSearch(const PendingSearch& search, const CellColorChoice& searched) {
+    if (!Document_->AdoptSearch(search, searched)) return;
+    Image2->update();
+    UpdateResultMark();
+}
+
+bool TForm1::ConvertAndShow(bool live) {
     {
         const ProgressDisplay::Hold hold(*Display);
         Document_->SetSettings(ReadSettings());
-        Document_->Convert(*this);
+        if (live) {
+            Document_->ConvertQuickly(*this);
+            if (std::optional<PendingSearch> search = Document_->TakeSearch()) Searches->Start(std::move(*search));
+        } else {
+            Document_->Convert(*this);
+        }
     }
     if (ResultPicture != PictureNumber) SaveName = PictureFile;
     ResultFile = PictureFile;

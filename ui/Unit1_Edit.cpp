@@ -45,7 +45,7 @@ void TForm1::CreateEditMenu(QMenu* edit) {
 
 // The result as the C64 shows it, 320 x 200, as Export Preview writes it.
 void TForm1::CopyClick() {
-    Scheduler->Flush();
+    SettleResult();
     if (!Document_->Converted()) return;
     QApplication::clipboard()->setImage(PreviewImage(Document_->ResultPreview()));
     Display->Status(tr("Result copied"));

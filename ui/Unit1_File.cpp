@@ -160,13 +160,13 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 
 // Saves what the controls show: a change still waiting for its live
-// conversion is converted first. The file dialog asks before returning an
+// conversion is converted first, and a search under way finished. The file dialog asks before returning an
 // existing name; a name completed with the extension afterwards is asked
 // about here.
 // The name proposed is that of the picture the result was made from (or of
 // the file last saved from it), whatever picture is open now.
 void TForm1::SaveWith(const SaveCommand& command) {
-    Scheduler->Flush();
+    SettleResult();
     if (!Document_->Converted()) {
         Display->Status(tr("Nothing converted yet"));
         return;

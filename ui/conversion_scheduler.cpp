@@ -2,11 +2,11 @@
 
 namespace morvalen {
 
-ConversionScheduler::ConversionScheduler(std::function<bool()> convert, QObject* parent)
+ConversionScheduler::ConversionScheduler(std::function<bool(bool live)> convert, QObject* parent)
     : QObject(parent), Convert(std::move(convert)) {
     Idle.setSingleShot(true);
     Idle.setInterval(0);
-    connect(&Idle, &QTimer::timeout, this, &ConversionScheduler::ConvertNow);
+    connect(&Idle, &QTimer::timeout, this, &ConversionScheduler::ConvertLive);
 }
 
 void ConversionScheduler::Request() {
@@ -17,7 +17,12 @@ void ConversionScheduler::Request() {
 void ConversionScheduler::ConvertNow() {
     Idle.stop();
     ChangePending = false;
-    AwaitingPaint = Convert();
+    AwaitingPaint = Convert(false);
+}
+
+void ConversionScheduler::ConvertLive() {
+    ChangePending = false;
+    AwaitingPaint = Convert(true);
 }
 
 void ConversionScheduler::Flush() {

@@ -16,8 +16,10 @@ namespace morvalen {
 class ConversionScheduler final : public QObject {
 public:
     // convert makes one conversion and tells whether its result is going to
-    // be painted (false while the preview is hidden: nothing to wait for).
-    explicit ConversionScheduler(std::function<bool()> convert, QObject* parent = nullptr);
+    // be painted (false while the preview is hidden: nothing to wait for);
+    // live is set for the conversions of requests served when idle, which
+    // may be quick ones that are finished later.
+    explicit ConversionScheduler(std::function<bool(bool live)> convert, QObject* parent = nullptr);
 
     // A change to convert, soon.
     void Request();
@@ -33,8 +35,9 @@ public:
 
 private:
     void Schedule();
+    void ConvertLive();
 
-    std::function<bool()> Convert;
+    std::function<bool(bool live)> Convert;
     QTimer Idle;
     bool ChangePending = false;
     bool AwaitingPaint = false;

@@ -11,9 +11,11 @@ namespace {
 class ConversionSchedulerTest : public ::testing::Test {
 protected:
     int conversions = 0;
+    int liveConversions = 0;  // of those, the ones served when idle
     bool resultWillBePainted = true;
-    ConversionScheduler scheduler{[this] {
+    ConversionScheduler scheduler{[this](bool live) {
         ++conversions;
+        liveConversions += live ? 1 : 0;
         return resultWillBePainted;
     }};
 };
@@ -24,6 +26,7 @@ TEST_F(ConversionSchedulerTest, ABurstOfRequestsConvertsOnceWhenTheEventLoopRuns
     EXPECT_TRUE(scheduler.Pending());
     QCoreApplication::processEvents();
     EXPECT_EQ(conversions, 1);
+    EXPECT_EQ(liveConversions, 1);
     EXPECT_FALSE(scheduler.Pending());
     QCoreApplication::processEvents();
     EXPECT_EQ(conversions, 1);
@@ -79,6 +82,7 @@ TEST_F(ConversionSchedulerTest, ConvertNowAndFlushServeThePendingRequestAtOnce) 
     scheduler.ResultPainted();
     QCoreApplication::processEvents();
     EXPECT_EQ(conversions, 2);
+    EXPECT_EQ(liveConversions, 0) << "what a command asks for at once is never a quick conversion";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // View > "Convert As You Change": every change converts again once the event
 // loop runs, coalesced, with the state after the last change.
 #include <QCheckBox>
+#include <QFile>
+#include <QImage>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -8,6 +10,7 @@
 #include <functional>
 
 #include "document/picture_document.h"
+#include "document/silent_observer.h"
 #include "ui/colour_swatch.h"
 #include "window_fixture.h"
 
@@ -110,6 +113,45 @@ TEST_F(LivePreviewTest, SaveConvertsAPendingChangeFirst) {
     Find<QAction>("SaveRaw1")->trigger();
     EXPECT_EQ(Document().Settings().brightness, -40);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("now.raw"))));
+}
+
+// Per cell, a live conversion shows the quick plan at once and its search
+// replaces it from another thread; a save right after a change waits for the
+// search and writes what a Convert click makes.
+TEST_F(LivePreviewTest, PerCellIsSearchedOffTheWindowsThreadAndSavesWaitForIt) {
+    QImage shades(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x) shades.setPixel(x, y, qRgb(x * 255 / PictureWidth, 90 + y / 4, 200 - y / 2));
+    const QString path = dir.filePath(QStringLiteral("shades.png"));
+    ASSERT_TRUE(shades.save(path));
+    Open(path);
+    Find<QAction>("PerCell")->trigger();
+    const auto converted = [&] {
+        PictureDocument whole;
+        SilentObserver silent;
+        whole.Open(path.toStdString(), silent);
+        whole.SetSettings(Document().Settings());
+        whole.Convert(silent);
+        return whole.RawBytes();
+    };
+
+    Live()->setChecked(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Document().Converted());
+    const std::vector<std::uint8_t> expected = converted();
+    EXPECT_NE(Document().RawBytes(), expected) << "the quick picture comes first";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Document().RawBytes() == expected; }, 10000));
+
+    TrackBar(4)->setValue(-30);
+    QCoreApplication::processEvents();
+    dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("searched.raw")));
+    Find<QAction>("SaveRaw1")->trigger();
+    QFile saved(dir.filePath(QStringLiteral("searched.raw")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const std::vector<std::uint8_t> wanted = converted();
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), wanted);
+    EXPECT_EQ(Document().RawBytes(), wanted);
 }
 
 TEST_F(LivePreviewTest, OpeningAPictureConvertsIt) {

@@ -1,0 +1,53 @@
+#include "ui/cell_search_runner.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
+
+namespace morvalen {
+
+CellSearchRunner::CellSearchRunner(Adopt adopt, QObject* parent) : QObject(parent), AdoptSearch(std::move(adopt)) {
+    connect(&Watcher, &QFutureWatcher<Searched>::finished, this, &CellSearchRunner::Finished);
+}
+
+void CellSearchRunner::Start(PendingSearch search) {
+    if (Running) {
+        Waiting = std::move(search);
+        return;
+    }
+    Launch(std::move(search));
+}
+
+void CellSearchRunner::Launch(PendingSearch search) {
+    Running = std::move(search);
+    Watcher.setFuture(QtConcurrent::run([job = Running->job]() -> Searched {
+        return std::make_shared<const CellColorChoice>(SearchCellColors(*job));
+    }));
+}
+
+void CellSearchRunner::Finished() {
+    if (!Running) return;  // already handed over by Finish
+    const PendingSearch search = std::move(*Running);
+    Running.reset();
+    AdoptSearch(search, *Watcher.result());
+    if (Waiting) {
+        PendingSearch next = std::move(*Waiting);
+        Waiting.reset();
+        Launch(std::move(next));
+    }
+}
+
+void CellSearchRunner::Finish() {
+    if (Running) {
+        Watcher.waitForFinished();
+        const PendingSearch search = std::move(*Running);
+        Running.reset();
+        AdoptSearch(search, *Watcher.result());
+    }
+    if (Waiting) {
+        const PendingSearch search = std::move(*Waiting);
+        Waiting.reset();
+        AdoptSearch(search, SearchCellColors(*search.job));
+    }
+}
+
+}  // namespace morvalen
