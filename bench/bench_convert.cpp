@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,23 @@ void BM_ConvertPerCell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertPerCell)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("given sprite")->Arg(0)->Arg(1);
+
+// The same conversion stopped at the quick plan and its dithering, as
+// Convert As You Change shows it first, with its search handed over and not
+// run: what per cell cost before its pixels were searched.
+void BM_ConvertPerCellQuick(benchmark::State& state) {
+    ChelseaWindow window;
+    auto& [ws, source, result, observer] = window;
+    ConversionSettings settings;
+    settings.colorMode = ColorMode::PerCell;
+    settings.dither = DitherMode::FloydSteinberg;
+    std::optional<CellSearchJob> search;
+    for (auto _ : state) {
+        Convert(*ws, *source, *result, settings, observer, {}, &search);
+        benchmark::DoNotOptimize(result->pixels[0]);
+    }
+}
+BENCHMARK(BM_ConvertPerCellQuick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A conversion under a palette other than the standard one costs the same:
 // the palette's tables are made once per stage, never per pixel. Argument 0:

@@ -10,6 +10,8 @@
 //    one of each per repetition:
 //   window_bench --benchmark_filter=OpenAndFit --benchmark_repetitions=11
 //       --benchmark_report_aggregates_only=true
+//  - Convert As You Change per cell: a slider step until the quick picture,
+//    and until the searched one, is painted;
 //  - closing the window after a conversion until the preferences are written
 //    (without the question before quitting).
 #include <benchmark/benchmark.h>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSlider>
 #include <QTest>
 
 #include <chrono>
@@ -113,6 +116,55 @@ void BM_ConvertClickPerCell(benchmark::State& state) {
     ClickConvertUntilPainted(state, window);
 }
 BENCHMARK(BM_ConvertClickPerCell)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Convert As You Change per cell on the same photo: a slider moved by one
+// step, until the result preview shows the quick picture (argument 0), and
+// until it shows the searched one that replaces it from the thread pool
+// (argument 1). Compare with bench_convert's BM_ConvertPerCell and
+// BM_ConvertPerCellQuick.
+void BM_LiveChangePerCell(benchmark::State& state) {
+    TForm1 window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
+    window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/chelsea.jpg"));
+    ChooseClassicStart(window);
+    auto* mode = window.findChild<QComboBox*>(QStringLiteral("ColorModeChoice"));
+    mode->setCurrentIndex(mode->findText(QStringLiteral("Per cell")));
+    window.findChild<QRadioButton*>(QStringLiteral("DitherFloydSteinberg"))->setChecked(true);
+    auto* result = window.findChild<QWidget*>(QStringLiteral("Image2"));
+    auto* slider = window.findChild<QSlider*>(QStringLiteral("TrackBar1"));
+    testing::PaintCounter counter;
+    result->installEventFilter(&counter);
+    const bool searched = state.range(0) == 1;
+    // The searched picture is in place once the score is no longer the quick one's.
+    double quickScore = 0;
+    const auto quickShown = [&] {
+        while (counter.paints == 0) QCoreApplication::processEvents();
+        quickScore = window.Document().Score();
+    };
+    const auto searchedShown = [&] {
+        while (window.Document().Score() == quickScore) QCoreApplication::processEvents();
+    };
+    window.findChild<QAction*>(QStringLiteral("ConvertAsYouChange"))->setChecked(true);
+    counter.paints = 0;
+    quickShown();
+    searchedShown();
+    int step = 0;
+    for (auto _ : state) {
+        counter.paints = 0;
+        slider->setValue(++step % 2);
+        quickShown();
+        if (searched) searchedShown();
+        state.PauseTiming();
+        if (!searched) searchedShown();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LiveChangePerCell)->ArgName("searched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 12-megapixel photo stored turned a quarter, as phones write it: 3000 x
 // 4000 upright.

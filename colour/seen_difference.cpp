@@ -1,7 +1,9 @@
 #include "colour/seen_difference.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "colour/adjustments.h"
@@ -136,7 +138,22 @@ constexpr float LabEpsilon = LabDelta * LabDelta * LabDelta;
 constexpr float LabSlope = 1.0F / (3.0F * LabDelta * LabDelta);
 constexpr float LabOffset = 4.0F / 29.0F;
 
-float LabF(float t) { return t > LabEpsilon ? std::cbrt(t) : t * LabSlope + LabOffset; }
+// The cube root of t > 0 in float to within a few units in the last place:
+// a first guess from the exponent bits, then three Newton steps. Free of
+// branches and library calls, so that the loops over a picture's 64,000
+// pixels run in vector registers.
+constexpr std::uint32_t CubeRootBias = 709921077;  // (127 - 127 / 3 - 0.0450466) * 2^23, roughly
+
+float CubeRoot(float t) {
+    float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(t) / 3 + CubeRootBias);
+    for (int step = 0; step < 3; ++step) y = y - (y * y * y - t) / (3 * y * y);
+    return y;
+}
+
+float LabF(float t) {
+    const float root = CubeRoot(t > LabEpsilon ? t : LabEpsilon);
+    return t > LabEpsilon ? root : t * LabSlope + LabOffset;
+}
 
 std::array<std::vector<float>, 3> BlurredLabOf(const std::array<std::vector<float>, 3>& axes) {
     const auto l = BlurredPlane(axes[0], SeenBlurs()[0]);
@@ -191,8 +208,8 @@ double ColourDistance(const std::array<std::vector<float>, 3>& from, const std::
     const double dL = to[0][i] - from[0][i];
     const double da = to[1][i] - from[1][i];
     const double db = to[2][i] - from[2][i];
-    const double c1 = std::hypot(from[1][i], from[2][i]);
-    const double c2 = std::hypot(to[1][i], to[2][i]);
+    const double c1 = std::sqrt(double{from[1][i]} * from[1][i] + double{from[2][i]} * from[2][i]);
+    const double c2 = std::sqrt(double{to[1][i]} * to[1][i] + double{to[2][i]} * to[2][i]);
     const double dC = c2 - c1;
     const double dH2 = std::max(0.0, da * da + db * db - dC * dC);
     const double sC = 1 + ChromaShare * c1;
@@ -229,16 +246,17 @@ std::array<std::vector<float>, 3> SeenWeights(const LinearPicture& source) {
 }
 
 SeenSource::SeenSource(const PackedPicture& source)
-    : axes(OpponentAxes(source)), weights(SeenWeights(ToLinearPicture(source))), lab(BlurredLabOf(axes)),
-      texture(TextureOf(axes[0])) {}
+    : axes(OpponentAxes(source)), lab(BlurredLabOf(axes)), texture(TextureOf(axes[0])) {}
 
-double SeenSquaredSum(const SeenSource& source, const PackedPicture& result) {
+double SeenSquaredSum(const PackedPicture& source, const PackedPicture& result) {
+    const auto sourceAxes = OpponentAxes(source);
+    const auto weights = SeenWeights(ToLinearPicture(source));
     const auto resultAxes = OpponentAxes(result);
     double total = 0;
     std::vector<float> difference(PixelCount);
     for (int axis = 0; axis < 3; ++axis) {
         for (int i = 0; i < PixelCount; ++i)
-            difference[i] = source.weights[axis][i] * (resultAxes[axis][i] - source.axes[axis][i]);
+            difference[i] = weights[axis][i] * (resultAxes[axis][i] - sourceAxes[axis][i]);
         total += BlurredSquaredSum(difference, SeenBlurs()[axis]);
     }
     return total;

@@ -52,13 +52,12 @@ struct SeenSource {
     explicit SeenSource(const PackedPicture& source);
 
     std::array<std::vector<float>, 3> axes;  // the source on the opponent axes, PixelCount each
-    std::array<std::vector<float>, 3> weights;  // SeenWeights, for the linear view
     std::array<std::vector<float>, 3> lab;   // blurred, in CIELAB
     std::vector<float> texture;              // its lightness's local texture
 };
 
 // The linear view's sum of squared blurred weighted differences.
-double SeenSquaredSum(const SeenSource& source, const PackedPicture& result);
+double SeenSquaredSum(const PackedPicture& source, const PackedPicture& result);
 
 // The mean ΔE of the blurred pictures.
 double SeenDifference(const SeenSource& source, const PackedPicture& result);

@@ -89,8 +89,7 @@ TEST(SeenErrorField, PredictsChangesAndKeepsTheSum) {
         for (int i = 0; i < PixelCount; ++i) (*picture)[i] = PaletteRGB[colours[i]];
         return picture;
     };
-    const SeenSource source(*target);
-    EXPECT_NEAR(field.SquaredSum(), SeenSquaredSum(source, *showAll(shown)), 1e-4 * field.SquaredSum());
+    EXPECT_NEAR(field.SquaredSum(), SeenSquaredSum(*target, *showAll(shown)), 1e-4 * field.SquaredSum());
     for (const int i : {0, 318, PixelIndex(100, 100), PixelIndex(0, 199), PixelIndex(318, 199)}) {
         const double before = field.SquaredSum();
         const float predicted = field.PairChange(i, 1, 9);
@@ -98,7 +97,7 @@ TEST(SeenErrorField, PredictsChangesAndKeepsTheSum) {
         field.Show(i + 1, 9);
         EXPECT_NEAR(field.SquaredSum() - before, predicted, 1e-3 * before) << i;
     }
-    EXPECT_NEAR(field.SquaredSum(), SeenSquaredSum(source, *showAll(field.Shown())), 1e-4 * field.SquaredSum());
+    EXPECT_NEAR(field.SquaredSum(), SeenSquaredSum(*target, *showAll(field.Shown())), 1e-4 * field.SquaredSum());
 }
 
 // A picture of two colours per cell plus sprite pairs that the plan shows
