@@ -79,10 +79,9 @@ MORVALEN_VECTOR_CLONES double BlurredSquaredSum(const std::vector<float>& differ
         std::fill(row.begin(), row.end(), 0.0F);
         std::copy_n(difference.begin() + PixelIndex(0, y), PictureWidth, row.begin() + 2 * r);
         float* out = across.data() + static_cast<std::size_t>(y + 2 * r) * width;
-        for (int x = 0; x < width; ++x) {
-            float sum = 0;
-            for (int k = 0; k <= 2 * r; ++k) sum += h.taps[k] * row[x + k];
-            out[x] = sum;
+        for (int k = 0; k <= 2 * r; ++k) {
+            const float w = h.taps[k];
+            for (int x = 0; x < width; ++x) out[x] += w * row[x + k];
         }
     }
     double total = 0;
@@ -111,10 +110,10 @@ MORVALEN_VECTOR_CLONES std::vector<float> BlurredPlane(const std::vector<float>&
         std::fill_n(row.begin(), r, in[0]);
         std::fill_n(row.begin() + r + PictureWidth, r, in[PictureWidth - 1]);
         float* out = across.data() + PixelIndex(0, y);
-        for (int x = 0; x < PictureWidth; ++x) {
-            float sum = 0;
-            for (int k = 0; k <= 2 * r; ++k) sum += h.taps[k] * row[x + k];
-            out[x] = sum;
+        std::fill_n(out, PictureWidth, 0.0F);
+        for (int k = 0; k <= 2 * r; ++k) {
+            const float w = h.taps[k];
+            for (int x = 0; x < PictureWidth; ++x) out[x] += w * row[x + k];
         }
     }
     std::vector<float> blurred(PixelCount, 0.0F);
@@ -139,14 +138,16 @@ constexpr float LabSlope = 1.0F / (3.0F * LabDelta * LabDelta);
 constexpr float LabOffset = 4.0F / 29.0F;
 
 // The cube root of t > 0 in float to within a few units in the last place:
-// a first guess from the exponent bits, then three Newton steps. Free of
+// a first guess from the exponent bits (within 4 %), then Newton steps, each
+// of which squares the error. Free of
 // branches and library calls, so that the loops over a picture's 64,000
 // pixels run in vector registers.
 constexpr std::uint32_t CubeRootBias = 709921077;  // (127 - 127 / 3 - 0.0450466) * 2^23, roughly
+constexpr int CubeRootSteps = 3;
 
 float CubeRoot(float t) {
     float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(t) / 3 + CubeRootBias);
-    for (int step = 0; step < 3; ++step) y = y - (y * y * y - t) / (3 * y * y);
+    for (int step = 0; step < CubeRootSteps; ++step) y = y - (y * y * y - t) / (3 * y * y);
     return y;
 }
 
@@ -195,26 +196,34 @@ std::vector<float> TextureOf(const std::vector<float>& luminance) {
 // those of hue less so. Colours the palette cannot reach are seen as the
 // same colour paler when they keep their hue, and as another colour when
 // they do not.
-constexpr double ChromaShare = 0.045;
-constexpr double HueShare = 0.015;
+constexpr float ChromaShare = 0.045F;
+constexpr float HueShare = 0.015F;
 
 // The linear view's colour axes weigh less on saturated colours in the same
 // way, by a share between those of chroma and hue, as it cannot tell the two
 // apart.
 constexpr double SaturationShare = 0.03;
 
-double ColourDistance(const std::array<std::vector<float>, 3>& from, const std::array<std::vector<float>, 3>& to,
-                      int i) {
-    const double dL = to[0][i] - from[0][i];
-    const double da = to[1][i] - from[1][i];
-    const double db = to[2][i] - from[2][i];
-    const double c1 = std::sqrt(double{from[1][i]} * from[1][i] + double{from[2][i]} * from[2][i]);
-    const double c2 = std::sqrt(double{to[1][i]} * to[1][i] + double{to[2][i]} * to[2][i]);
-    const double dC = c2 - c1;
-    const double dH2 = std::max(0.0, da * da + db * db - dC * dC);
-    const double sC = 1 + ChromaShare * c1;
-    const double sH = 1 + HueShare * c1;
-    return std::sqrt(dL * dL + dC * dC / (sC * sC) + dH2 / (sH * sH));
+// The sum of the distances of one row of pixels, in float so that the loop
+// runs in vector registers; rows are summed in double.
+MORVALEN_VECTOR_CLONES double RowDistance(const std::array<std::vector<float>, 3>& from,
+                                          const std::array<std::vector<float>, 3>& to, int y) {
+    const int at = PixelIndex(0, y);
+    float sum = 0;
+    for (int x = 0; x < PictureWidth; ++x) {
+        const int i = at + x;
+        const float dL = to[0][i] - from[0][i];
+        const float da = to[1][i] - from[1][i];
+        const float db = to[2][i] - from[2][i];
+        const float c1 = std::sqrt(from[1][i] * from[1][i] + from[2][i] * from[2][i]);
+        const float c2 = std::sqrt(to[1][i] * to[1][i] + to[2][i] * to[2][i]);
+        const float dC = c2 - c1;
+        const float dH2 = std::max(0.0F, da * da + db * db - dC * dC);
+        const float sC = 1 + ChromaShare * c1;
+        const float sH = 1 + HueShare * c1;
+        sum += std::sqrt(dL * dL + dC * dC / (sC * sC) + dH2 / (sH * sH));
+    }
+    return sum;
 }
 
 }  // namespace
@@ -267,7 +276,7 @@ double SeenDifference(const SeenSource& source, const PackedPicture& result) {
     const auto& from = source.lab;
     const auto to = BlurredLabOf(resultAxes);
     double sum = 0;
-    for (int i = 0; i < PixelCount; ++i) sum += ColourDistance(from, to, i);
+    for (int y = 0; y < PictureHeight; ++y) sum += RowDistance(from, to, y);
     const auto resultTexture = TextureOf(resultAxes[0]);
     double textureSum = 0;
     for (int i = 0; i < PixelCount; ++i) {

@@ -1,6 +1,10 @@
 #include "document/choose_cell_colors.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <numeric>
 #include <vector>
 
@@ -31,6 +35,29 @@ constexpr int RankingSpacing = 4;
 // pattern that was asked for.
 bool Searched(DitherMode mode) {
     return mode != DitherMode::None && mode != DitherMode::Ordered4x4 && mode != DitherMode::Ordered8x8;
+}
+
+// Runs work on this thread and one more, each taking candidates in turn, and
+// passes on what either threw; without a second thread this one does all.
+template <typename Work>
+void OnTwoThreads(Work& work) {
+    std::exception_ptr failure;
+    {
+        std::jthread helper;
+        try {
+            helper = std::jthread([&] {
+                try {
+                    work();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one converts them all, only slower.
+        }
+        work();
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -69,25 +96,32 @@ QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const
     candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites, palette).front()));
 
     const SeenSource source(*window);
-    const auto ws = NewWorkspace();
-    ws->Palette = settings.palette;
-    auto result = std::make_unique<PackedPicture>();
-    SilentObserver silent;
-    CellColorChoice choice;
-    for (const CellPlanEstimate& candidate : candidates) {
-        WriteWorkPixels(*inGamut, *ws);
-        ApplyCellDither(*ws, candidate.plan, settings.dither, settings.serpentine, silent);
-        EncodeImage(candidate.plan, *ws, silent);
-        ReadWorkPixels(*ws, *result);
-        const double score = SeenDifference(source, *result);
-        if (!choice.result || score < choice.score) {
-            choice.plan = candidate.plan;
-            choice.score = score;
-            // The better result is kept, the other buffer used for the next.
-            std::swap(choice.result, result);
-            if (!result) result = std::make_unique<PackedPicture>();
+    std::vector<std::unique_ptr<PackedPicture>> results(candidates.size());
+    std::vector<double> scores(candidates.size());
+    std::atomic<std::size_t> next{0};
+    const auto convert = [&] {
+        const auto ws = NewWorkspace();
+        ws->Palette = settings.palette;
+        SilentObserver silent;
+        for (std::size_t k; (k = next++) < candidates.size();) {
+            WriteWorkPixels(*inGamut, *ws);
+            ApplyCellDither(*ws, candidates[k].plan, settings.dither, settings.serpentine, silent);
+            EncodeImage(candidates[k].plan, *ws, silent);
+            results[k] = std::make_unique<PackedPicture>();
+            ReadWorkPixels(*ws, *results[k]);
+            scores[k] = SeenDifference(source, *results[k]);
         }
-    }
+    };
+    OnTwoThreads(convert);
+    // The lowest score; on equal scores the earlier candidate, whichever
+    // thread finished first.
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < candidates.size(); ++k)
+        if (scores[k] < scores[best]) best = k;
+    CellColorChoice choice;
+    choice.plan = candidates[best].plan;
+    choice.score = scores[best];
+    choice.result = std::move(results[best]);
     QuickCellChoice quick;
     if (Searched(settings.dither))
         quick.search = CellSearchJob{settings, choice.plan, std::move(window), std::move(inGamut),
