@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "intake/picture_limits.h"
-
 namespace morvalen {
 
 namespace {
@@ -25,8 +23,6 @@ std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes, std::size_t at, 
     for (int i = length; i-- > 0;) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
     return value;
 }
-
-
 
 // JPEG: what segments before the frame header (Exif, ICC profiles, tables)
 // and garbage between segments, which libjpeg skips, may take in all.

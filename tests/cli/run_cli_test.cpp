@@ -585,7 +585,9 @@ InterruptedRun RunInterrupted(const fs::path& folder, const std::vector<std::str
                               const std::vector<std::pair<double, int>>& signals) {
     std::string convert = ShellQuoted(MORVALEN_CONVERT);
     for (const auto& arg : args) convert += " " + ShellQuoted(arg);
-    std::string script = "cd " + ShellQuoted(folder.string()) + " || exit; (strace -f -o /dev/null -e inject=" + heldCall +
+    // LeakSanitizer cannot run under ptrace; a sanitizer build's leaks show in every other run.
+    std::string script = "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; cd " +
+                         ShellQuoted(folder.string()) + " || exit; (strace -f -o /dev/null -e inject=" + heldCall +
                          ":delay_enter=1000000 sh -c 'echo $$ >pid && exec \"$0\" \"$@\"' " + convert +
                          " >/dev/null 2>err.txt </dev/null; echo $? >rc) & until [ -s pid ]; do sleep 0.05; done";
     for (const auto& [delay, signal] : signals)

@@ -12,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "support/png_chunks.h"
+
 namespace {
 
-void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, &out[typeAt], static_cast<uInt>(data.size() + 4))));
-}
+using morvalen::testing::PngSignature;
+using morvalen::testing::PutBigEndian;
+using morvalen::testing::PutChunk;
 
 std::uint64_t Channels(int colourType) { return std::array<std::uint64_t, 7>{1, 0, 3, 1, 2, 0, 4}.at(colourType); }
 
@@ -53,7 +47,7 @@ int main(int argc, char** argv) {
     const int colourType = std::stoi(argv[4]);
     const bool interlaced = std::stoi(argv[5]) != 0;
 
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> png = PngSignature;
     std::vector<std::uint8_t> header;
     PutBigEndian(header, width);
     PutBigEndian(header, height);
@@ -63,24 +57,12 @@ int main(int argc, char** argv) {
 
     std::uint64_t left = FilteredBytes(width, height, Channels(colourType) * depth, interlaced);
     const std::vector<std::uint8_t> zeros(1 << 20);
-    std::vector<std::uint8_t> out(1 << 16), data;
-    z_stream z{};
-    deflateInit(&z, Z_BEST_COMPRESSION);
-    for (bool last = false; !last;) {
-        const std::uint64_t piece = std::min<std::uint64_t>(left, zeros.size());
-        left -= piece;
-        last = left == 0;
-        z.next_in = const_cast<Bytef*>(zeros.data());
-        z.avail_in = static_cast<uInt>(piece);
-        do {
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            data.insert(data.end(), out.data(), z.next_out);
-        } while (z.avail_out == 0);
+    morvalen::testing::Deflater data;
+    for (std::uint64_t piece = 0; left > 0; left -= piece) {
+        piece = std::min<std::uint64_t>(left, zeros.size());
+        data.Add(zeros.data(), piece);
     }
-    deflateEnd(&z);
-    PutChunk(png, "IDAT", data);
+    PutChunk(png, "IDAT", data.Finish());
     PutChunk(png, "IEND", {});
     std::ofstream(argv[6], std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return 0;

@@ -147,6 +147,8 @@ TEST(PictureFile, ReadsOnlyAsFarAsThePictureReaches) {
     const auto jpeg = testing::ReadBytes(testing::DataPath("jpeg/jfif_colour_420.jpg"));
     const std::vector<std::uint8_t> jpegHead(jpeg.begin(), jpeg.begin() + 600);
     const auto png = testing::ReadBytes(testing::DataPath("pngsuite/basn2c08.png"));
+    const auto progressive = testing::ReadBytes(testing::DataPath("jpeg/jfif_progressive.jpg"));
+    const auto restarts = testing::ReadBytes(std::string(MORVALEN_SOURCE_DIR) + "/fuzz/corpus/jpeg/restart.jpg");
     const auto bmp = testing::ReadBytes(testing::DataPath("bmpsuite/g/rgb24.bmp"));
     // The head's frame of 4:2:0 blocks bounds what data it can use.
     const std::size_t headReach = 64 << 20;
@@ -157,6 +159,8 @@ TEST(PictureFile, ReadsOnlyAsFarAsThePictureReaches) {
         std::size_t mostRead;
     } cases[] = {
         {"whole JPEG", PictureKind::Jpeg, jpeg, jpeg.size()},
+        {"progressive JPEG, its scans one after another", PictureKind::Jpeg, progressive, progressive.size()},
+        {"JPEG with restart markers in its data", PictureKind::Jpeg, restarts, restarts.size()},
         {"JPEG cut off in its data", PictureKind::Jpeg, jpegHead, headReach},
         {"PNG", PictureKind::Png, png, png.size()},
         {"BMP", PictureKind::Bitmap, bmp, bmp.size()},

@@ -9,6 +9,7 @@
 
 #include "core/user_error.h"
 #include "intake/png_decoder.h"
+#include "support/png_chunks.h"
 #include "support/test_data.h"
 
 namespace morvalen {
@@ -16,6 +17,9 @@ namespace {
 
 using testing::DataPath;
 using testing::ReadBytes;
+using testing::PngSignature;
+using testing::PutBigEndian;
+using testing::PutChunk;
 
 std::string ErrorOf(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels = MaxPicturePixels) {
     try {
@@ -153,46 +157,22 @@ TEST(PngDecoder, HandsOverTheExifChunk) {
     EXPECT_TRUE(exif.empty());
 }
 
-void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, &out[typeAt], static_cast<uInt>(data.size() + 4))));
-}
-
 // An 8-bit grey PNG whose row y holds grey(x, y), deflated row by row.
 template <typename Grey>
 std::vector<std::uint8_t> GreyPng(std::uint32_t width, std::uint32_t height, Grey grey) {
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> png = PngSignature;
     std::vector<std::uint8_t> header;
     PutBigEndian(header, width);
     PutBigEndian(header, height);
     header.insert(header.end(), {8, 0, 0, 0, 0});  // depth 8, grey, deflate, filter 0, not interlaced
     PutChunk(png, "IHDR", header);
-    z_stream z{};
-    deflateInit(&z, Z_BEST_COMPRESSION);
-    std::vector<std::uint8_t> row(width + 1), data;
-    std::vector<std::uint8_t> out(1 << 16);
-    for (std::uint32_t y = 0; y <= height; ++y) {
-        const bool last = y == height;
-        if (!last)
-            for (std::uint32_t x = 0; x < width; ++x) row[x + 1] = grey(x, y);
-        z.next_in = row.data();
-        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
-        do {
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            data.insert(data.end(), out.data(), z.next_out);
-        } while (z.avail_out == 0);
+    testing::Deflater data;
+    std::vector<std::uint8_t> row(width + 1);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) row[x + 1] = grey(x, y);
+        data.Add(row.data(), row.size());
     }
-    deflateEnd(&z);
-    PutChunk(png, "IDAT", data);
+    PutChunk(png, "IDAT", data.Finish());
     PutChunk(png, "IEND", {});
     return png;
 }
