@@ -31,7 +31,7 @@ namespace morvalen {
 namespace {
 
 // The mean over these windows of per cell's score over the best three
-// colours' (the score as the programs show it).
+// colours' (the score as the programs show it): measured 0.73 (0.55 to 0.88).
 constexpr double MeanRatioBar = 0.80;
 
 struct Window {
