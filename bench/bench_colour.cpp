@@ -8,6 +8,7 @@
 #include "colour/dither.h"
 #include "colour/nearest_color.h"
 #include "colour/score.h"
+#include "colour/seen_difference.h"
 #include "support/recording_observer.h"
 
 namespace morvalen {
@@ -134,6 +135,27 @@ void BM_ScoreAgainst(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * PixelCount);
 }
 BENCHMARK(BM_ScoreAgainst)->Unit(benchmark::kMicrosecond);
+
+// The score the programs show: of a finished conversion, both sides every
+// time (argument 0), and against a source prepared once, as the per-cell
+// choice and the colour suggestion score each candidate (argument 1).
+void BM_SeenDifference(benchmark::State& state) {
+    const auto ws = SampleWorkspace();
+    const ConversionSettings settings = SomeSettings();
+    ApplyAdjustments(*ws, settings);
+    auto source = std::make_unique<PackedPicture>();
+    ReadWorkPixels(*ws, *source);
+    testing::NullObserver observer;
+    ApplyDither(*ws, DitherMode::Custom, observer);
+    auto result = std::make_unique<PackedPicture>();
+    ReadWorkPixels(*ws, *result);
+    const SeenSource prepared(*source);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(state.range(0) == 0 ? SeenDifferenceOfConversion(*ws, settings)
+                                                     : SeenDifference(prepared, *result));
+    state.SetItemsProcessed(state.iterations() * PixelCount);
+}
+BENCHMARK(BM_SeenDifference)->ArgName("prepared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace morvalen
