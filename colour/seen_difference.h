@@ -5,14 +5,17 @@
 // by the eye's reach on it: lightness only a little (σ 0.6 pixel: grain,
 // sparse bright dots and hard edges stay visible), the two colour axes wider
 // (σ 1.5 pixels: colour grain fades, a wrong colour over a few pixels does
-// not). The blurred pictures go to CIELAB, and the measure is the mean ΔE 1976
-// over the 64,000 pixels; the picture's edge pixels are repeated beyond it.
+// not). The blurred pictures go to CIELAB, and the measure is the mean CIE 1994
+// colour difference over the 64,000 pixels (chroma lost on a saturated colour
+// weighs less than a turn of its hue), plus a small term for local texture
+// the source does not have; the picture's edge pixels are repeated beyond it.
 //
 // What the per-cell search optimises is the same view made linear: the
 // difference of each pixel weighted by the slope of CIELAB lightness at the
-// source's slightly blurred luminance (so that it reads in CIELAB units),
-// taken as zero beyond the picture, blurred the same way, squared and summed
-// over every place the blur reaches. As a sum of squares of a fixed linear
+// source's slightly blurred luminance (so that it reads in CIELAB units; the
+// colour axes less on saturated colours, as CIE 1994 weighs them), taken as
+// zero beyond the picture, blurred the same way, squared and summed over
+// every place the blur reaches. As a sum of squares of a fixed linear
 // filter it changes with a few pixels by an amount that can be worked out
 // locally (seen_error_field.h).
 #pragma once

@@ -162,8 +162,8 @@ public:
     bool Converted() const { return buffers_->workspace.Converted != 0; }
     // The settings the last conversion was made with (its palette included).
     const ConversionSettings& ConvertedSettings() const { return convertedSettings_; }
-    // How far the last conversion is from the adjusted window (mean CIELAB
-    // distance of both slightly blurred; lower is better). Worked out when
+    // How far the last conversion is from the adjusted window as the eye
+    // sees it (colour/seen_difference.h; lower is better). Worked out when
     // first asked for, as it costs about as much as the conversion itself.
     double Score() const;
 
