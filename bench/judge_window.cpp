@@ -25,6 +25,7 @@
 #include "colour/clash.h"
 #include "colour/score.h"
 #include "colour/seen_difference.h"
+#include "core/dither_names.h"
 #include "core/palette.h"
 #include "document/picture_document.h"
 #include "document/silent_observer.h"
@@ -61,31 +62,13 @@ void PrintMeasures(const PackedPicture& source, const PackedPicture& result) {
     std::printf("\n");
 }
 
-// The command line's names of the dithering modes.
-struct DitherName {
-    std::string_view name;
-    DitherMode mode;
-};
-constexpr std::array<DitherName, 9> DitherNames = {{
-    {"none", DitherMode::None},
-    {"ordered4x4", DitherMode::Ordered4x4},
-    {"ordered8x8", DitherMode::Ordered8x8},
-    {"custom", DitherMode::Custom},
-    {"floyd-steinberg", DitherMode::FloydSteinberg},
-    {"atkinson", DitherMode::Atkinson},
-    {"jarvis", DitherMode::JarvisJudiceNinke},
-    {"stucki", DitherMode::Stucki},
-    {"sierra", DitherMode::Sierra},
-}};
-
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "judge_window: %s\n", message.c_str());
     std::exit(2);
 }
 
-DitherMode DitherNamed(std::string_view name) {
-    for (const DitherName& d : DitherNames)
-        if (d.name == name) return d.mode;
+DitherMode DitherCalled(std::string_view name) {
+    if (const std::optional<DitherMode> mode = DitherNamed(name)) return *mode;
     Fail("unknown dithering mode " + std::string(name));
 }
 
@@ -145,7 +128,7 @@ Request ParseRequest(int argc, char** argv) {
                                  ColourNumber(value.substr(first + 1, second - first - 1)),
                                  ColourNumber(value.substr(second + 1))};
         } else if (option == "--dither") {
-            r.settings.dither = DitherNamed(value);
+            r.settings.dither = DitherCalled(value);
         } else if (option == "--sprite-color") {
             r.settings.spriteColor = ColourNumber(value);
         } else if (option == "--window") {

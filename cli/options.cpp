@@ -12,6 +12,7 @@
 
 #include "cli/batch.h"
 #include "cli/color_name.h"
+#include "core/dither_names.h"
 #include "cli/send_options.h"
 #include "core/user_error.h"
 #include "document/palette_choice.h"
@@ -61,23 +62,6 @@ constexpr std::array<OptionSpec, 27> OptionTable = {{
     {"version", 0, false, OptionId::Version},
     {"send", 0, true, OptionId::Send},
     {"password-file", 0, true, OptionId::PasswordFile},
-}};
-
-struct DitherName {
-    std::string_view name;
-    DitherMode mode;
-};
-
-constexpr std::array<DitherName, 9> DitherNames = {{
-    {"none", DitherMode::None},
-    {"ordered4x4", DitherMode::Ordered4x4},
-    {"ordered8x8", DitherMode::Ordered8x8},
-    {"custom", DitherMode::Custom},
-    {"floyd-steinberg", DitherMode::FloydSteinberg},
-    {"atkinson", DitherMode::Atkinson},
-    {"jarvis", DitherMode::JarvisJudiceNinke},
-    {"stucki", DitherMode::Stucki},
-    {"sierra", DitherMode::Sierra},
 }};
 
 // --colors takes this instead of three colours to have the set suggested.
@@ -210,11 +194,9 @@ Problem SetSpriteColor(CliOptions& options, std::string_view value) {
 }
 
 Problem SetDither(CliOptions& options, std::string_view value) {
-    for (const auto& [name, mode] : DitherNames) {
-        if (name == value) {
-            options.settings.dither = mode;
-            return std::nullopt;
-        }
+    if (const std::optional<DitherMode> mode = DitherNamed(value)) {
+        options.settings.dither = *mode;
+        return std::nullopt;
     }
     std::string names;
     for (const auto& [name, mode] : DitherNames) names.append(names.empty() ? "" : ", ").append(name);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/display_palette.h"
+#include "core/dither_names.h"
 #include "document/best_picture.h"
 
 namespace morvalen {
@@ -26,18 +27,6 @@ const QString ColorModeKey = QStringLiteral("conversion/colors");
 const QString DitherKey = QStringLiteral("conversion/dither");
 const QString SerpentineKey = QStringLiteral("conversion/serpentine");
 
-// How each mode is written; the names the command line takes.
-constexpr std::array<std::pair<DitherMode, const char*>, 9> DitherNames = {{
-    {DitherMode::None, "none"},
-    {DitherMode::Ordered4x4, "ordered4x4"},
-    {DitherMode::Ordered8x8, "ordered8x8"},
-    {DitherMode::Custom, "custom"},
-    {DitherMode::FloydSteinberg, "floyd-steinberg"},
-    {DitherMode::Atkinson, "atkinson"},
-    {DitherMode::JarvisJudiceNinke, "jarvis"},
-    {DitherMode::Stucki, "stucki"},
-    {DitherMode::Sierra, "sierra"},
-}};
 const QString FitName = QStringLiteral("fit");
 const QString FillName = QStringLiteral("fill");
 const QString PerCellName = QStringLiteral("cells");
@@ -153,10 +142,8 @@ void Preferences::SetColors(ColorMode mode) {
 }
 
 DitherMode Preferences::Dither() const {
-    const QString stored = Value(DitherKey).toString();
-    for (const auto& [mode, name] : DitherNames)
-        if (stored == QLatin1String(name)) return mode;
-    return BestPictureDither;
+    const std::optional<DitherMode> stored = DitherNamed(Value(DitherKey).toString().toStdString());
+    return stored ? *stored : BestPictureDither;
 }
 
 bool Preferences::Serpentine() const {
@@ -165,8 +152,8 @@ bool Preferences::Serpentine() const {
 }
 
 void Preferences::SetDither(DitherMode mode, bool serpentine) {
-    for (const auto& [each, name] : DitherNames)
-        if (each == mode) SetValue(DitherKey, QString::fromLatin1(name));
+    const std::string_view name = NameOf(mode);
+    SetValue(DitherKey, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     SetValue(SerpentineKey, serpentine);
 }
 
