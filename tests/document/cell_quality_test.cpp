@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -182,36 +183,54 @@ const std::vector<Before>& BeforeNeighbours() {
 constexpr double MeanClashBar = 0.90;
 constexpr double MeanScoreBar = 1.10;
 
-TEST(CellQuality, NeighbouringCellsAgreeWhereThePictureDoes) {
-    ASSERT_EQ(BeforeNeighbours().size(), Windows().size());
-    double scoreSum = 0;
-    double clashSum = 0;
+// Per cell in one dithering on every window, by the older score and the
+// clash, against the figures of before; each window's conversion is also
+// handed to check. Prints each window and the means.
+struct Sums {
+    double score = 0;
+    double clash = 0;
     double scoreBefore = 0;
     double clashBefore = 0;
-    for (std::size_t k = 0; k < Windows().size(); ++k) {
+};
+
+using Check = std::function<void(const ConversionWorkspace& captured, const ConversionWorkspace& converted)>;
+
+Sums AgainstBefore(DitherMode dither, const std::vector<Before>& before, const Check& check) {
+    EXPECT_EQ(before.size(), Windows().size());
+    Sums sums;
+    for (std::size_t k = 0; k < Windows().size() && k < before.size(); ++k) {
         const Window& w = Windows()[k];
         SCOPED_TRACE(NameOf(w));
         const auto captured = testing::PhotoWindow(w.path, w.x, w.y);
-        ASSERT_NE(captured, nullptr);
+        if (!captured) {
+            ADD_FAILURE() << "cannot open " << w.path;
+            continue;
+        }
         ConversionSettings settings;
-        settings.dither = DitherMode::FloydSteinberg;
+        settings.dither = dither;
         settings.colorMode = ColorMode::PerCell;
         const auto converted = PerCellConversion(*captured, settings);
         const double score = ScoreConversion(*converted, settings);
         const double clash = ClashOf(*converted, settings);
-        const Before& before = BeforeNeighbours()[k];
         std::printf("%-36s score %6.3f (before %6.3f)  clash %7.4f (before %6.3f)\n", NameOf(w).c_str(), score,
-                    before.score, clash, before.clash);
-        scoreSum += score;
-        clashSum += clash;
-        scoreBefore += before.score;
-        clashBefore += before.clash;
+                    before[k].score, clash, before[k].clash);
+        check(*captured, *converted);
+        sums.score += score;
+        sums.clash += clash;
+        sums.scoreBefore += before[k].score;
+        sums.clashBefore += before[k].clash;
     }
     const double count = static_cast<double>(Windows().size());
-    std::printf("mean score %.3f (before %.3f), mean clash %.3f (before %.3f)\n", scoreSum / count,
-                scoreBefore / count, clashSum / count, clashBefore / count);
-    EXPECT_LE(clashSum, MeanClashBar * clashBefore);
-    EXPECT_LE(scoreSum, MeanScoreBar * scoreBefore);
+    std::printf("mean score %.3f (before %.3f), mean clash %.3f (before %.3f)\n", sums.score / count,
+                sums.scoreBefore / count, sums.clash / count, sums.clashBefore / count);
+    return sums;
+}
+
+TEST(CellQuality, NeighbouringCellsAgreeWhereThePictureDoes) {
+    const Sums sums = AgainstBefore(DitherMode::FloydSteinberg, BeforeNeighbours(),
+                                    [](const ConversionWorkspace&, const ConversionWorkspace&) {});
+    EXPECT_LE(sums.clash, MeanClashBar * sums.clashBefore);
+    EXPECT_LE(sums.score, MeanScoreBar * sums.scoreBefore);
 }
 
 // The default per-cell conversion (Custom dithering, the sprite colour
@@ -236,39 +255,19 @@ constexpr double SearchedClashBar = 1.40;
 constexpr double WindowClashBar = 0.20;
 
 TEST(CellQuality, DefaultModeAgainstTheEarlierPerCell) {
-    ASSERT_EQ(BeforeSearch().size(), Windows().size());
-    double scoreSum = 0;
-    double clashSum = 0;
-    double scoreBefore = 0;
-    double clashBefore = 0;
-    for (std::size_t k = 0; k < Windows().size(); ++k) {
-        const Window& w = Windows()[k];
-        SCOPED_TRACE(NameOf(w));
-        const auto captured = testing::PhotoWindow(w.path, w.x, w.y);
-        ASSERT_NE(captured, nullptr);
-        ConversionSettings settings;
-        settings.colorMode = ColorMode::PerCell;
-        const auto converted = PerCellConversion(*captured, settings);
-        const double score = ScoreConversion(*converted, settings);
-        const double clash = ClashOf(*converted, settings);
-        settings.colorMode = ColorMode::ThreeColors;
-        const double three = SuggestColors(*captured, settings).score;
-        const double seen = SeenDifferenceOfConversion(*converted, settings);
-        const Before& before = BeforeSearch()[k];
-        std::printf("%-36s score %6.3f (before %6.3f)  clash %7.4f (before %6.3f)  seen %6.2f (three %6.2f)\n",
-                    NameOf(w).c_str(), score, before.score, clash, before.clash, seen, three);
-        EXPECT_LT(seen, three) << "per cell is seen nearer than the best three colours";
-        EXPECT_LE(clash, WindowClashBar);
-        scoreSum += score;
-        clashSum += clash;
-        scoreBefore += before.score;
-        clashBefore += before.clash;
-    }
-    const double count = static_cast<double>(Windows().size());
-    std::printf("mean score %.3f (before %.3f), mean clash %.3f (before %.3f)\n", scoreSum / count,
-                scoreBefore / count, clashSum / count, clashBefore / count);
-    EXPECT_LE(scoreSum, SearchedScoreBar * scoreBefore);
-    EXPECT_LE(clashSum, SearchedClashBar * clashBefore);
+    const Sums sums = AgainstBefore(
+        ConversionSettings{}.dither, BeforeSearch(),
+        [](const ConversionWorkspace& captured, const ConversionWorkspace& converted) {
+            ConversionSettings settings;
+            settings.colorMode = ColorMode::PerCell;
+            EXPECT_LE(ClashOf(converted, settings), WindowClashBar);
+            const double seen = SeenDifferenceOfConversion(converted, settings);
+            const double three = SuggestColors(captured, ConversionSettings{}).score;
+            std::printf("%36s seen %6.2f (three colours %6.2f)\n", "", seen, three);
+            EXPECT_LT(seen, three) << "per cell is seen nearer than the best three colours";
+        });
+    EXPECT_LE(sums.score, SearchedScoreBar * sums.scoreBefore);
+    EXPECT_LE(sums.clash, SearchedClashBar * sums.clashBefore);
 }
 
 // A captured window of the picture that pixel draws, as packed RGB.
