@@ -54,12 +54,17 @@ struct ChelseaWindow {
 // and of every cell's ink and paper, the dithering and the encoding, by
 // wall-clock time (the estimate runs on two threads). Argument 0 chooses the
 // sprite colour, 1 takes it as given.
-void BM_ConvertPerCell(benchmark::State& state) {
-    ChelseaWindow window;
-    auto& [ws, source, result, observer] = window;
+ConversionSettings PerCellFloydSteinberg() {
     ConversionSettings settings;
     settings.colorMode = ColorMode::PerCell;
     settings.dither = DitherMode::FloydSteinberg;
+    return settings;
+}
+
+void BM_ConvertPerCell(benchmark::State& state) {
+    ChelseaWindow window;
+    auto& [ws, source, result, observer] = window;
+    ConversionSettings settings = PerCellFloydSteinberg();
     if (state.range(0) == 1) settings.spriteColor = 10;
     for (auto _ : state) {
         Convert(*ws, *source, *result, settings, observer);
@@ -74,9 +79,7 @@ BENCHMARK(BM_ConvertPerCell)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgN
 void BM_ConvertPerCellQuick(benchmark::State& state) {
     ChelseaWindow window;
     auto& [ws, source, result, observer] = window;
-    ConversionSettings settings;
-    settings.colorMode = ColorMode::PerCell;
-    settings.dither = DitherMode::FloydSteinberg;
+    const ConversionSettings settings = PerCellFloydSteinberg();
     std::optional<CellSearchJob> search;
     for (auto _ : state) {
         Convert(*ws, *source, *result, settings, observer, {}, &search);

@@ -101,19 +101,25 @@ BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, FirstStartZoom)->Unit
 // The same click per cell, on the photo, dithering and open sprite colour of
 // bench_convert's BM_ConvertPerCell, so that the two compare: what the window
 // adds to the conversion itself.
-void BM_ConvertClickPerCell(benchmark::State& state) {
-    TForm1 window;
+// The window shown with the cat photo per cell at actual size, Floyd-Steinberg,
+// as bench_convert's BM_ConvertPerCell converts it; false when it was never shown.
+bool ShowPerCellWindow(benchmark::State& state, TForm1& window) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window was never shown");
-        return;
+        return false;
     }
     window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/chelsea.jpg"));
     ChooseClassicStart(window);
     auto* mode = window.findChild<QComboBox*>(QStringLiteral("ColorModeChoice"));
     mode->setCurrentIndex(mode->findText(QStringLiteral("Per cell")));
     window.findChild<QRadioButton*>(QStringLiteral("DitherFloydSteinberg"))->setChecked(true);
-    ClickConvertUntilPainted(state, window);
+    return true;
+}
+
+void BM_ConvertClickPerCell(benchmark::State& state) {
+    TForm1 window;
+    if (ShowPerCellWindow(state, window)) ClickConvertUntilPainted(state, window);
 }
 BENCHMARK(BM_ConvertClickPerCell)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -124,16 +130,7 @@ BENCHMARK(BM_ConvertClickPerCell)->Unit(benchmark::kMillisecond)->UseRealTime();
 // BM_ConvertPerCellQuick.
 void BM_LiveChangePerCell(benchmark::State& state) {
     TForm1 window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        state.SkipWithError("the window was never shown");
-        return;
-    }
-    window.OpenImageFile(QStringLiteral(MORVALEN_SAMPLES_DIR "/chelsea.jpg"));
-    ChooseClassicStart(window);
-    auto* mode = window.findChild<QComboBox*>(QStringLiteral("ColorModeChoice"));
-    mode->setCurrentIndex(mode->findText(QStringLiteral("Per cell")));
-    window.findChild<QRadioButton*>(QStringLiteral("DitherFloydSteinberg"))->setChecked(true);
+    if (!ShowPerCellWindow(state, window)) return;
     auto* result = window.findChild<QWidget*>(QStringLiteral("Image2"));
     auto* slider = window.findChild<QSlider*>(QStringLiteral("TrackBar1"));
     testing::PaintCounter counter;
