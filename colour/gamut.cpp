@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "colour/cie94.h"
 #include "colour/score.h"
 
 namespace morvalen {
@@ -272,10 +273,6 @@ LinearRgb HueKeptInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour
 
 namespace {
 
-// CIE 1994 colour difference (graphic arts) of p from the reference colour.
-constexpr double ChromaShare = 0.045;
-constexpr double HueShare = 0.015;
-
 // Where the two points are seen about as near, SeenNearestInGamut blends
 // them, so that neighbouring colours move to neighbouring points.
 constexpr double EvenRatio = 1.0;
@@ -284,12 +281,7 @@ constexpr double BlendWidth = 0.4;
 double Cie94(LinearRgb reference, LinearRgb p) {
     const LabColor a = LinearToLab(reference.r, reference.g, reference.b);
     const LabColor b = LinearToLab(p.r, p.g, p.b);
-    const double c1 = std::hypot(a.a, a.b);
-    const double dC = std::hypot(b.a, b.b) - c1;
-    const double dH2 = std::max(0.0, (b.a - a.a) * (b.a - a.a) + (b.b - a.b) * (b.b - a.b) - dC * dC);
-    const double sC = 1 + ChromaShare * c1;
-    const double sH = 1 + HueShare * c1;
-    return std::sqrt((b.L - a.L) * (b.L - a.L) + dC * dC / (sC * sC) + dH2 / (sH * sH));
+    return Cie94Difference(a.L, a.a, a.b, b.L, b.a, b.b);
 }
 
 }  // namespace

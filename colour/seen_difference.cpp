@@ -8,6 +8,7 @@
 
 #include "colour/adjustments.h"
 #include "colour/cell_colors.h"
+#include "colour/cie94.h"
 #include "colour/score.h"
 #include "colour/vector_clones.h"
 
@@ -136,12 +137,14 @@ constexpr float LabDelta = 6.0F / 29.0F;
 constexpr float LabEpsilon = LabDelta * LabDelta * LabDelta;
 constexpr float LabSlope = 1.0F / (3.0F * LabDelta * LabDelta);
 constexpr float LabOffset = 4.0F / 29.0F;
+constexpr float LightnessOffset = 16.0F;
+constexpr float AScale = 500.0F;
+constexpr float BScale = 200.0F;
 
 // The cube root of t > 0 in float to within a few units in the last place:
 // a first guess from the exponent bits (within 4 %), then Newton steps, each
-// of which squares the error. Free of
-// branches and library calls, so that the loops over a picture's 64,000
-// pixels run in vector registers.
+// of which squares the error. Free of branches and library calls, so that the
+// loops over a picture's 64,000 pixels run in vector registers.
 constexpr std::uint32_t CubeRootBias = 709921077;  // (127 - 127 / 3 - 0.0450466) * 2^23, roughly
 constexpr int CubeRootSteps = 3;
 
@@ -166,9 +169,9 @@ std::array<std::vector<float>, 3> BlurredLabOf(const std::array<std::vector<floa
         const float fy = LabF(l[i]);
         const float fx = LabF(l[i] + a[i] / OpponentAScale);
         const float fz = LabF(l[i] - b[i] / OpponentBScale);
-        lab[0][i] = LightnessScale * fy - 16;
-        lab[1][i] = 500 * (fx - fy);
-        lab[2][i] = 200 * (fy - fz);
+        lab[0][i] = LightnessScale * fy - LightnessOffset;
+        lab[1][i] = AScale * (fx - fy);
+        lab[2][i] = BScale * (fy - fz);
     }
     return lab;
 }
@@ -184,45 +187,27 @@ constexpr double TextureWeight = 0.05;
 
 std::vector<float> TextureOf(const std::vector<float>& luminance) {
     std::vector<float> lightness(PixelCount);
-    for (int i = 0; i < PixelCount; ++i) lightness[i] = LightnessScale * LabF(luminance[i]) - 16;
+    for (int i = 0; i < PixelCount; ++i) lightness[i] = LightnessScale * LabF(luminance[i]) - LightnessOffset;
     static const SeenKernel surround = Gaussian(TextureSigma);
     const auto around = BlurredPlane(lightness, surround);
     for (int i = 0; i < PixelCount; ++i) lightness[i] = (lightness[i] - around[i]) * (lightness[i] - around[i]);
     return BlurredPlane(lightness, surround);
 }
 
-// CIE 1994 colour difference (graphic arts), the source's colour the
-// reference: differences of chroma weigh less the more saturated the colour,
-// those of hue less so. Colours the palette cannot reach are seen as the
-// same colour paler when they keep their hue, and as another colour when
-// they do not.
-constexpr float ChromaShare = 0.045F;
-constexpr float HueShare = 0.015F;
-
-// The linear view's colour axes weigh less on saturated colours in the same
-// way, by a share between those of chroma and hue, as it cannot tell the two
-// apart.
+// The linear view's colour axes weigh less on saturated colours as CIE 1994
+// weighs them (cie94.h), by a share between those of chroma and hue, as it
+// cannot tell the two apart.
 constexpr double SaturationShare = 0.03;
 
-// The sum of the distances of one row of pixels, in float so that the loop
-// runs in vector registers; rows are summed in double.
+// The sum of the CIE 1994 differences of one row of pixels, the source the
+// reference, in float so that the loop runs in vector registers; rows are
+// summed in double.
 MORVALEN_VECTOR_CLONES double RowDistance(const std::array<std::vector<float>, 3>& from,
                                           const std::array<std::vector<float>, 3>& to, int y) {
     const int at = PixelIndex(0, y);
     float sum = 0;
-    for (int x = 0; x < PictureWidth; ++x) {
-        const int i = at + x;
-        const float dL = to[0][i] - from[0][i];
-        const float da = to[1][i] - from[1][i];
-        const float db = to[2][i] - from[2][i];
-        const float c1 = std::sqrt(from[1][i] * from[1][i] + from[2][i] * from[2][i]);
-        const float c2 = std::sqrt(to[1][i] * to[1][i] + to[2][i] * to[2][i]);
-        const float dC = c2 - c1;
-        const float dH2 = std::max(0.0F, da * da + db * db - dC * dC);
-        const float sC = 1 + ChromaShare * c1;
-        const float sH = 1 + HueShare * c1;
-        sum += std::sqrt(dL * dL + dC * dC / (sC * sC) + dH2 / (sH * sH));
-    }
+    for (int i = at; i < at + PictureWidth; ++i)
+        sum += Cie94Difference(from[0][i], from[1][i], from[2][i], to[0][i], to[1][i], to[2][i]);
     return sum;
 }
 
