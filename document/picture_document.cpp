@@ -252,19 +252,15 @@ void PictureDocument::Redraw() {
     DrawFramed(*from, size, framing_, {-offset_.x, -offset_.y}, buffers_->source);
 }
 
-void PictureDocument::Convert(ConversionObserver& observer) {
-    ++conversions_;
-    search_.reset();
-    score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
-                               CoveredWindow());
-    convertedSettings_ = settings_;
-}
+void PictureDocument::Convert(ConversionObserver& observer) { ConvertWith(observer, nullptr); }
 
-void PictureDocument::ConvertQuickly(ConversionObserver& observer) {
+void PictureDocument::ConvertQuickly(ConversionObserver& observer) { ConvertWith(observer, &search_); }
+
+void PictureDocument::ConvertWith(ConversionObserver& observer, std::optional<CellSearchJob>* deferredSearch) {
     ++conversions_;
     search_.reset();
     score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
-                               CoveredWindow(), &search_);
+                               CoveredWindow(), deferredSearch);
     convertedSettings_ = settings_;
 }
 

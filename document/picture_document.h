@@ -204,6 +204,8 @@ public:
     void SaveDiskImage(const std::string& path) const;
 
 private:
+    // Convert, leaving per cell's search in deferredSearch when one is given.
+    void ConvertWith(ConversionObserver& observer, std::optional<CellSearchJob>* deferredSearch);
     // Scores the last conversion if that is still to do, before anything
     // captures a new window into the workspace that the score reads.
     void SettleScore() const;

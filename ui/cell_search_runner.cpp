@@ -24,11 +24,15 @@ void CellSearchRunner::Launch(PendingSearch search) {
     }));
 }
 
-void CellSearchRunner::Finished() {
-    if (!Running) return;  // already handed over by Finish
+void CellSearchRunner::HandOver() {
     const PendingSearch search = std::move(*Running);
     Running.reset();
     AdoptSearch(search, *Watcher.result());
+}
+
+void CellSearchRunner::Finished() {
+    if (!Running) return;  // already handed over by Finish
+    HandOver();
     if (Waiting) {
         PendingSearch next = std::move(*Waiting);
         Waiting.reset();
@@ -39,9 +43,7 @@ void CellSearchRunner::Finished() {
 void CellSearchRunner::Finish() {
     if (Running) {
         Watcher.waitForFinished();
-        const PendingSearch search = std::move(*Running);
-        Running.reset();
-        AdoptSearch(search, *Watcher.result());
+        HandOver();
     }
     if (Waiting) {
         const PendingSearch search = std::move(*Waiting);

@@ -31,6 +31,8 @@ public:
 
 private:
     void Launch(PendingSearch search);
+    // Hands over the search that ran.
+    void HandOver();
     // Hands over the search that ran, once, and starts the one waiting.
     void Finished();
 
