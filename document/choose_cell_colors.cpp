@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <numeric>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "colour/score.h"
 #include "colour/seen_difference.h"
 #include "document/silent_observer.h"
+#include "document/two_threads.h"
 #include "encoder/encode_image.h"
 #include "output/viewer/viewer_program.h"
 
@@ -35,29 +33,6 @@ constexpr int RankingSpacing = 4;
 // pattern that was asked for.
 bool Searched(DitherMode mode) {
     return mode != DitherMode::None && mode != DitherMode::Ordered4x4 && mode != DitherMode::Ordered8x8;
-}
-
-// Runs work on this thread and one more, each taking candidates in turn, and
-// passes on what either threw; without a second thread this one does all.
-template <typename Work>
-void OnTwoThreads(Work& work) {
-    std::exception_ptr failure;
-    {
-        std::jthread helper;
-        try {
-            helper = std::jthread([&] {
-                try {
-                    work();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one converts them all, only slower.
-        }
-        work();
-    }
-    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace

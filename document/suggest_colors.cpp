@@ -3,10 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "colour/adjustments.h"
@@ -16,6 +13,7 @@
 #include "document/choose_cell_colors.h"
 #include "document/rank_color_sets.h"
 #include "document/silent_observer.h"
+#include "document/two_threads.h"
 #include "encoder/encode_image.h"
 
 namespace morvalen {
@@ -29,9 +27,6 @@ constexpr int CandidateCount = 32;
 
 // How many more come from the ranking of a window drawn in few colours.
 constexpr int FewColorCandidateCount = 8;
-
-// The calling thread and one more: the machines this runs on have two cores.
-constexpr int WorkerCount = 2;
 
 struct Candidate {
     ColorSet colors;
@@ -77,25 +72,7 @@ ColorSuggestion SuggestColors(const ConversionWorkspace& captured, const Convers
     add(RankColorSets(*window, settings.palette), CandidateCount);
 
     std::atomic<int> next{0};
-    std::exception_ptr failure;
-    {
-        std::vector<std::jthread> helpers;
-        for (int w = 1; w < WorkerCount; ++w) {
-            try {
-                helpers.emplace_back([&] {
-                    try {
-                        ScoreCandidates(*adjusted, *source, settings, candidates, next);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                });
-            } catch (const std::system_error&) {
-                // No thread to be had: the calling thread scores them all, only slower.
-            }
-        }
-        ScoreCandidates(*adjusted, *source, settings, candidates, next);
-    }
-    if (failure) std::rethrow_exception(failure);
+    OnTwoThreads([&] { ScoreCandidates(*adjusted, *source, settings, candidates, next); });
 
     // The lowest score; on equal scores the earlier candidate, so that the
     // answer does not depend on which thread finished first.
