@@ -12,8 +12,9 @@
 
 #include "cli/batch.h"
 #include "cli/color_name.h"
-#include "core/dither_names.h"
 #include "cli/send_options.h"
+#include "core/dither_names.h"
+#include "core/quoted.h"
 #include "core/user_error.h"
 #include "document/palette_choice.h"
 
@@ -78,12 +79,6 @@ constexpr int ContrastLimit = 100;
 using Problem = std::optional<UsageError>;
 
 Problem Fail(std::string message) { return UsageError{std::move(message)}; }
-
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '\'');
-    quoted.append(text).push_back('\'');
-    return quoted;
-}
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

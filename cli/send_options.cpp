@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/quoted.h"
 #include "network/send_program.h"
 
 namespace morvalen {
@@ -11,8 +12,6 @@ namespace morvalen {
 namespace {
 
 UsageError Fail(std::string message) { return UsageError{std::move(message)}; }
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // The text without one line break at its end.
 std::string_view WithoutLineEnd(std::string_view text) {

@@ -107,8 +107,11 @@ std::vector<std::uint8_t> PictureFile::ReadStart(std::size_t count) const {
     }
     std::vector<std::uint8_t> bytes(count);
     std::size_t held = 0;
-    for (long long got = 1; held < count && got > 0; held += static_cast<std::size_t>(std::max(got, 0LL)))
-        got = ReadAt(fd_, std::span(bytes).subspan(held), held);
+    while (held < count) {
+        const long long got = ReadAt(fd_, std::span(bytes).subspan(held), held);
+        if (got <= 0) break;
+        held += static_cast<std::size_t>(got);
+    }
     bytes.resize(held);
     return bytes;
 }

@@ -163,6 +163,12 @@ constexpr std::uint64_t MostBytesBeforePixels = 14 + 124 + 12 + 256 * 4;
 
 }  // namespace
 
+std::size_t PictureExtent::EndAt(std::size_t end) {
+    scanned_ = NoKnownEnd;
+    bound_ = end;
+    return end;
+}
+
 std::size_t PictureExtent::Reach(std::span<const std::uint8_t> bytes) {
     if (scanned_ == NoKnownEnd) return bound_;  // the end was found
     switch (kind_) {
@@ -175,11 +181,6 @@ std::size_t PictureExtent::Reach(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t PictureExtent::JpegReach(std::span<const std::uint8_t> bytes) {
-    const auto end = [this](std::size_t at) {
-        scanned_ = NoKnownEnd;
-        bound_ = at;
-        return at;
-    };
     std::size_t at = std::max(scanned_, JpegMarkerLength);  // past the start-of-image marker
     while (at < bytes.size()) {
         if (inEntropyData_) {
@@ -194,20 +195,20 @@ std::size_t PictureExtent::JpegReach(std::span<const std::uint8_t> bytes) {
         }
         if (bytes[at] != MarkerByte || at + 1 >= bytes.size() || bytes[at + 1] == MarkerByte) {
             // Garbage or fill bytes before a marker, which libjpeg passes over, up to a point.
-            if (bound_ == NoKnownEnd && at > MaxJpegHeaderBytes) return end(at);
+            if (bound_ == NoKnownEnd && at > MaxJpegHeaderBytes) return EndAt(at);
             if (at + 1 >= bytes.size()) break;
             ++at;
             continue;
         }
         const std::uint8_t code = bytes[at + 1];
-        if (code == EndOfImage) return end(at + JpegMarkerLength);
+        if (code == EndOfImage) return EndAt(at + JpegMarkerLength);
         if (StandsAlone(code)) {
             at += JpegMarkerLength;
             continue;
         }
         if (at + SegmentHeaderLength > bytes.size()) break;
         const std::size_t length = BigEndian(bytes, at + JpegMarkerLength, 2);
-        if (length < 2) return end(at);  // libjpeg refuses the segment
+        if (length < 2) return EndAt(at);  // libjpeg refuses the segment
         const std::size_t segmentEnd = at + JpegMarkerLength + length;
         if (IsFrameHeader(code) && bound_ == NoKnownEnd) {
             if (segmentEnd > bytes.size()) break;
@@ -218,37 +219,32 @@ std::size_t PictureExtent::JpegReach(std::span<const std::uint8_t> bytes) {
         at = segmentEnd;
     }
     scanned_ = at;
-    if (bound_ == NoKnownEnd && scanned_ > MaxJpegHeaderBytes) return end(scanned_);
+    if (bound_ == NoKnownEnd && scanned_ > MaxJpegHeaderBytes) return EndAt(scanned_);
     return bound_ != NoKnownEnd ? bound_ : MaxJpegHeaderBytes;
 }
 
 std::size_t PictureExtent::PngReach(std::span<const std::uint8_t> bytes) {
-    const auto end = [this](std::size_t at) {
-        scanned_ = NoKnownEnd;
-        bound_ = at;
-        return at;
-    };
     std::size_t at = std::max(scanned_, PngSignatureLength);
     while (at + ChunkHeaderLength <= bytes.size()) {
         const std::uint32_t length = BigEndian(bytes, at, 4);
         // libpng stops at a chunk that has no name or too long a length.
-        if (!IsChunkName(bytes, at + 4) || length > MaxChunkLength) return end(at + ChunkHeaderLength);
+        if (!IsChunkName(bytes, at + 4) || length > MaxChunkLength) return EndAt(at + ChunkHeaderLength);
         const std::size_t chunkEnd = at + ChunkOverhead + length;
         if (IsType(bytes, at + 4, HeaderType) && bound_ == NoKnownEnd) {
-            if (length < HeaderChunkLength) return end(chunkEnd);
+            if (length < HeaderChunkLength) return EndAt(chunkEnd);
             if (at + ChunkHeaderLength + HeaderChunkLength > bytes.size()) break;
             mostPixelData_ = MostPixelData(bytes.subspan(at + ChunkHeaderLength, HeaderChunkLength));
             bound_ = Plus(Plus(chunkEnd, mostPixelData_), MaxPngOtherChunkBytes + ChunkOverhead);
         } else if (bound_ == NoKnownEnd) {
-            return end(chunkEnd);  // the header must come first
+            return EndAt(chunkEnd);  // the header must come first
         }
-        if (IsType(bytes, at + 4, EndType)) return end(chunkEnd);
+        if (IsType(bytes, at + 4, EndType)) return EndAt(chunkEnd);
         if (IsType(bytes, at + 4, DataType)) {
             pixelDataBytes_ += length;
-            if (pixelDataBytes_ > mostPixelData_) return end(at);
+            if (pixelDataBytes_ > mostPixelData_) return EndAt(at);
         }
         otherBytes_ += ChunkOverhead + (IsType(bytes, at + 4, DataType) ? 0 : length);
-        if (otherBytes_ > MaxPngOtherChunkBytes) return end(at);
+        if (otherBytes_ > MaxPngOtherChunkBytes) return EndAt(at);
         at = chunkEnd;
     }
     scanned_ = at;
@@ -273,10 +269,8 @@ std::size_t PictureExtent::BitmapReach(std::span<const std::uint8_t> bytes) {
         pixelBytes = CeilDiv(width * bitCount, BitsPerRowUnit) * BytesPerRowUnit * height;
     // Without an offset, the pixels follow the headers, masks and colour table.
     const std::uint64_t pixelStart = dataOffset != 0 ? dataOffset : MostBytesBeforePixels;
-    scanned_ = NoKnownEnd;
     // The reader holds a file to the sizes its header announces, too.
-    bound_ = Plus(0, std::max({fileSize, Plus(dataOffset, imageSize), Plus(pixelStart, pixelBytes)}));
-    return bound_;
+    return EndAt(Plus(0, std::max({fileSize, Plus(dataOffset, imageSize), Plus(pixelStart, pixelBytes)})));
 }
 
 }  // namespace morvalen

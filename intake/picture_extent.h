@@ -33,6 +33,8 @@ private:
     std::size_t JpegReach(std::span<const std::uint8_t> bytes);
     std::size_t PngReach(std::span<const std::uint8_t> bytes);
     std::size_t BitmapReach(std::span<const std::uint8_t> bytes);
+    // The picture ends at `end`: every later call answers that.
+    std::size_t EndAt(std::size_t end);
 
     PictureKind kind_;
     std::size_t scanned_ = 0;      // where the next marker or chunk starts

@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 
+#include "core/quoted.h"
+
 namespace morvalen {
 
 namespace {
@@ -16,8 +18,6 @@ constexpr int HighestPort = 65535;
 constexpr std::size_t MaxPortDigits = 5;
 
 using Parsed = std::variant<DeviceAddress, std::string>;
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 bool IsIpv4(const std::string& text) {
     std::array<unsigned char, 4> address{};

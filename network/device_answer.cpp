@@ -17,6 +17,7 @@ constexpr long PastSuccess = 300;
 // error box: a few of them, each cut short, without control characters.
 constexpr std::size_t MaxErrorsShown = 4;
 constexpr std::size_t MaxErrorLength = 160;
+constexpr std::size_t BytesPerKilobyte = 1024;
 
 std::string NotAnUltimate(const std::string& host, const std::string& what) {
     return host + " answered " + what + ": it does not look like an Ultimate 64 or 1541 Ultimate";
@@ -55,6 +56,7 @@ std::optional<std::vector<std::string>> ErrorsList(const std::string& body, bool
 }  // namespace
 
 std::optional<std::string> AnswerProblem(const DeviceAnswer& answer, const std::string& host, bool passwordGiven) {
+    if (answer.cutShort) return NotAnUltimate(host, "with more than " + std::to_string(MaxAnswerBytes / BytesPerKilobyte) + " KB");
     if (answer.status == Forbidden)
         return passwordGiven ? host + " did not accept the network password given (403 Forbidden)"
                              : host + " asks for a network password (403 Forbidden), and none was given";

@@ -13,6 +13,7 @@ namespace morvalen {
 struct DeviceAnswer {
     long status = 0;   // the HTTP status
     std::string body;  // as received, at most MaxAnswerBytes
+    bool cutShort = false;  // the answer went on past MaxAnswerBytes
 };
 
 // The most of an answer that is read: a device answers in a few dozen bytes.

@@ -132,11 +132,9 @@ void SendProgram(const DeviceAddress& device, std::span<const std::uint8_t> prog
 
     const CURLcode code = curl_easy_perform(e);
     const std::string host = device.Text();
-    if (received.tooLong)
-        throw UserError(host + " answered with more than " + std::to_string(MaxAnswerBytes / 1024) +
-                        " KB: it does not look like an Ultimate 64 or 1541 Ultimate");
-    if (code != CURLE_OK) throw UserError(TransferProblem(e, code, host, detail));
-    DeviceAnswer answer{0, std::move(received.body)};
+    // An answer cut short ends the transfer as a failed write; what is wrong is the answer.
+    if (code != CURLE_OK && !received.tooLong) throw UserError(TransferProblem(e, code, host, detail));
+    DeviceAnswer answer{0, std::move(received.body), received.tooLong};
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &answer.status);
     if (auto problem = AnswerProblem(answer, host, !password.empty())) throw UserError(*problem);
 }

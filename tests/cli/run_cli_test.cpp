@@ -569,8 +569,6 @@ TEST(RunCli, PicturesThatDoNotFitOnTheDiskAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(testing::ReadDisk(ReadBytes(folder.path / "DISK.d64")).freeBlocks, 664 - 9 * 71);
 }
 
-// Under a file size limit the save fails like any other: a message and exit
-// code 1, the old file untouched, no temporary file left.
 // A run under strace, which holds every call of one system call for a
 // second, with signals sent meanwhile: each (delay, signal) pair waits that
 // long after the previous one and sends the signal to the converter.
@@ -678,6 +676,8 @@ TEST(RunCli, NamesThatWouldBreakTheOutputArePrintedQuoted) {
     EXPECT_EQ(run.out, "'two'$'\\n''lines'$'\\033''[31m.jpg': sprite L Blue, ink Cyan, paper Blue\n");
 }
 
+// Under a file size limit the save fails like any other: a message and exit
+// code 1, the old file untouched, no temporary file left.
 TEST(RunCli, FileSizeLimitFailsTheSaveAndLeavesNoDebris) {
     TempFolder folder;
     const std::string old(3000, 'o');

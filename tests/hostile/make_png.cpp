@@ -17,7 +17,7 @@
 namespace {
 
 using morvalen::testing::PngSignature;
-using morvalen::testing::PutBigEndian;
+using morvalen::testing::PutHeader;
 using morvalen::testing::PutChunk;
 
 std::uint64_t Channels(int colourType) { return std::array<std::uint64_t, 7>{1, 0, 3, 1, 2, 0, 4}.at(colourType); }
@@ -48,12 +48,7 @@ int main(int argc, char** argv) {
     const bool interlaced = std::stoi(argv[5]) != 0;
 
     std::vector<std::uint8_t> png = PngSignature;
-    std::vector<std::uint8_t> header;
-    PutBigEndian(header, width);
-    PutBigEndian(header, height);
-    header.insert(header.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0,
-                                 static_cast<std::uint8_t>(interlaced)});
-    PutChunk(png, "IHDR", header);
+    PutHeader(png, width, height, static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), interlaced);
 
     std::uint64_t left = FilteredBytes(width, height, Channels(colourType) * depth, interlaced);
     const std::vector<std::uint8_t> zeros(1 << 20);

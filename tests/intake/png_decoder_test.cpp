@@ -18,7 +18,7 @@ namespace {
 using testing::DataPath;
 using testing::ReadBytes;
 using testing::PngSignature;
-using testing::PutBigEndian;
+using testing::PutHeader;
 using testing::PutChunk;
 
 std::string ErrorOf(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels = MaxPicturePixels) {
@@ -160,12 +160,10 @@ TEST(PngDecoder, HandsOverTheExifChunk) {
 // An 8-bit grey PNG whose row y holds grey(x, y), deflated row by row.
 template <typename Grey>
 std::vector<std::uint8_t> GreyPng(std::uint32_t width, std::uint32_t height, Grey grey) {
+    constexpr std::uint8_t Depth = 8;
+    constexpr std::uint8_t GreyColourType = 0;
     std::vector<std::uint8_t> png = PngSignature;
-    std::vector<std::uint8_t> header;
-    PutBigEndian(header, width);
-    PutBigEndian(header, height);
-    header.insert(header.end(), {8, 0, 0, 0, 0});  // depth 8, grey, deflate, filter 0, not interlaced
-    PutChunk(png, "IHDR", header);
+    PutHeader(png, width, height, Depth, GreyColourType, false);
     testing::Deflater data;
     std::vector<std::uint8_t> row(width + 1);
     for (std::uint32_t y = 0; y < height; ++y) {

@@ -39,6 +39,8 @@ TEST(DeviceAnswer, SaysWhyTheProgramDidNotRun) {
          "c64u answered without the list of errors an Ultimate sends" + notUltimate},
         {"JSON that is no object", {200, R"(["errors"])"}, false,
          "c64u answered without the list of errors an Ultimate sends" + notUltimate},
+        {"an answer cut short, whatever its status", {403, R"({"errors":[)", true}, true,
+         "c64u answered with more than 64 KB" + notUltimate},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);

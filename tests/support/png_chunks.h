@@ -21,6 +21,16 @@ inline void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std
     PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, &out[typeAt], static_cast<uInt>(data.size() + 4))));
 }
 
+// The IHDR chunk of a picture compressed by deflate, filtered by method 0.
+inline void PutHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height, std::uint8_t depth,
+                      std::uint8_t colourType, bool interlaced) {
+    std::vector<std::uint8_t> header;
+    PutBigEndian(header, width);
+    PutBigEndian(header, height);
+    header.insert(header.end(), {depth, colourType, 0, 0, static_cast<std::uint8_t>(interlaced)});
+    PutChunk(out, "IHDR", header);
+}
+
 // Pixel data deflated as it comes, for an IDAT chunk.
 class Deflater {
 public:
