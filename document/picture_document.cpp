@@ -124,8 +124,7 @@ void PictureDocument::Show(FramedLoad load, PictureBytes jpegBytes, const Framin
     pyramid_.reset();
     offset_ = {};
     // A search still running belongs to the picture before.
-    ++conversions_;
-    search_.reset();
+    DropSearch();
     ApplyFraming(framing, PictureWidth / 2, PictureHeight / 2);
     if (reportCapture) {
         CaptureWithProgress(buffers_->source, buffers_->workspace, observer);
@@ -252,20 +251,20 @@ void PictureDocument::Redraw() {
     DrawFramed(*from, size, framing_, {-offset_.x, -offset_.y}, buffers_->source);
 }
 
-void PictureDocument::Convert(ConversionObserver& observer) {
-    ++conversions_;
-    search_.reset();
+void PictureDocument::Convert(ConversionObserver& observer) { ConvertLeaving(observer, nullptr); }
+
+void PictureDocument::ConvertQuickly(ConversionObserver& observer) { ConvertLeaving(observer, &search_); }
+
+void PictureDocument::ConvertLeaving(ConversionObserver& observer, std::optional<CellSearchJob>* search) {
+    DropSearch();
     score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
-                               CoveredWindow());
+                               CoveredWindow(), search);
     convertedSettings_ = settings_;
 }
 
-void PictureDocument::ConvertQuickly(ConversionObserver& observer) {
+void PictureDocument::DropSearch() {
     ++conversions_;
     search_.reset();
-    score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
-                               CoveredWindow(), &search_);
-    convertedSettings_ = settings_;
 }
 
 std::optional<PendingSearch> PictureDocument::TakeSearch() {
