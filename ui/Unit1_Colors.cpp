@@ -2,9 +2,6 @@
 // the sliders with their edit boxes, Defaults, Suggest and Convert.
 #include "ui/Unit1.h"
 
-#include "ui/busy_cursor.h"
-#include "ui/cell_search_runner.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +11,12 @@
 #include <QSlider>
 
 #include "core/palette.h"
+#include "document/best_picture.h"
 #include "document/picture_document.h"
+#include "ui/busy_cursor.h"
+#include "ui/cell_search_runner.h"
 #include "ui/colour_swatch.h"
 #include "ui/conversion_scheduler.h"
-#include "document/best_picture.h"
 #include "ui/dither_choices.h"
 #include "ui/edit_integer.h"
 #include "ui/emulator_menu.h"
@@ -225,7 +224,6 @@ void TForm1::SuggestClick() {
 }
 
 void TForm1::ColorModeChanged() {
-    ColorModeActions[static_cast<std::size_t>(ColorModeChoice->currentIndex())]->setChecked(true);
     ShowColorMode(ReadSettings());
     Changed(UndoControl::Colors);
 }
