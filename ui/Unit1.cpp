@@ -126,11 +126,7 @@ QFrame* SunkenFrame(QWidget* parent, const char* name) {
 }
 
 // The name of the dithering a first start and Defaults choose.
-QString DefaultDitherName() {
-    for (const DitherChoice& choice : DitherChoices)
-        if (choice.mode == BestPictureDither) return QString::fromUtf8(choice.text);
-    return {};
-}
+QString DefaultDitherName() { return QString::fromUtf8(DitherChoices[DitherPlace(BestPictureDither)].text); }
 
 // A window not shown yet lays out its pieces only when it shows; this lays
 // them out now, from the outside in, so that what it says of them holds.

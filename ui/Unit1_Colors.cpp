@@ -57,8 +57,7 @@ void TForm1::SetDefaults() {
 }
 
 void TForm1::ShowDither(DitherMode mode, bool serpentine) {
-    for (std::size_t i = 0; i < DitherChoices.size(); ++i)
-        if (DitherChoices[i].mode == mode) DitherRadios[i]->setChecked(true);
+    DitherRadios[DitherPlace(mode)]->setChecked(true);
     SerpentineBox->setChecked(IsKernelMode(mode) && serpentine);
     SerpentineBox->setEnabled(IsKernelMode(mode));
 }
