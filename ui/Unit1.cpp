@@ -463,7 +463,6 @@ void TForm1::WhatEachControlDoes() {
                             .arg(DefaultDitherName()));
 }
 
-
 void TForm1::CreateMenu() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
@@ -713,7 +712,6 @@ void TForm1::ConnectPanning() {
     });
 }
 
-// Sizes both previews for the scale and lays the window out around them.
 // Sizes both previews for the pixel shape and lays the pictures out again in
 // the room they have.
 void TForm1::ApplyPreviewScale() {

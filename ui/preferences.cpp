@@ -105,6 +105,7 @@ void Preferences::SetNetworkHost(const QString& host) { SetValue(NetworkHostKey,
 bool Preferences::NetworkPasswordUsed() const { return Switch(NetworkPasswordUsedKey); }
 
 void Preferences::SetNetworkPasswordUsed(bool used) { SetValue(NetworkPasswordUsedKey, used); }
+
 bool Preferences::AskBeforeQuitting() const {
     const QVariant stored = Value(AskBeforeQuittingKey);
     return !stored.isValid() || ReadSwitch(stored);
