@@ -752,9 +752,12 @@ QRect TForm1::ScreenArea() const {
 // The picture area gets exactly the room of the previews at the zoom; the
 // rest of the window is the controls' height and the margins, and it is at
 // least as wide as the controls need.
+QSize TForm1::PictureRoom(int zoom, bool banner) const {
+    return PreviewBlock(PreviewDisplaySize({zoom, Scale.widthFactor}), banner);
+}
+
 QSize TForm1::WindowSizeFor(int zoom, bool banner) const {
-    const QSize preview = PreviewDisplaySize({zoom, Scale.widthFactor});
-    const QSize room = banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview);
+    const QSize room = PictureRoom(zoom, banner);
     const int sides = WindowMargins.left() + WindowMargins.right();
     const int width = std::max(room.width(), ControlsArea->minimumSizeHint().width()) + sides;
     const int height = menuBar()->sizeHint().height() + WindowMargins.top() + room.height() + RowSpacing +
@@ -770,9 +773,7 @@ void TForm1::SizeWindowFor(int zoom) {
     const QRect area = ScreenArea();
     const bool banner = area.isEmpty() || FitsArea(FramedSize(zoom, true), area);
     const QSize size = WindowSizeFor(zoom, banner);
-    const QSize preview = PreviewDisplaySize({zoom, Scale.widthFactor});
-    Pictures->SetSizes(Pictures->minimumSizeHint(),
-                       banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview));
+    Pictures->SetSizes(Pictures->minimumSizeHint(), PictureRoom(zoom, banner));
     resize(size);
     if (!isVisible()) LayOutHidden(this);
     LayOutPictures();

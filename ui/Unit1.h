@@ -228,6 +228,8 @@ private:
     // Places the banner, previews and bars in the room the picture area has,
     // at the largest zoom that fits it.
     void LayOutPictures();
+    // The room the picture area takes at this zoom, with the banner or without it.
+    QSize PictureRoom(int zoom, bool banner) const;
     // The window's size that shows the previews at this zoom, with the
     // banner or without it.
     QSize WindowSizeFor(int zoom, bool banner) const;
