@@ -51,8 +51,7 @@ void TForm1::SetDefaults() {
     for (QLineEdit* edit : Edits) edit->setText(QStringLiteral("0"));
     Framing framing = BestPictureFraming;
     framing.palAspect = PalAspectAction->isChecked();
-    if (framing != Document_->CurrentFraming() && Reframe(framing, QPoint(PictureWidth / 2, PictureHeight / 2)))
-        FollowFraming();
+    if (framing != Document_->CurrentFraming() && Reframe(framing, WindowCentre)) FollowFraming();
     ShowColorMode(ReadSettings());
 }
 
@@ -74,7 +73,7 @@ void TForm1::RememberSettings() {
 void TForm1::UseRememberedSettings() {
     Framing framing = Prefs->PictureFraming();
     framing.palAspect = PalAspectAction->isChecked();
-    if (Reframe(framing, QPoint(PictureWidth / 2, PictureHeight / 2))) FollowFraming();
+    if (Reframe(framing, WindowCentre)) FollowFraming();
     ColorModeChoice->setCurrentIndex(ColorModeIndex(Prefs->Colors()));
     ShowDither(Prefs->Dither(), Prefs->Serpentine());
     Document_->SetSettings(ReadSettings());
