@@ -98,9 +98,6 @@ void BM_ConvertClick(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertClick)->ArgName("zoom")->DenseRange(1, FirstStartZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same click per cell, on the photo, dithering and open sprite colour of
-// bench_convert's BM_ConvertPerCell, so that the two compare: what the window
-// adds to the conversion itself.
 // The window shown with the cat photo per cell at actual size, Floyd-Steinberg,
 // as bench_convert's BM_ConvertPerCell converts it; false when it was never shown.
 bool ShowPerCellWindow(benchmark::State& state, TForm1& window) {
@@ -117,6 +114,9 @@ bool ShowPerCellWindow(benchmark::State& state, TForm1& window) {
     return true;
 }
 
+// The same click per cell, on the photo, dithering and open sprite colour of
+// bench_convert's BM_ConvertPerCell, so that the two compare: what the window
+// adds to the conversion itself.
 void BM_ConvertClickPerCell(benchmark::State& state) {
     TForm1 window;
     if (ShowPerCellWindow(state, window)) ClickConvertUntilPainted(state, window);

@@ -124,8 +124,7 @@ void PictureDocument::Show(FramedLoad load, PictureBytes jpegBytes, const Framin
     pyramid_.reset();
     offset_ = {};
     // A search still running belongs to the picture before.
-    ++conversions_;
-    search_.reset();
+    DropSearch();
     ApplyFraming(framing, PictureWidth / 2, PictureHeight / 2);
     if (reportCapture) {
         CaptureWithProgress(buffers_->source, buffers_->workspace, observer);
@@ -252,16 +251,20 @@ void PictureDocument::Redraw() {
     DrawFramed(*from, size, framing_, {-offset_.x, -offset_.y}, buffers_->source);
 }
 
-void PictureDocument::Convert(ConversionObserver& observer) { ConvertWith(observer, nullptr); }
+void PictureDocument::Convert(ConversionObserver& observer) { ConvertLeaving(observer, nullptr); }
 
-void PictureDocument::ConvertQuickly(ConversionObserver& observer) { ConvertWith(observer, &search_); }
+void PictureDocument::ConvertQuickly(ConversionObserver& observer) { ConvertLeaving(observer, &search_); }
 
-void PictureDocument::ConvertWith(ConversionObserver& observer, std::optional<CellSearchJob>* deferredSearch) {
+void PictureDocument::ConvertLeaving(ConversionObserver& observer, std::optional<CellSearchJob>* search) {
+    DropSearch();
+    score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
+                               CoveredWindow(), search);
+    convertedSettings_ = settings_;
+}
+
+void PictureDocument::DropSearch() {
     ++conversions_;
     search_.reset();
-    score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
-                               CoveredWindow(), deferredSearch);
-    convertedSettings_ = settings_;
 }
 
 std::optional<PendingSearch> PictureDocument::TakeSearch() {

@@ -204,13 +204,16 @@ public:
     void SaveDiskImage(const std::string& path) const;
 
 private:
-    // Convert, leaving per cell's search in deferredSearch when one is given.
-    void ConvertWith(ConversionObserver& observer, std::optional<CellSearchJob>* deferredSearch);
     // Scores the last conversion if that is still to do, before anything
     // captures a new window into the workspace that the score reads.
     void SettleScore() const;
     // The score of a finished conversion in the workspace.
     static double ScoreOf(const ConversionWorkspace& converted, const ConversionSettings& settings);
+    // Convert and ConvertQuickly: with search, a per-cell conversion leaves
+    // the search of its pixels there instead of running it.
+    void ConvertLeaving(ConversionObserver& observer, std::optional<CellSearchJob>* search);
+    // Makes any search left or running stale: it belongs to what was shown before.
+    void DropSearch();
     // What the framed picture covers of the window; all of it at actual
     // size, whose bars have always converted as adjusted.
     WindowArea CoveredWindow() const;

@@ -126,11 +126,7 @@ QFrame* SunkenFrame(QWidget* parent, const char* name) {
 }
 
 // The name of the dithering a first start and Defaults choose.
-QString DefaultDitherName() {
-    for (const DitherChoice& choice : DitherChoices)
-        if (choice.mode == BestPictureDither) return QString::fromUtf8(choice.text);
-    return {};
-}
+QString DefaultDitherName() { return QString::fromUtf8(DitherChoices[DitherPlace(BestPictureDither)].text); }
 
 // A window not shown yet lays out its pieces only when it shows; this lays
 // them out now, from the outside in, so that what it says of them holds.
@@ -467,7 +463,6 @@ void TForm1::WhatEachControlDoes() {
                             .arg(DefaultDitherName()));
 }
 
-
 void TForm1::CreateMenu() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
@@ -717,7 +712,6 @@ void TForm1::ConnectPanning() {
     });
 }
 
-// Sizes both previews for the scale and lays the window out around them.
 // Sizes both previews for the pixel shape and lays the pictures out again in
 // the room they have.
 void TForm1::ApplyPreviewScale() {
@@ -758,9 +752,12 @@ QRect TForm1::ScreenArea() const {
 // The picture area gets exactly the room of the previews at the zoom; the
 // rest of the window is the controls' height and the margins, and it is at
 // least as wide as the controls need.
+QSize TForm1::PictureRoom(int zoom, bool banner) const {
+    return PreviewBlock(PreviewDisplaySize({zoom, Scale.widthFactor}), banner);
+}
+
 QSize TForm1::WindowSizeFor(int zoom, bool banner) const {
-    const QSize preview = PreviewDisplaySize({zoom, Scale.widthFactor});
-    const QSize room = banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview);
+    const QSize room = PictureRoom(zoom, banner);
     const int sides = WindowMargins.left() + WindowMargins.right();
     const int width = std::max(room.width(), ControlsArea->minimumSizeHint().width()) + sides;
     const int height = menuBar()->sizeHint().height() + WindowMargins.top() + room.height() + RowSpacing +
@@ -776,9 +773,7 @@ void TForm1::SizeWindowFor(int zoom) {
     const QRect area = ScreenArea();
     const bool banner = area.isEmpty() || FitsArea(FramedSize(zoom, true), area);
     const QSize size = WindowSizeFor(zoom, banner);
-    const QSize preview = PreviewDisplaySize({zoom, Scale.widthFactor});
-    Pictures->SetSizes(Pictures->minimumSizeHint(),
-                       banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview));
+    Pictures->SetSizes(Pictures->minimumSizeHint(), PictureRoom(zoom, banner));
     resize(size);
     if (!isVisible()) LayOutHidden(this);
     LayOutPictures();

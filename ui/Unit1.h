@@ -42,6 +42,7 @@
 #include "core/conversion_observer.h"
 #include "core/conversion_settings.h"
 #include "core/display_palette.h"
+#include "core/picture_geometry.h"
 #include "ui/edit_state.h"
 #include "ui/preview_view.h"
 #include "ui/window_layout.h"
@@ -228,6 +229,8 @@ private:
     // Places the banner, previews and bars in the room the picture area has,
     // at the largest zoom that fits it.
     void LayOutPictures();
+    // The room the picture area takes at this zoom, with the banner or without it.
+    QSize PictureRoom(int zoom, bool banner) const;
     // The window's size that shows the previews at this zoom, with the
     // banner or without it.
     QSize WindowSizeFor(int zoom, bool banner) const;
@@ -241,6 +244,9 @@ private:
     // anchor (a source preview pixel) in place.
     void ZoomPicture(double percent, QPoint anchor);
     void SetFraming(const Framing& framing);
+    // The point the zoom commands and a framing chosen from the menu or
+    // kept keep in place: the window's centre.
+    static constexpr QPoint WindowCentre{PictureWidth / 2, PictureHeight / 2};
     bool Reframe(const Framing& framing, QPoint anchor);
     void FollowFraming();
     void ConnectHandlers();

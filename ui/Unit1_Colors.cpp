@@ -2,9 +2,6 @@
 // the sliders with their edit boxes, Defaults, Suggest and Convert.
 #include "ui/Unit1.h"
 
-#include "ui/busy_cursor.h"
-#include "ui/cell_search_runner.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +11,12 @@
 #include <QSlider>
 
 #include "core/palette.h"
+#include "document/best_picture.h"
 #include "document/picture_document.h"
+#include "ui/busy_cursor.h"
+#include "ui/cell_search_runner.h"
 #include "ui/colour_swatch.h"
 #include "ui/conversion_scheduler.h"
-#include "document/best_picture.h"
 #include "ui/dither_choices.h"
 #include "ui/edit_integer.h"
 #include "ui/emulator_menu.h"
@@ -52,14 +51,12 @@ void TForm1::SetDefaults() {
     for (QLineEdit* edit : Edits) edit->setText(QStringLiteral("0"));
     Framing framing = BestPictureFraming;
     framing.palAspect = PalAspectAction->isChecked();
-    if (framing != Document_->CurrentFraming() && Reframe(framing, QPoint(PictureWidth / 2, PictureHeight / 2)))
-        FollowFraming();
+    if (framing != Document_->CurrentFraming() && Reframe(framing, WindowCentre)) FollowFraming();
     ShowColorMode(ReadSettings());
 }
 
 void TForm1::ShowDither(DitherMode mode, bool serpentine) {
-    for (std::size_t i = 0; i < DitherChoices.size(); ++i)
-        if (DitherChoices[i].mode == mode) DitherRadios[i]->setChecked(true);
+    DitherRadios[DitherPlace(mode)]->setChecked(true);
     SerpentineBox->setChecked(IsKernelMode(mode) && serpentine);
     SerpentineBox->setEnabled(IsKernelMode(mode));
 }
@@ -76,7 +73,7 @@ void TForm1::RememberSettings() {
 void TForm1::UseRememberedSettings() {
     Framing framing = Prefs->PictureFraming();
     framing.palAspect = PalAspectAction->isChecked();
-    if (Reframe(framing, QPoint(PictureWidth / 2, PictureHeight / 2))) FollowFraming();
+    if (Reframe(framing, WindowCentre)) FollowFraming();
     ColorModeChoice->setCurrentIndex(ColorModeIndex(Prefs->Colors()));
     ShowDither(Prefs->Dither(), Prefs->Serpentine());
     Document_->SetSettings(ReadSettings());
@@ -225,7 +222,6 @@ void TForm1::SuggestClick() {
 }
 
 void TForm1::ColorModeChanged() {
-    ColorModeActions[static_cast<std::size_t>(ColorModeChoice->currentIndex())]->setChecked(true);
     ShowColorMode(ReadSettings());
     Changed(UndoControl::Colors);
 }

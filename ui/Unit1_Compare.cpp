@@ -37,7 +37,7 @@ void TForm1::CompareClick() {
     const bool perCell = now.colorMode == ColorMode::PerCell;
     other.colorMode = perCell ? ColorMode::ThreeColors : ColorMode::PerCell;
     other.spriteColor.reset();
-    const QString dither = cases[static_cast<std::size_t>(now.dither)].name;
+    const QString dither = cases[DitherPlace(now.dither)].name;
     cases.push_back({perCell ? tr("Best three colors, %1").arg(dither) : tr("Per cell, %1").arg(dither), other, perCell});
 
     if (Comparison == nullptr) {

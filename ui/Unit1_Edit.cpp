@@ -87,7 +87,7 @@ void TForm1::ShowState(const EditState& stored) {
             ShowPalAspect(state.framing.palAspect);
         }
         // The window's centre is the anchor, though an offset follows.
-        if (Reframe(state.framing, QPoint(PictureWidth / 2, PictureHeight / 2))) Document_->SetOffset(state.offset);
+        if (Reframe(state.framing, WindowCentre)) Document_->SetOffset(state.offset);
         FollowFraming();
     }
     Shown = state;

@@ -160,9 +160,9 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 
 // Saves what the controls show: a change still waiting for its live
-// conversion is converted first, and a search under way finished. The file dialog asks before returning an
-// existing name; a name completed with the extension afterwards is asked
-// about here.
+// conversion is converted first, and a search under way finished. The file
+// dialog asks before returning an existing name; a name completed with the
+// extension afterwards is asked about here.
 // The name proposed is that of the picture the result was made from (or of
 // the file last saved from it), whatever picture is open now.
 void TForm1::SaveWith(const SaveCommand& command) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include "document/picture_document.h"
+#include "ui/score_text.h"
 
 namespace morvalen {
 
@@ -42,10 +43,7 @@ void TForm1::UpdateResultMark() {
 // Whatever the document reports as the score; none for a result that no
 // longer belongs to the picture and settings shown.
 void TForm1::ShowScore(bool stale) {
-    constexpr int ScoreDecimals = 2;
-    ScoreLabel->setText(Document_->Converted() && !stale
-                            ? tr("Score %1").arg(Document_->Score(), 0, 'f', ScoreDecimals)
-                            : QString());
+    ScoreLabel->setText(Document_->Converted() && !stale ? ScoreText(Document_->Score()) : QString());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

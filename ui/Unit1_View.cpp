@@ -22,8 +22,6 @@
 namespace morvalen {
 namespace {
 
-// The point the menu's zoom commands keep in place: the window's centre.
-constexpr QPoint WindowCentre(PictureWidth / 2, PictureHeight / 2);
 // Decimals of the scale shown in the status bar.
 constexpr int ScaleDecimals = 1;
 

@@ -24,30 +24,24 @@ void CellSearchRunner::Launch(PendingSearch search) {
     }));
 }
 
-void CellSearchRunner::HandOver() {
-    const PendingSearch search = std::move(*Running);
-    Running.reset();
+void CellSearchRunner::HandOverRunning() {
+    const PendingSearch search = *std::exchange(Running, std::nullopt);
     AdoptSearch(search, *Watcher.result());
 }
 
 void CellSearchRunner::Finished() {
     if (!Running) return;  // already handed over by Finish
-    HandOver();
-    if (Waiting) {
-        PendingSearch next = std::move(*Waiting);
-        Waiting.reset();
-        Launch(std::move(next));
-    }
+    HandOverRunning();
+    if (Waiting) Launch(*std::exchange(Waiting, std::nullopt));
 }
 
 void CellSearchRunner::Finish() {
     if (Running) {
         Watcher.waitForFinished();
-        HandOver();
+        HandOverRunning();
     }
     if (Waiting) {
-        const PendingSearch search = std::move(*Waiting);
-        Waiting.reset();
+        const PendingSearch search = *std::exchange(Waiting, std::nullopt);
         AdoptSearch(search, SearchCellColors(*search.job));
     }
 }

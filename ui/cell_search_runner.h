@@ -31,10 +31,10 @@ public:
 
 private:
     void Launch(PendingSearch search);
-    // Hands over the search that ran.
-    void HandOver();
     // Hands over the search that ran, once, and starts the one waiting.
     void Finished();
+    // Hands over the search under way, whose result is ready.
+    void HandOverRunning();
 
     Adopt AdoptSearch;
     QFutureWatcher<Searched> Watcher;

@@ -10,12 +10,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "ui/preview_view.h"
+#include "ui/score_text.h"
 
 namespace morvalen {
 namespace {
 
-// Decimals of the scores shown under the pictures.
-constexpr int ScoreDecimals = 2;
 // The scroll area's frame and bars beside the pictures, and the dialog's margins.
 constexpr int ScrollRoom = 48;
 constexpr QSize TileMargins(16, 48);
@@ -80,7 +79,7 @@ void CompareView::Show(int index, int run, const Outcome& outcome) {
     Found[i] = outcome.settings;
     QToolButton* tile = Tiles[i];
     tile->setIcon(QPixmap::fromImage(PreviewImage(outcome.conversion.result)));
-    tile->setText(tr("%1\nScore %2").arg(Names[i]).arg(outcome.conversion.score, 0, 'f', ScoreDecimals));
+    tile->setText(QStringLiteral("%1\n%2").arg(Names[i], ScoreText(outcome.conversion.score)));
     tile->setEnabled(true);
     ++Done;
 }

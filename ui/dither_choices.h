@@ -1,8 +1,10 @@
 // The dithering modes the window offers in its one group, in the order shown:
-// each button's name, text and what it does.
+// each button's name, text and what it does. They stand in the order of
+// DitherMode, so that a mode's value is its place among them.
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "core/conversion_settings.h"
 
@@ -29,5 +31,16 @@ inline constexpr std::array<DitherChoice, 9> DitherChoices = {{
     {DitherMode::Stucki, "DitherStucki", "Stucki", "Error diffusion with the wide Stucki kernel"},
     {DitherMode::Sierra, "DitherSierra", "Sierra", "Error diffusion with the Sierra kernel"},
 }};
+
+// Where a mode stands among the choices (and its button among the window's).
+constexpr std::size_t DitherPlace(DitherMode mode) { return static_cast<std::size_t>(mode); }
+
+constexpr bool InModeOrder() {
+    for (std::size_t i = 0; i < DitherChoices.size(); ++i)
+        if (DitherPlace(DitherChoices[i].mode) != i) return false;
+    return true;
+}
+static_assert(InModeOrder() && DitherPlace(DitherMode::Sierra) + 1 == DitherChoices.size(),
+              "every dithering mode has its place, in the order of DitherMode");
 
 }  // namespace morvalen

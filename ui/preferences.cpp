@@ -62,7 +62,10 @@ std::optional<int> Preferences::Zoom(int maximum) const {
 
 void Preferences::SetZoom(int zoom) { SetValue(ZoomKey, zoom); }
 
-bool Preferences::Switch(const QString& key) const { return ReadSwitch(Value(key)); }
+bool Preferences::Switch(const QString& key, bool absent) const {
+    const QVariant stored = Value(key);
+    return stored.isValid() ? ReadSwitch(stored) : absent;
+}
 
 bool Preferences::ConvertAsYouChange() const { return Switch(ConvertAsYouChangeKey); }
 
@@ -105,10 +108,8 @@ void Preferences::SetNetworkHost(const QString& host) { SetValue(NetworkHostKey,
 bool Preferences::NetworkPasswordUsed() const { return Switch(NetworkPasswordUsedKey); }
 
 void Preferences::SetNetworkPasswordUsed(bool used) { SetValue(NetworkPasswordUsedKey, used); }
-bool Preferences::AskBeforeQuitting() const {
-    const QVariant stored = Value(AskBeforeQuittingKey);
-    return !stored.isValid() || ReadSwitch(stored);
-}
+
+bool Preferences::AskBeforeQuitting() const { return Switch(AskBeforeQuittingKey, true); }
 
 void Preferences::SetAskBeforeQuitting(bool ask) { SetValue(AskBeforeQuittingKey, ask); }
 
@@ -146,10 +147,7 @@ DitherMode Preferences::Dither() const {
     return stored ? *stored : BestPictureDither;
 }
 
-bool Preferences::Serpentine() const {
-    const QVariant stored = Value(SerpentineKey);
-    return IsKernelMode(Dither()) && (stored.isValid() ? ReadSwitch(stored) : BestPictureSerpentine);
-}
+bool Preferences::Serpentine() const { return IsKernelMode(Dither()) && Switch(SerpentineKey, BestPictureSerpentine); }
 
 void Preferences::SetDither(DitherMode mode, bool serpentine) {
     const std::string_view name = NameOf(mode);

@@ -76,7 +76,8 @@ public:
 
 private:
     QVariant Value(const QString& key) const;
-    bool Switch(const QString& key) const;
+    // The switch stored under key; absent when nothing is stored there.
+    bool Switch(const QString& key, bool absent = false) const;
     void SetValue(const QString& key, const QVariant& value);
 
     QSettings* Store;

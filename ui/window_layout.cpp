@@ -31,8 +31,12 @@ QSize PreviewBlockWithBanner(QSize preview) {
     return {std::max(block.width(), BannerWidth), block.height() + BannerRoom};
 }
 
+QSize PreviewBlock(QSize preview, bool banner) {
+    return banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview);
+}
+
 PictureLayout PlacePictures(QSize room, QSize preview, int zoom, bool banner) {
-    const QSize block = banner ? PreviewBlockWithBanner(preview) : PreviewBlockSize(preview);
+    const QSize block = PreviewBlock(preview, banner);
     const QSize previews = PreviewBlockSize(preview);
     const QPoint origin(std::max(0, (room.width() - block.width()) / 2),
                         std::max(0, (room.height() - block.height()) / 2));

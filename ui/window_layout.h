@@ -31,6 +31,8 @@ struct PictureLayout {
 QSize PreviewBlockSize(QSize preview);
 // The same with the banner above.
 QSize PreviewBlockWithBanner(QSize preview);
+// One of the two, as banner says.
+QSize PreviewBlock(QSize preview, bool banner);
 
 // previewAt(zoom) is the size of one preview at that zoom.
 template <typename PreviewAt>

@@ -25,12 +25,6 @@ protected:
         started->SetScreenArea(screen);
         return started;
     }
-    template <typename Control>
-    static Control* In(TForm1& started, const char* name) {
-        auto* control = started.findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) ADD_FAILURE() << "no control " << name;
-        return control;
-    }
 
     QTemporaryDir home;
 };
@@ -39,13 +33,13 @@ TEST_F(FirstStartTest, OpensFilledPerCellWithTheCommandLinesDithering) {
     QSettings store(Store(), QSettings::IniFormat);
     const auto started = Start(store);
     EXPECT_EQ(started->Document().CurrentFraming(), BestPictureFraming);
-    EXPECT_TRUE(In<QAction>(*started, "FillPicture")->isChecked());
-    EXPECT_EQ(In<QComboBox>(*started, "ColorModeChoice")->currentText(), QStringLiteral("Per cell"));
-    EXPECT_TRUE(In<QAction>(*started, "PerCell")->isChecked());
-    EXPECT_EQ(In<QRadioButton>(*started, "RadioButton1")->text(), QStringLiteral("Sprite (auto)"));
+    EXPECT_TRUE(FindIn<QAction>(*started, "FillPicture")->isChecked());
+    EXPECT_EQ(FindIn<QComboBox>(*started, "ColorModeChoice")->currentText(), QStringLiteral("Per cell"));
+    EXPECT_TRUE(FindIn<QAction>(*started, "PerCell")->isChecked());
+    EXPECT_EQ(FindIn<QRadioButton>(*started, "RadioButton1")->text(), QStringLiteral("Sprite (auto)"));
     EXPECT_EQ(started->Document().Settings().dither, BestPictureDither);
     EXPECT_EQ(started->Document().Settings().serpentine, BestPictureSerpentine);
-    EXPECT_TRUE(In<QRadioButton>(*started, "RadioButton6")->isChecked()) << "Custom, as the command line";
+    EXPECT_TRUE(FindIn<QRadioButton>(*started, "RadioButton6")->isChecked()) << "Custom, as the command line";
     // The three colour slots keep the classic colours for a turn to three colours.
     EXPECT_EQ(started->Document().Settings().colors, DefaultSelectedColors);
 }
@@ -68,11 +62,11 @@ TEST_F(FirstStartTest, OpensAtTheLargestZoomThatFitsUpToThree) {
         QTemporaryDir fresh;
         QSettings store(fresh.filePath(QStringLiteral("fresh.conf")), QSettings::IniFormat);
         const auto started = Start(store, s.screen);
-        EXPECT_TRUE(In<QAction>(*started, ("Zoom" + std::to_string(s.zoom) + "x").c_str())->isChecked());
-        EXPECT_EQ(In<QWidget>(*started, "Image1")->height(), 200 * s.zoom);
+        EXPECT_TRUE(FindIn<QAction>(*started, ("Zoom" + std::to_string(s.zoom) + "x").c_str())->isChecked());
+        EXPECT_EQ(FindIn<QWidget>(*started, "Image1")->height(), 200 * s.zoom);
         EXPECT_TRUE(FitsArea(started->size() + UnframedWindowDecoration, s.screen));
         // The banner gives way where it would not leave room for the zoom.
-        EXPECT_EQ(In<QWidget>(*started, "Image3")->isHidden(), s.zoom == 2 && s.screen.height() < 800);
+        EXPECT_EQ(FindIn<QWidget>(*started, "Image3")->isHidden(), s.zoom == 2 && s.screen.height() < 800);
     }
 }
 
@@ -83,7 +77,7 @@ TEST_F(FirstStartTest, TheFirstConvertIsTheCommandLinesDefaultPicture) {
     QSettings store(Store(), QSettings::IniFormat);
     const auto started = Start(store);
     started->OpenImageFile(photo);
-    In<QPushButton>(*started, "BitBtn1")->click();
+    FindIn<QPushButton>(*started, "BitBtn1")->click();
 
     PictureDocument commandLine;
     SilentObserver silent;
@@ -114,22 +108,22 @@ TEST_F(FirstStartTest, TheFramingColourModeAndDitheringAreRemembered) {
         QSettings store(fresh.filePath(QStringLiteral("kept.conf")), QSettings::IniFormat);
         {
             const auto first = Start(store);
-            if (std::string(c.framing) == "ZoomIn") In<QAction>(*first, "ActualSize")->trigger();
-            In<QAction>(*first, c.framing)->trigger();
-            In<QAction>(*first, c.mode)->trigger();
-            In<QRadioButton>(*first, c.dither)->setChecked(true);
-            In<QCheckBox>(*first, "Serpentine")->setChecked(c.serpentine);
-            In<QSlider>(*first, "TrackBar4")->setValue(40);
+            if (std::string(c.framing) == "ZoomIn") FindIn<QAction>(*first, "ActualSize")->trigger();
+            FindIn<QAction>(*first, c.framing)->trigger();
+            FindIn<QAction>(*first, c.mode)->trigger();
+            FindIn<QRadioButton>(*first, c.dither)->setChecked(true);
+            FindIn<QCheckBox>(*first, "Serpentine")->setChecked(c.serpentine);
+            FindIn<QSlider>(*first, "TrackBar4")->setValue(40);
             first->PanelClick(2);
         }
         const auto second = Start(store);
         EXPECT_EQ(second->Document().CurrentFraming(), c.framed);
-        EXPECT_TRUE(In<QAction>(*second, c.mode)->isChecked());
-        EXPECT_TRUE(In<QRadioButton>(*second, c.dither)->isChecked());
-        EXPECT_EQ(In<QCheckBox>(*second, "Serpentine")->isChecked(), c.serpentine);
+        EXPECT_TRUE(FindIn<QAction>(*second, c.mode)->isChecked());
+        EXPECT_TRUE(FindIn<QRadioButton>(*second, c.dither)->isChecked());
+        EXPECT_EQ(FindIn<QCheckBox>(*second, "Serpentine")->isChecked(), c.serpentine);
         EXPECT_EQ(second->Document().Settings().dither, second->Document().Settings().dither);
         // The sliders and the slots start from their defaults.
-        EXPECT_EQ(In<QSlider>(*second, "TrackBar4")->value(), 0);
+        EXPECT_EQ(FindIn<QSlider>(*second, "TrackBar4")->value(), 0);
         EXPECT_EQ(second->Document().Settings().colors, DefaultSelectedColors);
         EXPECT_FALSE(second->Document().Settings().spriteColor.has_value());
     }
@@ -140,23 +134,23 @@ TEST_F(FirstStartTest, DefaultsGoesBackToTheFirstStartsStateAndSaysWhich) {
     QSettings store(Store(), QSettings::IniFormat);
     const auto started = Start(store);
     started->OpenImageFile(WriteFilled("grey.jpg", 640, 400, Grey));
-    In<QAction>(*started, "ActualSize")->trigger();
-    In<QAction>(*started, "ThreeColors")->trigger();
-    In<QRadioButton>(*started, "DitherStucki")->setChecked(true);
-    In<QSlider>(*started, "TrackBar2")->setValue(-20);
-    auto* defaults = In<QPushButton>(*started, "BitBtn2");
+    FindIn<QAction>(*started, "ActualSize")->trigger();
+    FindIn<QAction>(*started, "ThreeColors")->trigger();
+    FindIn<QRadioButton>(*started, "DitherStucki")->setChecked(true);
+    FindIn<QSlider>(*started, "TrackBar2")->setValue(-20);
+    auto* defaults = FindIn<QPushButton>(*started, "BitBtn2");
     defaults->click();
     EXPECT_EQ(started->Document().CurrentFraming(), BestPictureFraming);
-    EXPECT_TRUE(In<QAction>(*started, "PerCell")->isChecked());
-    EXPECT_TRUE(In<QRadioButton>(*started, "RadioButton6")->isChecked());
-    EXPECT_EQ(In<QSlider>(*started, "TrackBar2")->value(), 0);
+    EXPECT_TRUE(FindIn<QAction>(*started, "PerCell")->isChecked());
+    EXPECT_TRUE(FindIn<QRadioButton>(*started, "RadioButton6")->isChecked());
+    EXPECT_EQ(FindIn<QSlider>(*started, "TrackBar2")->value(), 0);
     for (const char* named : {"filling the window", "per cell", "Custom dithering", "sliders at 0"})
         EXPECT_TRUE(defaults->toolTip().contains(QString::fromLatin1(named))) << named;
     // One step back is the state before.
-    In<QAction>(*started, "Undo")->trigger();
-    EXPECT_TRUE(In<QAction>(*started, "ThreeColors")->isChecked());
-    EXPECT_TRUE(In<QRadioButton>(*started, "DitherStucki")->isChecked());
-    EXPECT_EQ(In<QSlider>(*started, "TrackBar2")->value(), -20);
+    FindIn<QAction>(*started, "Undo")->trigger();
+    EXPECT_TRUE(FindIn<QAction>(*started, "ThreeColors")->isChecked());
+    EXPECT_TRUE(FindIn<QRadioButton>(*started, "DitherStucki")->isChecked());
+    EXPECT_EQ(FindIn<QSlider>(*started, "TrackBar2")->value(), -20);
 }
 
 // Three colours, Custom and Actual Size chosen from the first start give the
@@ -167,13 +161,13 @@ TEST_F(FirstStartTest, TheClassicConversionIsThreeChoicesAway) {
     QSettings store(Store(), QSettings::IniFormat);
     {
         const auto first = Start(store);
-        In<QAction>(*first, "ThreeColors")->trigger();
-        In<QRadioButton>(*first, "RadioButton6")->setChecked(true);
-        In<QAction>(*first, "ActualSize")->trigger();
+        FindIn<QAction>(*first, "ThreeColors")->trigger();
+        FindIn<QRadioButton>(*first, "RadioButton6")->setChecked(true);
+        FindIn<QAction>(*first, "ActualSize")->trigger();
     }
     const auto started = Start(store);
     started->OpenImageFile(photo);
-    In<QPushButton>(*started, "BitBtn1")->click();
+    FindIn<QPushButton>(*started, "BitBtn1")->click();
 
     PictureDocument classic;
     SilentObserver silent;

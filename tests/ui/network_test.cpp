@@ -204,25 +204,17 @@ TEST_F(NetworkTest, AHostEditedIntoThePreferencesIsRefused) {
     EXPECT_TRUE(dialogs.networkQuestions.empty());
 }
 
-class NetworkDialogTest : public ::testing::Test {
-protected:
-    template <typename Control>
-    Control* Find(NetworkSettingsDialog& dialog, const char* name) {
-        auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) ADD_FAILURE() << "no control " << name;
-        return control;
-    }
-};
+using NetworkDialogTest = ::testing::Test;
 
 TEST_F(NetworkDialogTest, TakesAHostOnlyAndThePasswordHidden) {
     NetworkSettingsDialog dialog({QStringLiteral("c64u"), Password}, PasswordPlace::Keyring);
-    auto* host = Find<QLineEdit>(dialog, "NetworkHost");
-    auto* password = Find<QLineEdit>(dialog, "NetworkPassword");
-    auto* problem = Find<QLabel>(dialog, "HostProblem");
+    auto* host = FindIn<QLineEdit>(dialog, "NetworkHost");
+    auto* password = FindIn<QLineEdit>(dialog, "NetworkPassword");
+    auto* problem = FindIn<QLabel>(dialog, "HostProblem");
     QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(password->text(), Password);
-    EXPECT_EQ(Find<QLabel>(dialog, "PasswordPlace")->text(), QStringLiteral("The password is kept in the desktop's keyring."));
+    EXPECT_EQ(FindIn<QLabel>(dialog, "PasswordPlace")->text(), QStringLiteral("The password is kept in the desktop's keyring."));
     EXPECT_TRUE(ok->isEnabled());
 
     struct Case {
@@ -245,7 +237,7 @@ TEST_F(NetworkDialogTest, TakesAHostOnlyAndThePasswordHidden) {
     EXPECT_EQ(dialog.Choice(), (NetworkChoice{QStringLiteral("c64u:8080"), Password}));
 
     NetworkSettingsDialog session({}, PasswordPlace::Session);
-    EXPECT_EQ(Find<QLabel>(session, "PasswordPlace")->text(),
+    EXPECT_EQ(FindIn<QLabel>(session, "PasswordPlace")->text(),
               QStringLiteral("No keyring can be reached: the password is kept only until the program ends, and asked "
                              "for again in the next session."));
 }

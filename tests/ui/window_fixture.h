@@ -39,17 +39,21 @@ struct ClassicStore {
     QSettings settings{scratch.filePath(QStringLiteral("classic.conf")), QSettings::IniFormat};
 };
 
+// The control of this name inside parent; the test fails where there is none.
+template <typename Control>
+Control* FindIn(const QObject& parent, const char* name) {
+    auto* control = parent.findChild<Control*>(QString::fromLatin1(name));
+    if (control == nullptr) ADD_FAILURE() << "no control " << name;
+    return control;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     // A desktop on which every zoom fits.
     WindowTest() { window.SetScreenArea(QRect(0, 0, 3840, 2160)); }
 
     template <typename Control>
-    Control* Find(const char* name) {
-        auto* control = window.findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) ADD_FAILURE() << "no control " << name;
-        return control;
-    }
+    Control* Find(const char* name) { return FindIn<Control>(window, name); }
 
     QLineEdit* Edit(int number) { return Find<QLineEdit>(("Edit" + std::to_string(number)).c_str()); }
     QSlider* TrackBar(int number) { return Find<QSlider>(("TrackBar" + std::to_string(number)).c_str()); }
