@@ -169,11 +169,11 @@ TEST_F(FirstStartTest, TheClassicConversionIsThreeChoicesAway) {
     started->OpenImageFile(photo);
     FindIn<QPushButton>(*started, "BitBtn1")->click();
 
-    PictureDocument classic;
+    PictureDocument classicDocument;
     SilentObserver silent;
-    ASSERT_EQ(classic.Open(photo.toStdString(), silent).outcome, OpenOutcome::Opened);
-    classic.Convert(silent);
-    EXPECT_EQ(started->Document().ProgramBytes(), classic.ProgramBytes());
+    ASSERT_EQ(classicDocument.Open(photo.toStdString(), silent).outcome, OpenOutcome::Opened);
+    classicDocument.Convert(silent);
+    EXPECT_EQ(started->Document().ProgramBytes(), classicDocument.ProgramBytes());
 }
 
 }  // namespace

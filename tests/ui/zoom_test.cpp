@@ -47,10 +47,13 @@ TEST(LayOutPictures, TheLargestWholeZoomThatFitsWithTheBannerWhereItFitsToo) {
         EXPECT_EQ(layout.scrollBar2.height(), layout.panel1.height());
         EXPECT_GT(layout.panel2.left(), layout.scrollBar2.right());
         EXPECT_EQ(layout.panel2.top(), layout.panel1.top());
-        if (layout.banner) EXPECT_LE(layout.bannerPlace.bottom(), layout.panel1.top());
+        if (layout.banner) {
+            EXPECT_LE(layout.bannerPlace.bottom(), layout.panel1.top());
+        }
         // Centred across the room wherever it is larger.
-        if (c.room.width() > Block(c.zoom).width())
+        if (c.room.width() > Block(c.zoom).width()) {
             EXPECT_NEAR(layout.panel1.left(), c.room.width() - 1 - layout.panel2.right(), 1);
+        }
     }
 }
 
@@ -79,7 +82,9 @@ TEST_F(ZoomTest, EachZoomSizesTheWindowForItsPreviews) {
         for (const char* panel : {"Panel1", "Panel2"}) EXPECT_EQ(Geometry(panel).size(), preview + QSize(17, 17));
         // On this large desktop the banner fits at every zoom.
         EXPECT_FALSE(Find<QWidget>("Image3")->isHidden());
-        if (zoom > 1) EXPECT_GT(window.width(), 2 * preview.width());
+        if (zoom > 1) {
+            EXPECT_GT(window.width(), 2 * preview.width());
+        }
         last = window.size();
     }
     Zoom(1);
