@@ -237,12 +237,16 @@ void WriteWorkPixels(const PackedPicture& picture, ConversionWorkspace& ws) {
         for (int x = 0; x < PictureWidth; ++x) ws.PutWorkPixel(x, y, picture[PixelIndex(x, y)]);
 }
 
+ConversionPictures PicturesOfConversion(const ConversionWorkspace& converted, const ConversionSettings& settings) {
+    ConversionPictures pictures{std::make_unique<PackedPicture>(), std::make_unique<PackedPicture>()};
+    AdjustedPixels(converted, settings, *pictures.adjusted);
+    ReadWorkPixels(converted, *pictures.result);
+    return pictures;
+}
+
 double ScoreConversion(const ConversionWorkspace& converted, const ConversionSettings& settings) {
-    auto source = std::make_unique<PackedPicture>();
-    auto result = std::make_unique<PackedPicture>();
-    AdjustedPixels(converted, settings, *source);
-    ReadWorkPixels(converted, *result);
-    return PictureScore(*source, *result);
+    const ConversionPictures pictures = PicturesOfConversion(converted, settings);
+    return PictureScore(*pictures.adjusted, *pictures.result);
 }
 
 }  // namespace morvalen

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "colour/packed_picture.h"
@@ -80,6 +81,14 @@ void ReadWorkPixels(const ConversionWorkspace& ws, PackedPicture& picture);
 
 // Puts the pixels of picture into WorkPlanes, as PutWorkPixel does.
 void WriteWorkPixels(const PackedPicture& picture, ConversionWorkspace& ws);
+
+// A finished conversion's two sides: its SourcePixels adjusted by the
+// settings it was converted with, and its WorkPlanes (the result preview).
+struct ConversionPictures {
+    std::unique_ptr<PackedPicture> adjusted;
+    std::unique_ptr<PackedPicture> result;
+};
+ConversionPictures PicturesOfConversion(const ConversionWorkspace& converted, const ConversionSettings& settings);
 
 // The score of a finished conversion: its SourcePixels adjusted by the
 // settings it was converted with, against its WorkPlanes (the result preview).

@@ -4,9 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 
-#include "colour/adjustments.h"
 #include "colour/cell_colors.h"
 #include "colour/cie94.h"
 #include "colour/score.h"
@@ -276,11 +274,8 @@ double SeenDifference(const PackedPicture& adjustedSource, const PackedPicture& 
 }
 
 double SeenDifferenceOfConversion(const ConversionWorkspace& converted, const ConversionSettings& settings) {
-    auto source = std::make_unique<PackedPicture>();
-    auto result = std::make_unique<PackedPicture>();
-    AdjustedPixels(converted, settings, *source);
-    ReadWorkPixels(converted, *result);
-    return SeenDifference(*source, *result);
+    const ConversionPictures pictures = PicturesOfConversion(converted, settings);
+    return SeenDifference(*pictures.adjusted, *pictures.result);
 }
 
 }  // namespace morvalen

@@ -93,11 +93,8 @@ std::pair<double, double> BestScores(const ConversionWorkspace& captured) {
 
 // The clash of a finished conversion against its adjusted window.
 double ClashOf(const ConversionWorkspace& converted, const ConversionSettings& settings) {
-    const auto source = std::make_unique<PackedPicture>();
-    const auto result = std::make_unique<PackedPicture>();
-    AdjustedPixels(converted, settings, *source);
-    ReadWorkPixels(converted, *result);
-    return Clash(*source, *result);
+    const ConversionPictures pictures = PicturesOfConversion(converted, settings);
+    return Clash(*pictures.adjusted, *pictures.result);
 }
 
 // The floor itself: zero for colours the palette mixes; for a colour outside
