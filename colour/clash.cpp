@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "colour/cell_colors.h"
-#include "colour/score.h"
+#include "colour/cielab.h"
 #include "core/color_plan.h"
 
 namespace morvalen {

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "colour/cie94.h"
-#include "colour/score.h"
+#include "colour/cielab.h"
 
 namespace morvalen {
 
@@ -34,24 +34,10 @@ Vec3 Apply(const Mat3& m, const Vec3& v) { return {Dot3(m[0], v), Dot3(m[1], v),
 Vec3 ToVec(LinearRgb c) { return {c.r, c.g, c.b}; }
 Vec3 ToVec(const LabColor& c) { return {c.L, c.a, c.b}; }
 
-// Linear sRGB to XYZ (D65), its white point, and CIELAB's f(t) with its
-// slope, as colour/score.h takes them.
-constexpr Mat3 SrgbToXyz = {{
-    {0.4124564, 0.3575761, 0.1804375},
-    {0.2126729, 0.7151522, 0.0721750},
-    {0.0193339, 0.1191920, 0.9503041},
-}};
-constexpr Vec3 WhitePoint = {0.95047, 1.0, 1.08883};
-constexpr double LabDelta = 6.0 / 29.0;
-constexpr double LabEpsilon = LabDelta * LabDelta * LabDelta;
-constexpr double LabSlope = 1.0 / (3.0 * LabDelta * LabDelta);
-
-double LabFSlope(double t) { return t > LabEpsilon ? 1.0 / (3.0 * std::cbrt(t * t)) : LabSlope; }
-
 // How CIELAB changes with linear light near c.
 Mat3 LabJacobian(const Vec3& c) {
     // dL = 116 df(y), da = 500 (df(x) - df(y)), db = 200 (df(y) - df(z)).
-    constexpr Mat3 FromF = {{{0, 116, 0}, {500, -500, 0}, {0, 200, -200}}};
+    constexpr Mat3 FromF = {{{0, LightnessScale, 0}, {AScale, -AScale, 0}, {0, BScale, -BScale}}};
     const Vec3 xyz = Apply(SrgbToXyz, c);
     Mat3 dF{};  // df(X / Xn) / d(linear rgb), by axis
     for (int axis = 0; axis < 3; ++axis) {
@@ -229,22 +215,6 @@ LinearRgb NearestInGamut(const std::vector<GamutFacet>& facets, LinearRgb colour
 }
 
 namespace {
-
-// XYZ (D65) to linear sRGB, the inverse of SrgbToXyz.
-constexpr Mat3 XyzToSrgb = {{
-    {3.2404542, -1.5371385, -0.4985314},
-    {-0.9692660, 1.8760108, 0.0415560},
-    {0.0556434, -0.2040259, 1.0572252},
-}};
-
-double LabFInverse(double f) { return f > LabDelta ? f * f * f : 3 * LabDelta * LabDelta * (f - 4.0 / 29.0); }
-
-Vec3 LabToLinear(double lightness, double a, double b) {
-    const double fy = (lightness + 16) / 116;
-    const Vec3 xyz = {WhitePoint[0] * LabFInverse(fy + a / 500), WhitePoint[1] * LabFInverse(fy),
-                      WhitePoint[2] * LabFInverse(fy - b / 200)};
-    return Apply(XyzToSrgb, xyz);
-}
 
 // A colour out of reach moves in a straight line toward the grey of its own
 // lightness, to where the line meets the gamut: only chroma gives way, and

@@ -1,6 +1,6 @@
 #include "colour/linear_light.h"
 
-#include "colour/score.h"
+#include "colour/cielab.h"
 
 namespace morvalen {
 

@@ -32,13 +32,16 @@ struct Opponent {
     float b;
 };
 
+// CIELAB's a* and b* scales relative to its lightness scale (500 / 116, 200 / 116).
+inline constexpr float OpponentAScale = 4.3103F;
+inline constexpr float OpponentBScale = 1.7241F;
+
 constexpr Opponent ToOpponent(LinearRgb c) {
-    // sRGB (D65) to XYZ, the white point's X and Z, and CIELAB's a* and b*
-    // scales relative to its lightness scale (500 / 116, 200 / 116).
+    // cielab.h's sRGB (D65) to XYZ and white point's X and Z, to four places.
     const float x = (0.4124F * c.r + 0.3576F * c.g + 0.1805F * c.b) / 0.95047F;
     const float y = 0.2126F * c.r + 0.7152F * c.g + 0.0722F * c.b;
     const float z = (0.0193F * c.r + 0.1192F * c.g + 0.9505F * c.b) / 1.08883F;
-    return {y, 4.3103F * (x - y), 1.7241F * (y - z)};
+    return {y, OpponentAScale * (x - y), OpponentBScale * (y - z)};
 }
 
 constexpr float WeightedDot(LinearRgb p, LinearRgb q) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -14,51 +13,9 @@ namespace morvalen {
 
 namespace {
 
-constexpr int ChannelValues = 256;
 constexpr int BlurRadius = 3;
 constexpr int BlurTaps = 2 * BlurRadius + 1;
 constexpr double BlurSigma = 1.0;
-
-// The sRGB transfer function, 8-bit value -> linear light 0..1.
-constexpr double SrgbThreshold = 0.04045;
-constexpr double SrgbLinearSlope = 12.92;
-constexpr double SrgbOffset = 0.055;
-constexpr double SrgbGamma = 2.4;
-
-// Linear sRGB -> XYZ under D65, rows X, Y, Z. The rows sum to the white point
-// below (the Y row to within 1e-7), so that white is L 100, a 0, b 0.
-constexpr std::array<std::array<double, 3>, 3> SrgbToXyz = {{
-    {0.4124564, 0.3575761, 0.1804375},
-    {0.2126729, 0.7151522, 0.0721750},
-    {0.0193339, 0.1191920, 0.9503041},
-}};
-constexpr std::array<double, 3> WhitePoint = {0.95047, 1.0, 1.08883};
-
-// CIELAB's f(t): a cube root above (6/29)^3, a straight line below it.
-constexpr double LabDelta = 6.0 / 29.0;
-constexpr double LabEpsilon = LabDelta * LabDelta * LabDelta;
-constexpr double LabSlope = 1.0 / (3.0 * LabDelta * LabDelta);
-constexpr double LabOffset = 4.0 / 29.0;
-constexpr double LightnessScale = 116;
-constexpr double LightnessOffset = 16;
-constexpr double AScale = 500;
-constexpr double BScale = 200;
-
-double SrgbToLinear(int value) {
-    const double c = value / 255.0;
-    return c <= SrgbThreshold ? c / SrgbLinearSlope : std::pow((c + SrgbOffset) / (1.0 + SrgbOffset), SrgbGamma);
-}
-
-// Each 8-bit value in linear light, computed once: the score converts 192,000
-// channel values per picture and only 256 are different.
-const std::array<double, ChannelValues>& LinearTable() {
-    static const std::array<double, ChannelValues> table = [] {
-        std::array<double, ChannelValues> t{};
-        for (int v = 0; v < ChannelValues; ++v) t[v] = SrgbToLinear(v);
-        return t;
-    }();
-    return table;
-}
 
 // exp(-x^2 / 2 sigma^2) for x = -3..3, normalised to sum 1.
 const std::array<double, BlurTaps>& BlurWeights() {
@@ -74,31 +31,6 @@ const std::array<double, BlurTaps>& BlurWeights() {
         return w;
     }();
     return weights;
-}
-
-// The cube root of t > 0 to full double precision (within one unit in the last
-// place of std::cbrt), about five times faster and open to vectorising: the
-// score takes 192,000 cube roots per picture. A first guess from the exponent
-// bits (within 6 %), two Halley steps (each triples the correct bits), one
-// Newton step.
-constexpr std::uint32_t CubeRootBias = 715094163;  // (1023 - 1023 / 3 - 0.03306235651) * 2^20
-
-constexpr double HalleyStep(double y, double t) {
-    const double y3 = y * y * y;
-    return y * (y3 + 2 * t) / (2 * y3 + t);
-}
-
-double CubeRoot(double t) {
-    const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(t) >> 32);
-    const double guess = std::bit_cast<double>(static_cast<std::uint64_t>(high / 3 + CubeRootBias) << 32);
-    const double y = HalleyStep(HalleyStep(guess, t), t);
-    return y - (y * y * y - t) / (3 * y * y);
-}
-
-// Both sides are computed and one is chosen, so that the loop has no branch.
-double LabF(double t) {
-    const double root = CubeRoot(t > LabEpsilon ? t : LabEpsilon);
-    return t > LabEpsilon ? root : t * LabSlope + LabOffset;
 }
 
 // One row of linear-light sRGB to CIELAB. Written as plain loops over arrays,
@@ -134,18 +66,8 @@ MORVALEN_VECTOR_CLONES double RowDeltaE(const double* L1, const double* a1, cons
 
 }  // namespace
 
-double ChannelToLinear(int value) { return LinearTable()[value & 0xFF]; }
-
-LabColor LinearToLab(double red, double green, double blue) {
-    const auto& m = SrgbToXyz;
-    const double fx = LabF((m[0][0] * red + m[0][1] * green + m[0][2] * blue) / WhitePoint[0]);
-    const double fy = LabF((m[1][0] * red + m[1][1] * green + m[1][2] * blue) / WhitePoint[1]);
-    const double fz = LabF((m[2][0] * red + m[2][1] * green + m[2][2] * blue) / WhitePoint[2]);
-    return {LightnessScale * fy - LightnessOffset, AScale * (fx - fy), BScale * (fy - fz)};
-}
-
 MORVALEN_VECTOR_CLONES void BlurredLabRows::BlurAlongRow(int y) {
-    const auto& toLinear = LinearTable();
+    const auto& toLinear = LinearChannelValues();
     const auto& w = BlurWeights();
     // The row in linear light with the end pixels repeated beyond both ends.
     std::array<std::array<double, PictureWidth + 2 * BlurRadius>, 3> padded{};

@@ -10,25 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "colour/cielab.h"
 #include "colour/packed_picture.h"
 #include "core/conversion_settings.h"
 #include "core/picture_geometry.h"
 #include "core/workspace.h"
 
 namespace morvalen {
-
-// A colour in CIELAB.
-struct LabColor {
-    double L;
-    double a;
-    double b;
-};
-
-// An 8-bit sRGB channel value in linear light, 0..1 (the sRGB transfer function).
-double ChannelToLinear(int value);
-
-// Linear-light sRGB (0..1 each) through XYZ (D65) to CIELAB, as the score takes it.
-LabColor LinearToLab(double red, double green, double blue);
 
 // One row of a picture as the score sees it.
 struct LabRow {

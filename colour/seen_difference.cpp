@@ -1,12 +1,12 @@
 #include "colour/seen_difference.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "colour/cell_colors.h"
 #include "colour/cie94.h"
+#include "colour/cielab.h"
 #include "colour/score.h"
 #include "colour/vector_clones.h"
 
@@ -23,7 +23,6 @@ constexpr float BlurExtent = 2.5F;
 // (6/29)^3; its slope is the weight of a difference of luminance. The floor
 // keeps the weight of the darkest pixels finite, where the slope would go
 // to infinity were the cube root followed all the way down.
-constexpr float LightnessScale = 116.0F;
 constexpr float DarkFloor = 0.02F;
 
 SeenKernel Gaussian(float sigma) {
@@ -51,7 +50,7 @@ SeenKernel Autocorrelation(const SeenKernel& h) {
 }
 
 float WeightAt(float luminance) {
-    return LightnessScale / (3.0F * std::cbrt((luminance + DarkFloor) * (luminance + DarkFloor)));
+    return static_cast<float>(LightnessScale) / (3.0F * std::cbrt((luminance + DarkFloor) * (luminance + DarkFloor)));
 }
 
 std::array<std::vector<float>, 3> OpponentAxes(const PackedPicture& picture) {
@@ -129,33 +128,10 @@ MORVALEN_VECTOR_CLONES std::vector<float> BlurredPlane(const std::vector<float>&
 
 // The opponent axes of linear_light.h back to CIELAB: lightness is
 // luminance, and the colour axes are X / Xn and Z / Zn against it.
-constexpr float OpponentAScale = 4.3103F;
-constexpr float OpponentBScale = 1.7241F;
-constexpr float LabDelta = 6.0F / 29.0F;
-constexpr float LabEpsilon = LabDelta * LabDelta * LabDelta;
-constexpr float LabSlope = 1.0F / (3.0F * LabDelta * LabDelta);
-constexpr float LabOffset = 4.0F / 29.0F;
-constexpr float LightnessOffset = 16.0F;
-constexpr float AScale = 500.0F;
-constexpr float BScale = 200.0F;
-
-// The cube root of t > 0 in float to within a few units in the last place:
-// a first guess from the exponent bits (within 4 %), then Newton steps, each
-// of which squares the error. Free of branches and library calls, so that the
-// loops over a picture's 64,000 pixels run in vector registers.
-constexpr std::uint32_t CubeRootBias = 709921077;  // (127 - 127 / 3 - 0.0450466) * 2^23, roughly
-constexpr int CubeRootSteps = 3;
-
-float CubeRoot(float t) {
-    float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(t) / 3 + CubeRootBias);
-    for (int step = 0; step < CubeRootSteps; ++step) y = y - (y * y * y - t) / (3 * y * y);
-    return y;
-}
-
-float LabF(float t) {
-    const float root = CubeRoot(t > LabEpsilon ? t : LabEpsilon);
-    return t > LabEpsilon ? root : t * LabSlope + LabOffset;
-}
+constexpr float LabLightnessScale = static_cast<float>(LightnessScale);
+constexpr float LabLightnessOffset = static_cast<float>(LightnessOffset);
+constexpr float LabAScale = static_cast<float>(AScale);
+constexpr float LabBScale = static_cast<float>(BScale);
 
 std::array<std::vector<float>, 3> BlurredLabOf(const std::array<std::vector<float>, 3>& axes) {
     const auto l = BlurredPlane(axes[0], SeenBlurs()[0]);
@@ -167,9 +143,9 @@ std::array<std::vector<float>, 3> BlurredLabOf(const std::array<std::vector<floa
         const float fy = LabF(l[i]);
         const float fx = LabF(l[i] + a[i] / OpponentAScale);
         const float fz = LabF(l[i] - b[i] / OpponentBScale);
-        lab[0][i] = LightnessScale * fy - LightnessOffset;
-        lab[1][i] = AScale * (fx - fy);
-        lab[2][i] = BScale * (fy - fz);
+        lab[0][i] = LabLightnessScale * fy - LabLightnessOffset;
+        lab[1][i] = LabAScale * (fx - fy);
+        lab[2][i] = LabBScale * (fy - fz);
     }
     return lab;
 }
@@ -185,7 +161,7 @@ constexpr double TextureWeight = 0.05;
 
 std::vector<float> TextureOf(const std::vector<float>& luminance) {
     std::vector<float> lightness(PixelCount);
-    for (int i = 0; i < PixelCount; ++i) lightness[i] = LightnessScale * LabF(luminance[i]) - LightnessOffset;
+    for (int i = 0; i < PixelCount; ++i) lightness[i] = LabLightnessScale * LabF(luminance[i]) - LabLightnessOffset;
     static const SeenKernel surround = Gaussian(TextureSigma);
     const auto around = BlurredPlane(lightness, surround);
     for (int i = 0; i < PixelCount; ++i) lightness[i] = (lightness[i] - around[i]) * (lightness[i] - around[i]);
