@@ -1,11 +1,19 @@
 // A developer's tool for judging pictures: converts one 320 x 200 window of a
-// picture at actual size, as the desktop program does after Open Image and
-// panning to the offset, and writes the adjusted window and the result
-// preview as PNG, for outside metrics to compare; it prints the project's own
-// measures of the result against the window. With --measure it prints the
-// same measures for any two 320 x 200 PNG files.
-//   judge_window PICTURE X Y [--colors cells|auto|A,B,C] [--dither NAME]
-//                [--serpentine] [--sprite-color N] [--window W.png] [--result R.png]
+// picture, as the desktop program does after Open Image, choosing the framing
+// (actual size unless told) and panning to the offset ("-" for where the
+// framing starts: the corner, or the centre for Fit and Fill), and writes the
+// adjusted window and the result preview as PNG, for outside metrics to
+// compare; it prints the project's own measures of the result against the
+// window, and two judging measures (judge_measures.h). With --plain it makes
+// the plain ordered dither of the same adjusted window instead
+// (colour/plain_ordered_dither.h) in the given sprite colour, encoded as the
+// format shows it. With --measure it prints the same measures for any two
+// 320 x 200 PNG files.
+//   judge_window PICTURE X|- Y|- [--framing actual|fit|fill|PERCENT]
+//                [--colors cells|auto|A,B,C] [--dither NAME] [--serpentine]
+//                [--sprite-color N] [--window W.png] [--result R.png]
+//   judge_window PICTURE X|- Y|- [--framing ...] --plain SPREAD
+//                [--plain-space srgb|linear] --sprite-color N [--window W.png] [--result R.png]
 //   judge_window --measure WINDOW.png RESULT.png
 // The output is a tab-separated header line and one line of values, in the
 // order of Measures.
@@ -23,14 +31,18 @@
 
 #include "colour/adjustments.h"
 #include "colour/clash.h"
+#include "colour/plain_ordered_dither.h"
 #include "colour/score.h"
 #include "colour/seen_difference.h"
 #include "core/dither_names.h"
 #include "core/palette.h"
 #include "document/picture_document.h"
 #include "document/silent_observer.h"
+#include "encoder/encode_image.h"
 #include "intake/png_decoder.h"
+#include "judge_measures.h"
 #include "output/preview_png.h"
+#include "output/viewer/viewer_program.h"
 
 namespace morvalen {
 namespace {
@@ -45,6 +57,8 @@ constexpr Measure Measures[] = {
     {"score", PictureScore},
     {"clash", Clash},
     {"seen", [](const PackedPicture& source, const PackedPicture& result) { return SeenDifference(source, result); }},
+    {"grain", AddedGrain},
+    {"distant", DistantDifference},
 };
 
 void PrintMeasures(const PackedPicture& source, const PackedPicture& result) {
@@ -94,11 +108,35 @@ PackedPicture ReadWindowPng(const std::string& path) {
     return packed;
 }
 
+double NumberOf(const std::string& text, const std::string& what) {
+    char* end = nullptr;
+    const double n = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') Fail("not " + what + ": " + text);
+    return n;
+}
+
+Framing FramingNamed(const std::string& name) {
+    if (name == "actual") return {};
+    if (name == "fit") return {.preset = ScalePreset::Fit};
+    if (name == "fill") return {.preset = ScalePreset::Fill};
+    const double percent = NumberOf(name, "a framing");
+    if (percent < MinScalePercent || percent > MaxScalePercent) Fail("scale out of range: " + name);
+    return {.preset = ScalePreset::Percent, .percent = percent};
+}
+
+DitherSpace SpaceNamed(const std::string& name) {
+    if (name == "srgb") return DitherSpace::Srgb;
+    if (name == "linear") return DitherSpace::Linear;
+    Fail("--plain-space takes srgb or linear");
+}
+
 struct Request {
     std::string picture;
-    PictureOffset offset;
+    std::optional<PictureOffset> offset;  // none: where the framing starts
+    Framing framing;
     ConversionSettings settings;
     bool autoColors = false;
+    std::optional<OrderedThresholds> plain;
     std::string windowPng;
     std::string resultPng;
 };
@@ -107,7 +145,10 @@ Request ParseRequest(int argc, char** argv) {
     if (argc < 4) Fail("usage: judge_window PICTURE X Y [options] | judge_window --measure WINDOW.png RESULT.png");
     Request r;
     r.picture = argv[1];
-    r.offset = {std::atoi(argv[2]), std::atoi(argv[3])};
+    if (std::string_view(argv[2]) != "-" || std::string_view(argv[3]) != "-")
+        r.offset = PictureOffset{static_cast<int>(NumberOf(argv[2], "an offset")),
+                                 static_cast<int>(NumberOf(argv[3], "an offset"))};
+    DitherSpace plainSpace = DitherSpace::Srgb;
     for (int i = 4; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--serpentine") {
@@ -131,6 +172,12 @@ Request ParseRequest(int argc, char** argv) {
             r.settings.dither = DitherCalled(value);
         } else if (option == "--sprite-color") {
             r.settings.spriteColor = ColourNumber(value);
+        } else if (option == "--framing") {
+            r.framing = FramingNamed(value);
+        } else if (option == "--plain") {
+            r.plain = OrderedThresholds{NumberOf(value, "a spread"), DitherSpace::Srgb};
+        } else if (option == "--plain-space") {
+            plainSpace = SpaceNamed(value);
         } else if (option == "--window") {
             r.windowPng = value;
         } else if (option == "--result") {
@@ -139,25 +186,56 @@ Request ParseRequest(int argc, char** argv) {
             Fail("unknown option " + std::string(option));
         }
     }
+    if (r.plain) {
+        r.plain->space = plainSpace;
+        if (!r.settings.spriteColor) Fail("--plain needs --sprite-color");
+    }
     return r;
 }
 
-// Opens, pans, converts and writes as the desktop program does; the command
-// line's --colors auto suggests the three colours first.
+// The plain ordered dither of the adjusted window, encoded as the format
+// shows it; the encoder must give back exactly the dithered pixels.
+void PlainPicture(const PackedPicture& source, const PaletteColors& palette, const OrderedThresholds& thresholds,
+                  std::int32_t sprite, PackedPicture& result) {
+    const PlainDither dither = PlainOrderedDither(source, palette, thresholds, sprite);
+    const auto ws = NewWorkspace();
+    ws->Palette = palette;
+    for (int i = 0; i < PixelCount; ++i) ws->PutWorkPixel(i % PictureWidth, i / PictureWidth, palette[dither.shown[i]]);
+    SilentObserver observer;
+    EncodeImage(dither.plan, *ws, observer);
+    ReadWorkPixels(*ws, result);
+    for (int i = 0; i < PixelCount; ++i)
+        if (result[i] != palette[dither.shown[i]]) Fail("the plain dither breaks the pair rule");
+}
+
+void SaveResultPng(const PackedPicture& result, const std::string& path) {
+    PreviewSurface preview;
+    for (int i = 0; i < PixelCount; ++i) preview.pixels[i] = SwapRedBlue(result[i]);
+    SavePreviewPng(preview, path);
+}
+
+// Opens, frames, pans, converts and writes as the desktop program does; the
+// command line's --colors auto suggests the three colours first.
 void ConvertWindow(const Request& r) {
     SilentObserver observer;
     const auto document = std::make_unique<PictureDocument>();
     if (document->Open(r.picture, observer).outcome != OpenOutcome::Opened) Fail("cannot open " + r.picture);
-    document->SetOffset(r.offset);
+    if (r.framing != document->CurrentFraming()) document->SetFraming(r.framing);
+    if (r.offset) document->SetOffset(*r.offset);
     document->SetSettings(r.settings);
     if (r.autoColors) document->SuggestColors();
     document->Convert(observer);
     if (!r.windowPng.empty()) SavePreviewPng(document->AdjustedPreview(document->ConvertedSettings()), r.windowPng);
-    if (!r.resultPng.empty()) document->SavePreviewPng(r.resultPng);
     const auto source = std::make_unique<PackedPicture>();
     const auto result = std::make_unique<PackedPicture>();
     AdjustedPixels(document->Workspace(), document->ConvertedSettings(), *source);
-    ReadWorkPixels(document->Workspace(), *result);
+    if (r.plain) {
+        PlainPicture(*source, document->ConvertedSettings().palette, *r.plain, *r.settings.spriteColor, *result);
+        if (!r.resultPng.empty()) SaveResultPng(*result, r.resultPng);
+    } else {
+        ReadWorkPixels(document->Workspace(), *result);
+        if (!r.resultPng.empty()) document->SavePreviewPng(r.resultPng);
+    }
     PrintMeasures(*source, *result);
 }
 
