@@ -133,13 +133,13 @@ constexpr float LabLightnessOffset = static_cast<float>(LightnessOffset);
 constexpr float LabAScale = static_cast<float>(AScale);
 constexpr float LabBScale = static_cast<float>(BScale);
 
-std::array<std::vector<float>, 3> BlurredLabOf(const std::array<std::vector<float>, 3>& axes) {
-    const auto l = BlurredPlane(axes[0], SeenBlurs()[0]);
-    const auto a = BlurredPlane(axes[1], SeenBlurs()[1]);
-    const auto b = BlurredPlane(axes[2], SeenBlurs()[2]);
-    std::array<std::vector<float>, 3> lab{std::vector<float>(PixelCount), std::vector<float>(PixelCount),
-                                          std::vector<float>(PixelCount)};
-    for (int i = 0; i < PixelCount; ++i) {
+using Planes = std::array<std::vector<float>, 3>;
+
+// The opponent planes l, a, b as CIELAB, pixel by pixel.
+MORVALEN_VECTOR_CLONES Planes LabOf(const std::vector<float>& l, const std::vector<float>& a, const std::vector<float>& b) {
+    const std::size_t count = l.size();
+    Planes lab{std::vector<float>(count), std::vector<float>(count), std::vector<float>(count)};
+    for (std::size_t i = 0; i < count; ++i) {
         const float fy = LabF(l[i]);
         const float fx = LabF(l[i] + a[i] / OpponentAScale);
         const float fz = LabF(l[i] - b[i] / OpponentBScale);
@@ -148,6 +148,93 @@ std::array<std::vector<float>, 3> BlurredLabOf(const std::array<std::vector<floa
         lab[2][i] = LabBScale * (fy - fz);
     }
     return lab;
+}
+
+// Every pixel in CIELAB. A result shows at most the palette's 16 colours, so
+// each colour is worked out once, through a small cache of the colours met.
+constexpr int LabCacheSize = 256;
+
+Planes PixelLabOf(const PackedPicture& picture) {
+    struct Entry {
+        std::uint32_t colour;
+        LabColor lab;
+        bool filled;
+    };
+    std::array<Entry, LabCacheSize> cache{};
+    Planes lab{std::vector<float>(PixelCount), std::vector<float>(PixelCount), std::vector<float>(PixelCount)};
+    for (int i = 0; i < PixelCount; ++i) {
+        const std::uint32_t colour = picture[i];
+        Entry& entry = cache[(colour ^ colour >> 8 ^ colour >> 16) % LabCacheSize];
+        if (!entry.filled || entry.colour != colour) {
+            const LinearRgb c = ToLinear(colour);
+            entry = {colour, LinearToLab(c.r, c.g, c.b), true};
+        }
+        lab[0][i] = static_cast<float>(entry.lab.L);
+        lab[1][i] = static_cast<float>(entry.lab.a);
+        lab[2][i] = static_cast<float>(entry.lab.b);
+    }
+    return lab;
+}
+
+// The near view: each axis blurred by the eye's reach on it.
+Planes BlurredLabOf(const Planes& axes) {
+    return LabOf(BlurredPlane(axes[0], SeenBlurs()[0]), BlurredPlane(axes[1], SeenBlurs()[1]),
+                 BlurredPlane(axes[2], SeenBlurs()[2]));
+}
+
+// A plane of width x height values blurred by h across and then down, the
+// edge repeated: for the views that change slowly from pixel to pixel and
+// are compared on a coarser grid.
+std::vector<float> BlurredGrid(const std::vector<float>& grid, int width, int height, const SeenKernel& h) {
+    std::vector<float> across(grid.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int k = -h.reach; k <= h.reach; ++k) sum += h.At(k) * grid[y * width + std::clamp(x + k, 0, width - 1)];
+            across[y * width + x] = sum;
+        }
+    std::vector<float> blurred(grid.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int k = -h.reach; k <= h.reach; ++k) sum += h.At(k) * across[std::clamp(y + k, 0, height - 1) * width + x];
+            blurred[y * width + x] = sum;
+        }
+    return blurred;
+}
+
+// The far view: the picture as from about three times the distance, every
+// axis blurred alike, where dither patterns have merged into their colour. It
+// is worked out on a grid of 2 x 2 pixel means, whose own blur the grid's
+// Gaussian makes up to FarSigma.
+constexpr float FarSigma = 3.0F;
+constexpr int FarStep = 2;
+constexpr int FarWidth = PictureWidth / FarStep;
+constexpr int FarHeight = PictureHeight / FarStep;
+constexpr int FarCount = FarWidth * FarHeight;
+// A mean of FarStep pixels spreads over (FarStep^2 - 1) / 12 square pixels.
+constexpr float FarMeanVariance = (FarStep * FarStep - 1) / 12.0F;
+
+// The means of each 2 x 2 pixels of a plane.
+std::vector<float> HalvedPlane(const std::vector<float>& plane) {
+    std::vector<float> means(FarCount);
+    for (int y = 0; y < FarHeight; ++y)
+        for (int x = 0; x < FarWidth; ++x) {
+            const int i = PixelIndex(x * FarStep, y * FarStep);
+            means[y * FarWidth + x] = (plane[i] + plane[i + 1] + plane[i + PictureWidth] + plane[i + PictureWidth + 1]) / 4;
+        }
+    return means;
+}
+
+// The Gaussian on the halved grid that makes up a blur of sigma pixels.
+SeenKernel HalvedGaussian(float sigma) { return Gaussian(std::sqrt(sigma * sigma - FarMeanVariance) / FarStep); }
+
+Planes FarLabOf(const Planes& axes) {
+    static const SeenKernel far = HalvedGaussian(FarSigma);
+    Planes blurred;
+    for (int axis = 0; axis < 3; ++axis)
+        blurred[axis] = BlurredGrid(HalvedPlane(axes[axis]), FarWidth, FarHeight, far);
+    return LabOf(blurred[0], blurred[1], blurred[2]);
 }
 
 // Texture: the local energy of each pixel's lightness against its
@@ -167,6 +254,110 @@ std::vector<float> TextureOf(const std::vector<float>& luminance) {
     for (int i = 0; i < PixelCount; ++i) lightness[i] = (lightness[i] - around[i]) * (lightness[i] - around[i]);
     return BlurredPlane(lightness, surround);
 }
+
+// Coarse structure: the structural similarity of CIELAB lightness seen from
+// afar (blurred over CoarseSigma) in windows of CoarseWindowSigma, with the
+// usual constants for lightness in 0..100. Blocks of another brightness and
+// bands the source does not have, and flattened shading, lower it.
+constexpr float CoarseSigma = 4.0F;
+constexpr float CoarseWindowSigma = 6.0F;
+constexpr float SimilarityMeans = 1.0F;
+constexpr float SimilarityVariances = 9.0F;
+
+// The coarse view changes slowly from pixel to pixel, so its windows are
+// compared on a grid of every CoarseStep-th pixel each way, a sixteenth of
+// the work.
+constexpr int CoarseStep = 4;
+constexpr int GridWidth = PictureWidth / CoarseStep;
+constexpr int GridHeight = PictureHeight / CoarseStep;
+constexpr int GridCount = GridWidth * GridHeight;
+
+const SeenKernel& CoarseWindow() {
+    static const SeenKernel window = Gaussian(CoarseWindowSigma / CoarseStep);
+    return window;
+}
+
+SeenCoarse CoarseOf(const std::vector<float>& lightness) {
+    static const SeenKernel coarse = Gaussian(CoarseSigma);
+    const std::vector<float> blurred = BlurredPlane(lightness, coarse);
+    SeenCoarse c;
+    c.lightness.resize(GridCount);
+    for (int y = 0; y < GridHeight; ++y)
+        for (int x = 0; x < GridWidth; ++x)
+            c.lightness[y * GridWidth + x] =
+                blurred[PixelIndex(x * CoarseStep + CoarseStep / 2, y * CoarseStep + CoarseStep / 2)];
+    c.mean = BlurredGrid(c.lightness, GridWidth, GridHeight, CoarseWindow());
+    std::vector<float> squares(GridCount);
+    for (int i = 0; i < GridCount; ++i) squares[i] = c.lightness[i] * c.lightness[i];
+    c.variance = BlurredGrid(squares, GridWidth, GridHeight, CoarseWindow());
+    for (int i = 0; i < GridCount; ++i) c.variance[i] -= c.mean[i] * c.mean[i];
+    return c;
+}
+
+// 1 less the mean structural similarity of the two pictures' coarse lightness.
+double CoarseDissimilarity(const SeenCoarse& source, const SeenCoarse& result) {
+    std::vector<float> products(GridCount);
+    for (int i = 0; i < GridCount; ++i) products[i] = source.lightness[i] * result.lightness[i];
+    const std::vector<float> meetings = BlurredGrid(products, GridWidth, GridHeight, CoarseWindow());
+    double sum = 0;
+    for (int i = 0; i < GridCount; ++i) {
+        const float ms = source.mean[i];
+        const float mr = result.mean[i];
+        const float covariance = meetings[i] - ms * mr;
+        sum += (2 * ms * mr + SimilarityMeans) * (2 * covariance + SimilarityVariances) /
+               ((ms * ms + mr * mr + SimilarityMeans) * (source.variance[i] + result.variance[i] + SimilarityVariances));
+    }
+    return 1 - sum / GridCount;
+}
+
+// Lost texture: each pixel's deviation from its surroundings over
+// DeviationSigma (the root of the local mean square), in lightness and in
+// the two colour axes together, where the result has less of it than the
+// source: fur, foliage and grain flattened into a smooth colour.
+constexpr float DeviationSigma = 2.0F;
+
+// The local mean of the squares is taken on the halved grid of the far view.
+MORVALEN_VECTOR_CLONES std::vector<float> DeviationOf(const std::vector<float>& plane) {
+    static const SeenKernel surround = Gaussian(DeviationSigma);
+    static const SeenKernel halvedSurround = HalvedGaussian(DeviationSigma);
+    const auto around = BlurredPlane(plane, surround);
+    std::vector<float> squares(PixelCount);
+    for (int i = 0; i < PixelCount; ++i) squares[i] = (plane[i] - around[i]) * (plane[i] - around[i]);
+    std::vector<float> deviation = BlurredGrid(HalvedPlane(squares), FarWidth, FarHeight, halvedSurround);
+    for (float& d : deviation) d = std::sqrt(d);
+    return deviation;
+}
+
+SeenDeviations DeviationsOf(const Planes& lab) {
+    SeenDeviations d{DeviationOf(lab[0]), DeviationOf(lab[1])};
+    const std::vector<float> b = DeviationOf(lab[2]);
+    for (int i = 0; i < FarCount; ++i) d.colour[i] = std::hypot(d.colour[i], b[i]);
+    return d;
+}
+
+double MeanLoss(const std::vector<float>& source, const std::vector<float>& result) {
+    double sum = 0;
+    for (int i = 0; i < FarCount; ++i) sum += std::max(0.0F, source[i] - result[i]);
+    return sum / FarCount;
+}
+
+// How the views make the measure: a weighted geometric mean of the far and
+// the near difference, raised by a factor for what the eye sees of structure
+// beyond colour; the log of the measure is the weighted sum of the logs of the
+// two differences and of the other terms, over the two differences' weights.
+// Chosen on 25 windows of photos, drawings and pixel art by agreement with
+// SSIMULACRA 2 and butteraugli where the pictures' colour from afar is about
+// the same, under the rule that a picture clearly further off in colour from
+// afar is never preferred.
+constexpr double FarWeight = 1.0;
+constexpr double NearWeight = 0.6;
+constexpr double CoarseWeight = 2.0;
+constexpr double LostLightnessWeight = 0.6;
+constexpr double LostColourWeight = 0.3;
+// Grain of far colours that merges into the right colour from afar is still
+// seen when the picture is looked at closely: the far difference counts as
+// at least this share of the near one.
+constexpr double LeastFarShareOfNear = 0.3;
 
 // The linear view's colour axes weigh less on saturated colours as CIE 1994
 // weighs them (cie94.h), by a share between those of chroma and hue, as it
@@ -214,7 +405,11 @@ std::array<std::vector<float>, 3> SeenWeights(const LinearPicture& source) {
 }
 
 SeenSource::SeenSource(const PackedPicture& source)
-    : axes(OpponentAxes(source)), lab(BlurredLabOf(axes)), texture(TextureOf(axes[0])) {}
+    : axes(OpponentAxes(source)), lab(BlurredLabOf(axes)), texture(TextureOf(axes[0])), far(FarLabOf(axes)) {
+    const Planes pixels = PixelLabOf(source);
+    coarse = CoarseOf(pixels[0]);
+    deviations = DeviationsOf(pixels);
+}
 
 double SeenSquaredSum(const PackedPicture& source, const PackedPicture& result) {
     const auto sourceAxes = OpponentAxes(source);
@@ -230,19 +425,43 @@ double SeenSquaredSum(const PackedPicture& source, const PackedPicture& result) 
     return total;
 }
 
-double SeenDifference(const SeenSource& source, const PackedPicture& result) {
-    const auto resultAxes = OpponentAxes(result);
-    const auto& from = source.lab;
-    const auto to = BlurredLabOf(resultAxes);
+SeenViews SeenViewsOf(const SeenSource& source, const PackedPicture& result) {
+    const Planes axes = OpponentAxes(result);
+    SeenViews views;
+    const Planes near = BlurredLabOf(axes);
     double sum = 0;
-    for (int y = 0; y < PictureHeight; ++y) sum += RowDistance(from, to, y);
-    const auto resultTexture = TextureOf(resultAxes[0]);
+    for (int y = 0; y < PictureHeight; ++y) sum += RowDistance(source.lab, near, y);
+    const auto texture = TextureOf(axes[0]);
     double textureSum = 0;
     for (int i = 0; i < PixelCount; ++i) {
-        const double d = resultTexture[i] - source.texture[i];
+        const double d = texture[i] - source.texture[i];
         textureSum += d * d;
     }
-    return sum / PixelCount + TextureWeight * std::sqrt(std::sqrt(textureSum / PixelCount));
+    views.near = sum / PixelCount + TextureWeight * std::sqrt(std::sqrt(textureSum / PixelCount));
+    const Planes far = FarLabOf(axes);
+    float farSum = 0;
+    for (int i = 0; i < FarCount; ++i)
+        farSum += Cie94Difference(source.far[0][i], source.far[1][i], source.far[2][i], far[0][i], far[1][i], far[2][i]);
+    views.far = farSum / FarCount;
+    const Planes pixels = PixelLabOf(result);
+    views.coarse = CoarseDissimilarity(source.coarse, CoarseOf(pixels[0]));
+    const SeenDeviations deviations = DeviationsOf(pixels);
+    views.lostLightness = MeanLoss(source.deviations.lightness, deviations.lightness);
+    views.lostColour = MeanLoss(source.deviations.colour, deviations.colour);
+    return views;
+}
+
+double SeenDifference(const SeenViews& views) {
+    constexpr double Shares = FarWeight + NearWeight;
+    const double far = std::max(views.far, LeastFarShareOfNear * views.near);
+    return std::pow(far, FarWeight / Shares) * std::pow(views.near, NearWeight / Shares) *
+           std::exp((CoarseWeight * views.coarse + LostLightnessWeight * views.lostLightness +
+                     LostColourWeight * views.lostColour) /
+                    Shares);
+}
+
+double SeenDifference(const SeenSource& source, const PackedPicture& result) {
+    return SeenDifference(SeenViewsOf(source, result));
 }
 
 double SeenDifference(const PackedPicture& adjustedSource, const PackedPicture& result) {

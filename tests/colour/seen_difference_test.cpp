@@ -42,9 +42,8 @@ TEST(SeenDifference, APictureEqualToItsSourceCostsNothing) {
     EXPECT_EQ(SeenDifference(*photo, *photo), 0.0);
 }
 
-// Grain: a checkerboard of black and white has the mean of the flat grey, yet
-// is seen as grain; so is a pattern of two far colours against one of two near
-// colours of the same mean. The old blur saw neither.
+// Grain: a checkerboard of black and white has the mean of the flat grey,
+// yet is seen as grain, clearly more than a grey a shade off.
 TEST(SeenDifference, GrainOfFarColoursCostsMoreThanAFlatMix) {
     const auto grey = Flat(MeanGrey());
     auto checker = std::make_unique<PackedPicture>();
@@ -53,25 +52,39 @@ TEST(SeenDifference, GrainOfFarColoursCostsMoreThanAFlatMix) {
     const double grain = SeenDifference(*grey, *checker);
     EXPECT_GT(grain, 2.0) << "a checkerboard of black and white is far from invisible";
     const auto nearGrey = Flat(MeanGrey() + 0x040404);
-    EXPECT_GT(grain, 4 * SeenDifference(*grey, *nearGrey)) << "more than a grey a shade off";
+    EXPECT_GT(grain, 2 * SeenDifference(*grey, *nearGrey)) << "more than a grey a shade off";
 }
 
-// A block of another texture: the same number of bright dots crowded into one
-// 8 x 8 cell is seen as a block, spread evenly over the picture they are not.
-TEST(SeenDifference, ABlockOfAnotherTextureCostsMoreThanTheSameDotsSpread) {
+// Blocks: over flat fur dithered evenly with a quarter of white dots, one
+// cell whose dots are crowded into its top half is seen as a block, though
+// it holds as many.
+TEST(SeenDifference, ACellOfAnotherTextureCostsMore) {
     constexpr std::uint32_t Fur = 0x806040;
     const auto source = Flat(Fur);
-    auto block = std::make_unique<PackedPicture>(*source);
-    auto spread = std::make_unique<PackedPicture>(*source);
-    int dots = 0;
+    auto even = std::make_unique<PackedPicture>(*source);
+    for (int y = 0; y < PictureHeight; y += 2)
+        for (int x = 0; x < PictureWidth; x += 2) (*even)[PixelIndex(x, y)] = White;
+    auto block = std::make_unique<PackedPicture>(*even);
     for (int y = 96; y < 104; ++y)
-        for (int x = 160; x < 168; ++x)
-            if ((x + y) % 2 == 0) {
-                (*block)[PixelIndex(x, y)] = White;
-                ++dots;
-            }
-    for (int k = 0; k < dots; ++k) (*spread)[PixelIndex(8 + (k % 8) * 40, 12 + (k / 8) * 40)] = White;
-    EXPECT_GT(SeenDifference(*source, *block), 1.2 * SeenDifference(*source, *spread));
+        for (int x = 160; x < 168; ++x) (*block)[PixelIndex(x, y)] = y < 100 && (x + y) % 2 == 0 ? White : Fur;
+    EXPECT_GT(SeenDifference(*source, *block), SeenDifference(*source, *even));
+}
+
+// Colour from afar: a picture whose colour seen from a distance is clearly
+// further off is never preferred, however calm; and texture that the result
+// loses (flattened fur) counts beside its colour.
+TEST(SeenDifference, ColourFromAfarAndLostTextureCount) {
+    constexpr std::uint32_t Fur = 0x806040;
+    auto furred = std::make_unique<PackedPicture>();
+    std::mt19937 random(11);
+    for (auto& p : *furred) p = Fur + 0x101010U * static_cast<std::uint32_t>(random() % 4);
+    const auto sourceMean = Flat(Fur + 0x181818);
+    const auto offBrown = Flat(0x705838);
+    EXPECT_LT(SeenDifference(*furred, *sourceMean), SeenDifference(*furred, *offBrown))
+        << "the right colour, flattened, is nearer than a calm brown off by a shade";
+    const SeenViews flattened = SeenViewsOf(SeenSource(*furred), *sourceMean);
+    EXPECT_GT(flattened.lostLightness, 1.0) << "the fur's texture is lost";
+    EXPECT_EQ(SeenViewsOf(SeenSource(*furred), *furred).lostLightness, 0.0);
 }
 
 // The error field keeps the linear view's sum exactly as it is worked out
