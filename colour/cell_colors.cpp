@@ -71,7 +71,7 @@ MORVALEN_VECTOR_CLONES void CostsOfCell(const CellPairs& pairs, const LinearPale
             const Opponent from = mix.start;
             const Opponent span = mix.span;
             const float inverse = mix.inverse;
-            const float grain = GrainShare * mix.length2;
+            const float grain = GrainShare * mix.span.l * mix.span.l;
             auto& pairCosts = costs[ColorPairIndex[a][b]];
             for (int k = 0; k < PairsPerCell; ++k) {
                 const float dl = pairs.l[k] - from.l;
@@ -151,22 +151,33 @@ void SpriteCostsOfCells(const LinearPicture& picture, std::span<const std::int32
 }
 
 // How many pairs of lowest cost each cell may choose among when it agrees
-// with its neighbours, how many sweeps settle the choice, and how much a
-// miss that changes at an edge weighs against the cells' own costs: measured
-// on photo windows by score and clash (colour/clash.h).
-constexpr int CandidatesPerCell = 8;
+// with its neighbours, how many sweeps settle the choice, how much a miss
+// that changes at an edge weighs against the cells' own costs, and how much
+// a change of colours does where the picture is smooth across the edge:
+// measured on photo windows by the seen difference, clash and two outside
+// judges of picture quality.
+constexpr int LowestPerCell = 8;
+// Besides them, the cell's picks given (both ways round: the ink is the
+// colour that may sit beside the sprite colour).
+constexpr int PickedPerCell = 2;
+constexpr int CandidatesPerCell = LowestPerCell + PickedPerCell;
 constexpr int AgreementSweeps = 8;
 constexpr int AgreementRounds = 3;
 constexpr float EdgeMismatchWeight = 20.0F;
+constexpr float ColourChangeWeight = 0.01F;
+// How far apart (on the opponent axes, visibility-weighted) the picture's two
+// sides of an edge are where a change of colours there weighs half.
+constexpr float SmoothEdgeReach = 0.01F;
 
 // The pixel pairs next to each edge of a cell: a column of eight along the
 // left and right edges, a row of four along the top and bottom.
 constexpr int PairsAcross = CellSize / 2;
 
-// What a pair shows along each of a cell's edges: the mean over the pixel
-// pairs next to the edge of the nearest mix of their encoding less the
-// pixels, on the opponent axes, weighted as the cost weighs it.
-struct EdgeMisses {
+// Means along each of a cell's edges, over the pixel pairs next to it, on the
+// opponent axes, weighted by the root of the visibility as the cost weighs
+// them: of what a pair of colours misses (the nearest mix of each pixel
+// pair's encoding less the pixels), or of the picture itself.
+struct EdgeMeans {
     Opponent left;
     Opponent right;
     Opponent top;
@@ -176,14 +187,21 @@ struct EdgeMisses {
 struct Candidate {
     CellColors colors;
     float cost;
-    EdgeMisses misses;
+    EdgeMeans misses;
 };
+
+// The share of p's ink and paper that q does not have: 0 for the same
+// colours, 1 for none in common.
+float ColourChange(const CellColors& p, const CellColors& q) {
+    const auto has = [&](int colour) { return colour == q.ink || colour == q.paper ? 1.0F : 0.0F; };
+    return 1.0F - (has(p.ink) + has(p.paper)) / 2;
+}
 
 using CellCandidates = std::array<Candidate, CandidatesPerCell>;
 
 // The CandidatesPerCell pairs of lowest cost under this sprite colour,
 // lowest first; on equal costs the lower ink, then the lower paper.
-using LowestPairs = std::array<CellChoice, CandidatesPerCell>;
+using LowestPairs = std::array<CellChoice, LowestPerCell>;
 
 MORVALEN_VECTOR_CLONES void LowestPairsOfCell(const PairCosts& costs, const InkFloors& floors, int sprite,
                                                LowestPairs& lowest) {
@@ -194,21 +212,47 @@ MORVALEN_VECTOR_CLONES void LowestPairsOfCell(const PairCosts& costs, const InkF
         for (int paper = 0; paper < PaletteSize; ++paper) {
             const float sum = CostOfEncodings(costs[ColorPairIndex[ink][paper]], withSprite);
             if (sum >= lowest.back().cost) continue;
-            int at = CandidatesPerCell - 1;
+            int at = LowestPerCell - 1;
             for (; at > 0 && lowest[at - 1].cost > sum; --at) lowest[at] = lowest[at - 1];
             lowest[at] = {{ink, paper}, sum};
         }
     }
 }
 
-// The candidates of the lowest pairs, with their misses along the cell's
+// The means along each edge of value(row, across), a pixel pair's Opponent.
+template <typename Value>
+EdgeMeans AlongEdges(Value&& value) {
+    EdgeMeans means{};
+    const auto add = [](Opponent& sum, Opponent o, float share) {
+        sum = {sum.l + o.l * share, sum.a + o.a * share, sum.b + o.b * share};
+    };
+    for (int row = 0; row < CellSize; ++row) {
+        add(means.left, value(row, 0), 1.0F / CellSize);
+        add(means.right, value(row, PairsAcross - 1), 1.0F / CellSize);
+    }
+    for (int across = 0; across < PairsAcross; ++across) {
+        add(means.top, value(0, across), 1.0F / PairsAcross);
+        add(means.bottom, value(CellSize - 1, across), 1.0F / PairsAcross);
+    }
+    return means;
+}
+
+// The candidates of the lowest pairs and of the cell's picks, with their misses along the cell's
 // edges: each pixel pair takes the encoding of lower cost, as the cost counts it.
 void CandidatesOfCell(const CellPairs& pairs, const PairCosts& costs, const LinearPalette& palette, int sprite,
-                      const LowestPairs& lowest, CellCandidates& candidates) {
+                      const LowestPairs& lowest, const std::array<std::uint8_t, 2>& pick, CellCandidates& candidates) {
+    std::array<CellChoice, CandidatesPerCell> offered{};
+    std::copy(lowest.begin(), lowest.end(), offered.begin());
+    const std::array<CellColors, PickedPerCell> picked = {CellColors{pick[0], pick[1]}, CellColors{pick[1], pick[0]}};
+    for (int n = 0; n < PickedPerCell; ++n) {
+        const CellColors& colors = picked[n];
+        offered[LowestPerCell + n] = {colors, CostOfEncodings(costs[ColorPairIndex[colors.ink][colors.paper]],
+                                                              costs[ColorPairIndex[colors.ink][sprite]])};
+    }
     for (int n = 0; n < CandidatesPerCell; ++n) {
         Candidate& c = candidates[n];
-        c.colors = lowest[n].colors;
-        c.cost = lowest[n].cost;
+        c.colors = offered[n].colors;
+        c.cost = offered[n].cost;
         const Mix withPaper(palette[c.colors.ink], palette[c.colors.paper]);
         const Mix withSprite(palette[c.colors.ink], palette[sprite]);
         const auto& paperCosts = costs[ColorPairIndex[c.colors.ink][c.colors.paper]];
@@ -225,19 +269,17 @@ void CandidatesOfCell(const CellPairs& pairs, const PairCosts& costs, const Line
             return Opponent{(t * mix.span.l - dl) * weight, (t * mix.span.a - da) * weight,
                             (t * mix.span.b - db) * weight};
         };
-        c.misses = {};
-        const auto add = [](Opponent& sum, Opponent o, float share) {
-            sum = {sum.l + o.l * share, sum.a + o.a * share, sum.b + o.b * share};
-        };
-        for (int row = 0; row < CellSize; ++row) {
-            add(c.misses.left, miss(row, 0), 1.0F / CellSize);
-            add(c.misses.right, miss(row, PairsAcross - 1), 1.0F / CellSize);
-        }
-        for (int across = 0; across < PairsAcross; ++across) {
-            add(c.misses.top, miss(0, across), 1.0F / PairsAcross);
-            add(c.misses.bottom, miss(CellSize - 1, across), 1.0F / PairsAcross);
-        }
+        c.misses = AlongEdges(miss);
     }
+}
+
+// The picture itself along the cell's edges.
+EdgeMeans PictureAlongEdges(const CellPairs& pairs) {
+    return AlongEdges([&](int row, int across) {
+        const int k = row * PairsAcross + across;
+        const float weight = std::sqrt(pairs.visibility[k]);
+        return Opponent{pairs.l[k] * weight, pairs.a[k] * weight, pairs.b[k] * weight};
+    });
 }
 
 // How far two cells' misses differ along their shared edge, over the
@@ -255,10 +297,28 @@ float Mismatch(Opponent p, Opponent q, int length) {
 // with the others; so regions of cells that share a pair are also offered,
 // as one, the pair of each region beside them, where every cell of the region
 // has it among its candidates.
+// How smooth the picture is across each cell's right and lower edge, 1 where
+// both sides are alike and toward 0 as they differ: where a change of the
+// cells' colours weighs.
+using EdgeSmoothness = std::vector<std::array<float, 2>>;
+
+EdgeSmoothness SmoothnessOf(const std::vector<EdgeMeans>& picture) {
+    EdgeSmoothness smoothness(CellCount, {0, 0});
+    const auto smooth = [](Opponent p, Opponent q) {
+        return 1 / (1 + Mismatch(p, q, 1) / (SmoothEdgeReach * SmoothEdgeReach));
+    };
+    for (int cell = 0; cell < CellCount; ++cell) {
+        if (cell % CellsAcross + 1 < CellsAcross) smoothness[cell][0] = smooth(picture[cell].right, picture[cell + 1].left);
+        if (cell / CellsAcross + 1 < CellsDown)
+            smoothness[cell][1] = smooth(picture[cell].bottom, picture[cell + CellsAcross].top);
+    }
+    return smoothness;
+}
+
 class Agreement {
 public:
-    explicit Agreement(const CellCandidates* candidates)
-        : candidates_(candidates), chosen_(CellCount, 0), unsettled_(CellCount, true) {}
+    Agreement(const CellCandidates* candidates, const EdgeSmoothness& smoothness)
+        : candidates_(candidates), smoothness_(smoothness), chosen_(CellCount, 0), unsettled_(CellCount, true) {}
 
     std::vector<int> Settle() {
         for (int round = 0; round < AgreementRounds; ++round) {
@@ -272,11 +332,16 @@ public:
 private:
     // The mismatch of cell a taking candidate ka beside cell b taking kb; b
     // lies right of a or below it.
+    // Besides, a change of colours weighs where the picture is smooth across the edge.
     float EdgeMismatch(int a, int ka, int b, int kb) const {
-        const EdgeMisses& first = candidates_[a][ka].misses;
-        const EdgeMisses& second = candidates_[b][kb].misses;
-        return EdgeMismatchWeight * (b == a + 1 ? Mismatch(first.right, second.left, CellSize)
-                                                    : Mismatch(first.bottom, second.top, PairsAcross));
+        const EdgeMeans& first = candidates_[a][ka].misses;
+        const EdgeMeans& second = candidates_[b][kb].misses;
+        const bool across = b == a + 1;
+        const int length = across ? CellSize : PairsAcross;
+        const float change = ColourChangeWeight * static_cast<float>(length) * smoothness_[a][across ? 0 : 1] *
+                             ColourChange(candidates_[a][ka].colors, candidates_[b][kb].colors);
+        return change + EdgeMismatchWeight * (across ? Mismatch(first.right, second.left, length)
+                                                     : Mismatch(first.bottom, second.top, length));
     }
 
     // The neighbours of cell, -1 beyond the picture's edge: left, right, above, below.
@@ -407,6 +472,7 @@ private:
     }
 
     const CellCandidates* candidates_;  // CellCount of them
+    const EdgeSmoothness& smoothness_;
     std::vector<int> chosen_;
     std::vector<bool> unsettled_;  // whether a neighbour changed since the cell was last chosen
 };
@@ -487,28 +553,31 @@ std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::sp
 }
 
 std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites,
-                                               const LinearPalette& palette) {
+                                               const LinearPalette& palette, const CellPicks& picks) {
     // [sprite][cell]
     std::vector<std::unique_ptr<CellCandidates[]>> candidates;
     for (std::size_t s = 0; s < sprites.size(); ++s)
         candidates.push_back(std::unique_ptr<CellCandidates[]>(new CellCandidates[CellCount]));
+    std::vector<EdgeMeans> alongEdges(CellCount);
     OnTwoThreads([&](int first, int last) {
         PairCosts costs;
         InkFloors floors;
         LowestPairs lowest;
         for (int cell = first; cell < last; ++cell) {
             const CellPairs pairs = PairsOfCell(picture, cell);
+            alongEdges[cell] = PictureAlongEdges(pairs);
             CostsOfCell(pairs, palette, costs);
             FloorsOfCell(costs, floors);
             for (std::size_t s = 0; s < sprites.size(); ++s) {
                 LowestPairsOfCell(costs, floors, sprites[s], lowest);
-                CandidatesOfCell(pairs, costs, palette, sprites[s], lowest, candidates[s][cell]);
+                CandidatesOfCell(pairs, costs, palette, sprites[s], lowest, picks[cell], candidates[s][cell]);
             }
         }
     });
+    const EdgeSmoothness smoothness = SmoothnessOf(alongEdges);
     std::vector<CellPlanEstimate> plans(sprites.size());
     for (std::size_t s = 0; s < sprites.size(); ++s) {
-        const std::vector<int> chosen = Agreement(candidates[s].get()).Settle();
+        const std::vector<int> chosen = Agreement(candidates[s].get(), smoothness).Settle();
         plans[s].plan.sprite = sprites[s];
         for (int cell = 0; cell < CellCount; ++cell) {
             const Candidate& c = candidates[s][cell][chosen[cell]];

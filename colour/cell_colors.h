@@ -14,6 +14,7 @@
 #include "colour/linear_light.h"
 #include "core/color_plan.h"
 #include "colour/packed_picture.h"
+#include "colour/plain_ordered_dither.h"
 
 namespace morvalen {
 
@@ -43,12 +44,17 @@ std::vector<std::int32_t> RankSpriteColors(const LinearPicture& picture, std::sp
 // another hue beside each other wherever their pairs miss the picture in
 // different ways: each misses by the part of its pixels that its mixes cannot
 // reach, and a change of that miss at a cell's edge is an edge the picture
-// does not have. So every cell takes one of its few pairs of lowest cost, the
-// one that costs least together with how far its misses along each edge
-// differ from its neighbours' along the same edge; a few sweeps over the
-// cells, each re-chosen given its neighbours, settle the plan. The cost is
-// the sum of the cells' costs. Works on two threads.
+// does not have; and where the picture is smooth, cells of other colours show
+// another texture even where their mixes meet. So every cell takes one of its
+// few pairs of lowest cost, or one of its picks (both ways round), the one
+// that costs least together with how far its misses along each edge differ
+// from its neighbours' along the same edge and how many of its colours they
+// do not share where the picture is smooth across the edge; a few sweeps over
+// the cells, each re-chosen given its neighbours, settle the plan. picks
+// holds two colours for every cell, such as the plain ordered dither's most
+// used (plain_ordered_dither.h). The cost is the sum of the cells' costs.
+// Works on two threads.
 std::vector<CellPlanEstimate> AgreeingCellPlans(const LinearPicture& picture, std::span<const std::int32_t> sprites,
-                                               const LinearPalette& palette);
+                                               const LinearPalette& palette, const CellPicks& picks);
 
 }  // namespace morvalen

@@ -1,7 +1,7 @@
 // What it costs to show a pixel by dithering two colours: the distance from
 // the mix that comes closest (a point of the segment between them, in linear
-// light), plus the grain of that mix, which grows with the distance between
-// the two colours and is largest half-way between them. Both are weighted by
+// light), plus the grain of that mix, which grows with the two colours'
+// difference in lightness and is largest half-way between them. Both are weighted by
 // how visible a difference of light is at the pixel's brightness: the eye,
 // and the score, see differences in the shadows far more than in the lights.
 // Without the grain, every grey would go to black and white; without the
@@ -14,9 +14,13 @@
 
 namespace morvalen {
 
-// How much of a mix's grain stays visible after the slight blur the eye (and
-// the score) applies; found by measuring the score on photo windows.
-inline constexpr float GrainShare = 0.02F;
+// How much of a mix's grain counts against it: a pair of colours far apart
+// in lightness that reaches a colour shows it as snow, where a pair nearer in
+// lightness of the same mix looks calm (colours of another hue but the same
+// lightness mix into a calm area), so a mix is charged for its spread in
+// lightness. Found by measuring the seen difference, the grain added, the
+// clash and two outside judges on photo windows.
+inline constexpr float GrainShare = 0.07F;
 
 // Keeps the weight of the darkest pixels finite.
 inline constexpr float DarkFloor = 0.01F;
@@ -65,7 +69,7 @@ struct Mix {
         const float el = dl - t * span.l;
         const float ea = da - t * span.a;
         const float eb = db - t * span.b;
-        return el * el + ea * ea + eb * eb + GrainShare * t * (1 - t) * length2;
+        return el * el + ea * ea + eb * eb + GrainShare * t * (1 - t) * span.l * span.l;
     }
 };
 

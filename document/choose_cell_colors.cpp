@@ -11,6 +11,7 @@
 #include "colour/gamut.h"
 #include "colour/score.h"
 #include "colour/seen_difference.h"
+#include "document/best_picture.h"
 #include "document/silent_observer.h"
 #include "document/two_threads.h"
 #include "encoder/encode_image.h"
@@ -34,6 +35,14 @@ constexpr int RankingSpacing = 4;
 bool Searched(DitherMode mode) {
     return mode != DitherMode::None && mode != DitherMode::Ordered4x4 && mode != DitherMode::Ordered8x8;
 }
+
+// The search is a refinement of each mode's own dithering, so that every mode
+// keeps its look. The dithering that gives the best picture (best_picture.h)
+// is the program's own choice instead: of the mode's dithering searched, the
+// ordered 4x4 pattern under the same plan searched and that pattern as it is,
+// whichever is seen as nearest. From the pattern the search mostly ends
+// calmer; the pattern as it is wins on drawings of flat colour.
+bool ChoosesAmongStarts(DitherMode mode) { return mode == BestPictureDither; }
 
 }  // namespace
 
@@ -67,8 +76,9 @@ QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const
         sharpSprites = RankSpriteColors(sharp, sharpSprites, RankingSpacing, palette);
     }
     sharpSprites.resize(1);
-    std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites, palette);
-    candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites, palette).front()));
+    const CellPicks picks = MostUsedPerCell(*inGamut, settings.palette, OrderedThresholds{});
+    std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites, palette, picks);
+    candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites, palette, picks).front()));
 
     const SeenSource source(*window);
     std::vector<std::unique_ptr<PackedPicture>> results(candidates.size());
@@ -112,9 +122,10 @@ CellColorChoice SearchCellColors(const CellSearchJob& job) {
     const auto ws = NewWorkspace();
     ws->Palette = job.settings.palette;
     SilentObserver silent;
-    // The search starts from the mode's own dithering and from the ordered
-    // 4x4 pattern under the same plan, and the result seen as nearer is kept:
-    // from the pattern it mostly ends calmer, with less snow of sparse dots.
+    CellColorChoice choice;
+    choice.plan = job.plan;
+    choice.result = std::make_unique<PackedPicture>();
+    // The picture searched from start into into, encoded; its score.
     const auto search = [&](const PackedPicture& start, PackedPicture& into) {
         std::vector<std::uint8_t> shown = ShownColors(start, job.plan, job.settings.palette);
         SearchCellPicture(sharp, palette, job.plan, shown);
@@ -124,20 +135,24 @@ CellColorChoice SearchCellColors(const CellSearchJob& job) {
         ReadWorkPixels(*ws, into);
         return SeenDifference(source, into);
     };
-    CellColorChoice choice;
-    choice.plan = job.plan;
-    choice.result = std::make_unique<PackedPicture>();
-    const double ownScore = search(*job.start, *choice.result);
+    choice.score = search(*job.start, *choice.result);
+    if (!ChoosesAmongStarts(job.settings.dither)) return choice;
+    // The ordered 4x4 pattern under the same plan, as it is and searched.
     const auto pattern = std::make_unique<PackedPicture>();
     WriteWorkPixels(*job.inGamut, *ws);
     ApplyCellDither(*ws, job.plan, DitherMode::Ordered4x4, false, silent);
     EncodeImage(job.plan, *ws, silent);
     ReadWorkPixels(*ws, *pattern);
+    const double patternScore = SeenDifference(source, *pattern);
     const auto fromPattern = std::make_unique<PackedPicture>();
-    const double patternScore = search(*pattern, *fromPattern);
-    choice.score = ownScore;
-    if (patternScore < ownScore) {
+    const double searchedPatternScore = search(*pattern, *fromPattern);
+    // The lowest score; on equal scores the one named first.
+    if (searchedPatternScore < choice.score) {
         *choice.result = *fromPattern;
+        choice.score = searchedPatternScore;
+    }
+    if (patternScore < choice.score) {
+        *choice.result = *pattern;
         choice.score = patternScore;
     }
     return choice;

@@ -25,13 +25,16 @@ struct CellColorChoice {
 // the estimate and the dithering work from; the score still measures the
 // result against the window itself. The sprite colours are ranked
 // (RankSpriteColors); the best few get plans whose cells agree with their
-// neighbours (AgreeingCellPlans), which are dithered, encoded and scored
-// exactly (in workspaces of their own) under the settings' dithering, and the
-// best one kept. Then, under error diffusion (not None or the ordered patterns, whose
-// pattern was asked for), the result's pixels are searched for the lowest
-// score under the same plan (colour/cell_search.h), from its own dithering and
-// from the ordered 4x4 pattern, and the nearer of the two is returned with
-// its result.
+// neighbours (AgreeingCellPlans, with the plain ordered dither's two most used
+// colours of each cell among the candidates), which are dithered, encoded and
+// scored exactly (in workspaces of their own) under the settings' dithering,
+// and the best one kept. Then, under error diffusion (not None or the ordered
+// patterns, whose pattern was asked for), the result's pixels are searched
+// for the lowest score under the same plan (colour/cell_search.h) from the
+// mode's own dithering, a refinement that keeps each mode's look. The
+// dithering of the best picture (best_picture.h) takes whichever is seen as
+// nearest of that, the ordered 4x4 pattern under the same plan searched, and
+// that pattern as it is.
 CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings);
 
 // What the search of a quick choice needs, copied out of the workspace it
