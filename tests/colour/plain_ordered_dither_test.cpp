@@ -13,17 +13,12 @@
 #include "encoder/encode_image.h"
 #include "encoder/memory_image.h"
 #include "output/viewer/viewer_program.h"
+#include "support/drawn_picture.h"
 
 namespace morvalen {
 namespace {
 
-template <typename Pixel>
-std::unique_ptr<PackedPicture> Drawn(Pixel pixel) {
-    auto picture = std::make_unique<PackedPicture>();
-    for (int y = 0; y < PictureHeight; ++y)
-        for (int x = 0; x < PictureWidth; ++x) (*picture)[PixelIndex(x, y)] = pixel(x, y);
-    return picture;
-}
+using testing::Drawn;
 
 // Hue, lightness and texture changing everywhere, so that cells keep all
 // sorts of pairs and the sprite colour is wanted beside either kept colour.
