@@ -80,7 +80,9 @@ TEST(PlainDither, FlatPaletteColourComesBackExactly) {
     std::vector<std::pair<int, double>> cases;
     for (int colour = 0; colour < PaletteSize; ++colour) cases.emplace_back(colour, 0.0);
     for (const int colour : {0, 1, 3, 5, 7, 13}) cases.emplace_back(colour, 48.0);
-    for (const auto& [colour, spread] : cases) {
+    for (const auto& flat : cases) {
+        const int colour = flat.first;
+        const double spread = flat.second;
         const auto source = Drawn([colour](int, int) { return PaletteRGB[colour]; });
         for (const int sprite : {0, colour, 7}) {
             const PlainDither dither = PlainOrderedDither(*source, PaletteRGB, {spread, DitherSpace::Srgb}, sprite);
