@@ -33,8 +33,7 @@ double Distance2(const Point& p, const Point& q) {
 
 // Every pixel of the window with its threshold added, in the chosen space.
 std::vector<Point> Thresholded(const PackedPicture& source, const OrderedThresholds& thresholds) {
-    // In linear light the spread counts steps of 1/255, as in sRGB it counts
-    // 8-bit steps.
+    // In linear light the spread counts steps of 1/255, as in sRGB 8-bit steps.
     const double unit = thresholds.space == DitherSpace::Linear ? 1 / ChannelSteps : 1;
     std::vector<Point> targets(PixelCount);
     for (int y = 0; y < PictureHeight; ++y) {
@@ -57,6 +56,8 @@ SpacePalette PaletteInSpace(const PaletteColors& palette, DitherSpace space) {
     return points;
 }
 
+// The first dithering, over the whole palette, counted per cell; every tie
+// goes to the lower colour number.
 CellPicks PicksOf(const std::vector<Point>& targets, const SpacePalette& palette) {
     std::vector<std::array<int, PaletteSize>> uses(CellCount, std::array<int, PaletteSize>{});
     for (int y = 0; y < PictureHeight; ++y) {

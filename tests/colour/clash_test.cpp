@@ -6,17 +6,12 @@
 
 #include "colour/clash.h"
 #include "core/color_plan.h"
+#include "support/drawn_picture.h"
 
 namespace morvalen {
 namespace {
 
-template <typename Pixel>
-std::unique_ptr<PackedPicture> Drawn(Pixel pixel) {
-    auto picture = std::make_unique<PackedPicture>();
-    for (int y = 0; y < PictureHeight; ++y)
-        for (int x = 0; x < PictureWidth; ++x) (*picture)[PixelIndex(x, y)] = pixel(x, y);
-    return picture;
-}
+using testing::Drawn;
 
 // Cells of different flat colours: hard edges on every cell boundary.
 std::uint32_t CellColour(int x, int y) {

@@ -13,17 +13,12 @@
 #include "encoder/encode_image.h"
 #include "encoder/memory_image.h"
 #include "output/viewer/viewer_program.h"
+#include "support/drawn_picture.h"
 
 namespace morvalen {
 namespace {
 
-template <typename Pixel>
-std::unique_ptr<PackedPicture> Drawn(Pixel pixel) {
-    auto picture = std::make_unique<PackedPicture>();
-    for (int y = 0; y < PictureHeight; ++y)
-        for (int x = 0; x < PictureWidth; ++x) (*picture)[PixelIndex(x, y)] = pixel(x, y);
-    return picture;
-}
+using testing::Drawn;
 
 // Hue, lightness and texture changing everywhere, so that cells keep all
 // sorts of pairs and the sprite colour is wanted beside either kept colour.
@@ -85,7 +80,9 @@ TEST(PlainDither, FlatPaletteColourComesBackExactly) {
     std::vector<std::pair<int, double>> cases;
     for (int colour = 0; colour < PaletteSize; ++colour) cases.emplace_back(colour, 0.0);
     for (const int colour : {0, 1, 3, 5, 7, 13}) cases.emplace_back(colour, 48.0);
-    for (const auto& [colour, spread] : cases) {
+    for (const auto& flat : cases) {
+        const int colour = flat.first;
+        const double spread = flat.second;
         const auto source = Drawn([colour](int, int) { return PaletteRGB[colour]; });
         for (const int sprite : {0, colour, 7}) {
             const PlainDither dither = PlainOrderedDither(*source, PaletteRGB, {spread, DitherSpace::Srgb}, sprite);
