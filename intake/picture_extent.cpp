@@ -158,6 +158,29 @@ constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::size_t BitmapHeadersLength = 38;  // through the image size field
 constexpr std::uint64_t Rle8Compression = 1;
 constexpr std::uint64_t Rle4Compression = 2;
+
+// WebP: the RIFF header gives the length of all that follows it.
+constexpr std::size_t RiffHeaderLength = 8;  // "RIFF" and the length
+constexpr std::size_t RiffLengthAt = 4;
+
+// HEIF: a sequence of boxes, each with its length first; length 1 puts a
+// 64-bit length after the type, length 0 runs the box to the file's end.
+constexpr std::size_t BoxHeaderLength = 8;
+constexpr std::size_t LargeBoxHeaderLength = 16;
+constexpr std::uint64_t LargeBoxLength = 1;
+constexpr std::uint64_t BoxToTheEnd = 0;
+constexpr std::array<std::uint8_t, 4> MetaType = {'m', 'e', 't', 'a'};
+constexpr std::array<std::uint8_t, 4> MediaDataType = {'m', 'd', 'a', 't'};
+
+// A box type is four printable characters; zeros or garbage end the file's boxes.
+bool IsBoxType(std::span<const std::uint8_t> bytes, std::size_t at) {
+    constexpr std::uint8_t FirstPrintable = 0x20;
+    constexpr std::uint8_t LastPrintable = 0x7E;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (bytes[at + i] < FirstPrintable || bytes[at + i] > LastPrintable) return false;
+    return true;
+}
+
 // File header, the largest info header, three masks and 256 colours.
 constexpr std::uint64_t MostBytesBeforePixels = 14 + 124 + 12 + 256 * 4;
 
@@ -175,6 +198,8 @@ std::size_t PictureExtent::Reach(std::span<const std::uint8_t> bytes) {
         case PictureKind::Jpeg: return JpegReach(bytes);
         case PictureKind::Png: return PngReach(bytes);
         case PictureKind::Bitmap: return BitmapReach(bytes);
+        case PictureKind::Webp: return WebpReach(bytes);
+        case PictureKind::Heif: return HeifReach(bytes);
         case PictureKind::Unknown: break;
     }
     return NoKnownEnd;
@@ -271,6 +296,37 @@ std::size_t PictureExtent::BitmapReach(std::span<const std::uint8_t> bytes) {
     const std::uint64_t pixelStart = dataOffset != 0 ? dataOffset : MostBytesBeforePixels;
     // The reader holds a file to the sizes its header announces, too.
     return EndAt(Plus(0, std::max({fileSize, Plus(dataOffset, imageSize), Plus(pixelStart, pixelBytes)})));
+}
+
+std::size_t PictureExtent::WebpReach(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < RiffHeaderLength) return NoKnownEnd;
+    return EndAt(Plus(RiffHeaderLength, LittleEndian(bytes, RiffLengthAt, 4)));
+}
+
+std::size_t PictureExtent::HeifReach(std::span<const std::uint8_t> bytes) {
+    std::size_t at = scanned_;
+    // `at` saturates at NoKnownEnd after a box of a huge length.
+    while (at < bytes.size() && bytes.size() - at >= BoxHeaderLength) {
+        if (!IsBoxType(bytes, at + 4)) return EndAt(at);
+        std::uint64_t length = BigEndian(bytes, at, 4);
+        std::size_t header = BoxHeaderLength;
+        if (length == BoxToTheEnd) break;
+        if (length == LargeBoxLength) {
+            if (bytes.size() - at < LargeBoxHeaderLength) break;
+            length = std::uint64_t{BigEndian(bytes, at + BoxHeaderLength, 4)} << 32 |
+                     BigEndian(bytes, at + BoxHeaderLength + 4, 4);
+            header = LargeBoxHeaderLength;
+        }
+        if (length < header) return EndAt(at);  // libheif refuses the box
+        seenMeta_ = seenMeta_ || IsType(bytes, at + 4, MetaType);
+        seenMediaData_ = seenMediaData_ || IsType(bytes, at + 4, MediaDataType);
+        // A still picture's description and its coded data, in either order;
+        // what follows them is not the picture's.
+        if (seenMeta_ && seenMediaData_) return EndAt(Plus(at, length));
+        at = Plus(at, length);
+    }
+    scanned_ = at;
+    return NoKnownEnd;
 }
 
 }  // namespace morvalen

@@ -405,7 +405,7 @@ TEST(RunCli, ExitCodesAndMessagesForMixedInputs) {
          {"{files}/good.jpg", "{files}/missing.jpg", "{files}/notes.txt", "{files}/broken.jpg", "{files}/damaged.bmp", "{files}/folder.jpg", "{files}/fine.jpg"},
          1,
          {prefix + "{files}/missing.jpg: cannot open: No such file or directory",
-          prefix + "{files}/notes.txt: not a JPEG, PNG or BMP picture", prefix + "{files}/broken.jpg: JPEG error #",
+          prefix + "{files}/notes.txt: not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture", prefix + "{files}/broken.jpg: JPEG error #",
           prefix + "{files}/damaged.bmp: Bitmap image is not valid", prefix + "{files}/folder.jpg: is a folder, not a picture"},
          {"good.prg", "fine.prg"},
          {"missing.prg", "notes.prg", "broken.prg"}},
@@ -530,7 +530,7 @@ TEST(RunCli, DiskImageHoldsEveryPictureAsItsProgramFile) {
         args.insert(args.end(), inputs.begin(), inputs.end());
         const auto run = RunCli(work, args);
         EXPECT_EQ(run.exitCode, 1) << "one input is no picture";
-        EXPECT_EQ(run.err, "morvalen-convert: " + inputs[2] + ": not a JPEG, PNG or BMP picture\n");
+        EXPECT_EQ(run.err, "morvalen-convert: " + inputs[2] + ": not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 1) << "the disk and nothing else";
 
         const auto disk = testing::ReadDisk(ReadBytes(work / "My Pictures.d64"));
@@ -955,8 +955,8 @@ TEST(RunCli, EmptyAndHostileStandardInput) {
     };
     const std::string prefix = "morvalen-convert: standard input: ";
     const std::vector<Case> cases = {
-        {"empty", "true", 1, prefix + "not a JPEG, PNG or BMP picture\n"},
-        {"endless text is refused from its first bytes", "yes", 1, prefix + "not a JPEG, PNG or BMP picture\n"},
+        {"empty", "true", 1, prefix + "not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture\n"},
+        {"endless text is refused from its first bytes", "yes", 1, prefix + "not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture\n"},
         {"a JPEG's start, then noise", "printf '\\377\\330\\377\\340'; head -c 5000 /dev/urandom", 1, prefix + "JPEG error #"},
         {"a photo cut short", "head -c 20000 " + photo, 0, prefix + "the picture data ends early; the rest is grey\n"},
         {"a giant announced in a few bytes", "cat giant.bmp", 1, giantError},

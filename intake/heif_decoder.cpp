@@ -1,0 +1,86 @@
+#include "intake/heif_decoder.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/user_error.h"
+#include "intake/heif_library.h"
+#include "intake/over_black.h"
+
+namespace morvalen {
+
+namespace {
+
+constexpr int RgbChannels = 3;
+constexpr int RgbaChannels = 4;
+// At the height of a decode of 10-bit 4:2:0 samples: the codec's planes and
+// libheif's copy of them (3 bytes each), libheif's RGB and ours (3 each).
+constexpr std::int64_t DecodeBytesPerPixel = 12;
+
+[[noreturn]] void Fail(const heif_error& error) {
+    if (error.code == heif_error_Memory_allocation_error) throw std::bad_alloc();
+    if (error.subcode == heif_suberror_End_of_data) throw UserError(HeifEndsEarlyMessage);
+    throw UserError(std::string("HEIF error: ") + (error.message != nullptr ? error.message : "unknown"));
+}
+
+void Check(const heif_error& error) {
+    if (error.code != heif_error_Ok) Fail(error);
+}
+
+// libheif's objects, each released by its own function on every way out.
+template <typename Object, typename Release>
+std::unique_ptr<Object, Release> Own(Object* object, Release release) {
+    return {object, release};
+}
+
+// The decoded pixels, packed row after row without libheif's padding.
+Picture CopyPixels(const HeifLibrary& heif, const heif_image* image, int channels) {
+    const int width = heif.image_get_width(image, heif_channel_interleaved);
+    const int height = heif.image_get_height(image, heif_channel_interleaved);
+    int stride = 0;
+    const std::uint8_t* plane = heif.image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    if (plane == nullptr || width <= 0 || height <= 0 || stride < width * channels)
+        throw UserError("HEIF error: no picture decoded");
+    Picture picture{width, height, {}};
+    const std::size_t row = static_cast<std::size_t>(width) * channels;
+    picture.rgb.resize(row * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.rgb.data() + y * row, plane + static_cast<std::ptrdiff_t>(y) * stride, row);
+    if (channels == RgbaChannels) CompositeOverBlack(picture.rgb, static_cast<std::size_t>(width) * height);
+    return picture;
+}
+
+}  // namespace
+
+Picture DecodeHeif(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    const HeifLibrary* heif = Heif();
+    if (heif == nullptr) throw UserError(HeifMissingMessage);
+
+    const auto context = Own(heif->context_alloc(), heif->context_free);
+    if (context == nullptr) throw std::bad_alloc();
+    Check(heif->context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr));
+    heif_image_handle* primary = nullptr;
+    Check(heif->context_get_primary_image_handle(context.get(), &primary));
+    const auto handle = Own(primary, heif->image_handle_release);
+
+    // The size as shown, after the crop and any quarter turn.
+    const int width = heif->image_handle_get_width(handle.get());
+    const int height = heif->image_handle_get_height(handle.get());
+    CheckPictureSize(width, height, maxPixels);
+    if (std::int64_t{width} * height > WholeDecodeBudget(bytes.size()) / DecodeBytesPerPixel)
+        throw UserError(PictureDataTooShortMessage);
+
+    const auto options = Own(heif->decoding_options_alloc(), heif->decoding_options_free);
+    if (options == nullptr) throw std::bad_alloc();
+    options->convert_hdr_to_8bit = 1;
+    const bool alpha = heif->image_handle_has_alpha_channel(handle.get()) != 0;
+    heif_image* decoded = nullptr;
+    Check(heif->decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+                             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
+    const auto image = Own(decoded, heif->image_release);
+    return CopyPixels(*heif, image.get(), alpha ? RgbaChannels : RgbChannels);
+}
+
+}  // namespace morvalen
