@@ -19,14 +19,42 @@ constexpr int RgbaChannels = 4;
 // libheif's copy of them (3 bytes each), libheif's RGB and ours (3 each).
 constexpr std::int64_t DecodeBytesPerPixel = 12;
 
-[[noreturn]] void Fail(const heif_error& error) {
-    if (error.code == heif_error_Memory_allocation_error) throw std::bad_alloc();
-    if (error.subcode == heif_suberror_End_of_data) throw UserError(HeifEndsEarlyMessage);
-    throw UserError(std::string("HEIF error: ") + (error.message != nullptr ? error.message : "unknown"));
+constexpr std::size_t BoxHeaderLength = 8;
+constexpr std::size_t LargeBoxHeaderLength = 16;
+constexpr std::uint64_t LargeBoxLength = 1;
+constexpr std::uint64_t BoxToTheEnd = 0;
+
+std::uint64_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at, int length) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < length; ++i) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+    return value;
 }
 
-void Check(const heif_error& error) {
-    if (error.code != heif_error_Ok) Fail(error);
+// Whether the file's boxes run past its end. libheif then speaks of a missing
+// box or of data outside the file, where the file is simply cut short.
+bool BoxesRunPastTheEnd(std::span<const std::uint8_t> bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t left = bytes.size() - at;
+        if (left < BoxHeaderLength) return true;
+        std::uint64_t length = BigEndian(bytes, at, 4);
+        if (length == LargeBoxLength) {
+            if (left < LargeBoxHeaderLength) return true;
+            length = BigEndian(bytes, at + BoxHeaderLength, 8);
+        }
+        if (length == BoxToTheEnd || length < BoxHeaderLength) return false;
+        if (length > left) return true;
+        at += static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+[[noreturn]] void Fail(const heif_error& error, std::span<const std::uint8_t> bytes) {
+    // libheif's own limits on what a file may ask of it come as allocation
+    // errors too; those the file is refused with.
+    if (error.code == heif_error_Memory_allocation_error && error.subcode != heif_suberror_Security_limit_exceeded)
+        throw std::bad_alloc();
+    if (error.subcode == heif_suberror_End_of_data || BoxesRunPastTheEnd(bytes)) throw UserError(HeifEndsEarlyMessage);
+    throw UserError(std::string("HEIF error: ") + (error.message != nullptr ? error.message : "unknown"));
 }
 
 // libheif's objects, each released by its own function on every way out.
@@ -60,9 +88,12 @@ Picture DecodeHeif(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) 
 
     const auto context = Own(heif->context_alloc(), heif->context_free);
     if (context == nullptr) throw std::bad_alloc();
-    Check(heif->context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr));
+    const auto check = [&](const heif_error& error) {
+        if (error.code != heif_error_Ok) Fail(error, bytes);
+    };
+    check(heif->context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr));
     heif_image_handle* primary = nullptr;
-    Check(heif->context_get_primary_image_handle(context.get(), &primary));
+    check(heif->context_get_primary_image_handle(context.get(), &primary));
     const auto handle = Own(primary, heif->image_handle_release);
 
     // The size as shown, after the crop and any quarter turn.
@@ -77,7 +108,7 @@ Picture DecodeHeif(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) 
     options->convert_hdr_to_8bit = 1;
     const bool alpha = heif->image_handle_has_alpha_channel(handle.get()) != 0;
     heif_image* decoded = nullptr;
-    Check(heif->decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+    check(heif->decode_image(handle.get(), &decoded, heif_colorspace_RGB,
                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
     const auto image = Own(decoded, heif->image_release);
     return CopyPixels(*heif, image.get(), alpha ? RgbaChannels : RgbChannels);

@@ -13,6 +13,7 @@
 #include "core/user_error.h"
 #include "intake/exif_orientation.h"
 #include "intake/over_black.h"
+#include "intake/picture_extent.h"
 #include "intake/upright.h"
 
 namespace morvalen {
@@ -95,6 +96,9 @@ Picture DecodeFirstFrame(std::span<const std::uint8_t> bytes, const WebPBitstrea
 }  // namespace
 
 Picture DecodeWebp(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    // Bytes past the RIFF container are not the picture's, and are not read
+    // from a file: libwebp would let lossy data run on into them.
+    bytes = bytes.first(std::min(bytes.size(), PictureExtent(PictureKind::Webp).Reach(bytes)));
     WebPBitstreamFeatures features{};
     if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features); status != VP8_STATUS_OK)
         Fail(status);

@@ -1,0 +1,89 @@
+// HEIC and AVIF files made with heif-enc from tests/data/webp/chelsea.png, and
+// a turned HEIC written through libheif (see tests/data/README.md): each
+// decodes to the pixels heif-convert gives, and every damaged one gets its
+// sentence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/user_error.h"
+#include "intake/decode_picture.h"
+#include "intake/heif_decoder.h"
+#include "support/test_data.h"
+
+namespace morvalen {
+namespace {
+
+using testing::DataPath;
+using testing::ReadBytes;
+
+std::vector<std::uint8_t> HeifFile(const std::string& name) { return ReadBytes(DataPath("heif/" + name)); }
+
+std::string ErrorOf(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels = MaxPicturePixels) {
+    try {
+        DecodeHeif(bytes, maxPixels);
+    } catch (const UserError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(HeifDecoder, DecodesToThePixelsOfLibheifsOwnTool) {
+    struct Case {
+        const char* file;
+        const char* reference;
+    };
+    for (const Case& c : {Case{"chelsea.heic", "chelsea_heic_decoded.png"}, Case{"chelsea.avif", "chelsea_avif_decoded.png"},
+                          // Transparency over black, as the PNG reader shows the same RGBA pixels.
+                          Case{"chelsea_alpha.avif", "chelsea_alpha_avif_decoded.png"},
+                          // Turned a quarter by its container and, again, by an Exif orientation 6:
+                          // shown turned once, 16 x 24.
+                          Case{"blocks_turned.heic", "blocks_turned_heic_decoded.png"}}) {
+        SCOPED_TRACE(c.file);
+        const Picture picture = DecodePicture(PictureKind::Heif, HeifFile(c.file));
+        const Picture reference = DecodePicture(PictureKind::Png, HeifFile(c.reference));
+        EXPECT_EQ(picture.width, reference.width);
+        EXPECT_EQ(picture.height, reference.height);
+        EXPECT_TRUE(picture.rgb == reference.rgb);
+    }
+}
+
+TEST(HeifDecoder, DamagedAndHostileFilesGetTheirSentence) {
+    const auto heic = HeifFile("chelsea.heic");
+    const auto cut = [](std::vector<std::uint8_t> bytes, std::size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    // The image spatial extents property: version and flags, then width and height.
+    auto giant = heic;
+    const auto ispe = std::search(giant.begin(), giant.end(), std::begin("ispe"), std::end("ispe") - 1);
+    ASSERT_NE(ispe, giant.end());
+    for (const std::size_t at : {8u, 12u}) {
+        const auto side = ispe + static_cast<std::ptrdiff_t>(at);
+        side[0] = 0x00, side[1] = 0x00, side[2] = 0x27, side[3] = 0x10;  // 10,000
+    }
+    auto noMeta = heic;
+    const auto meta = std::search(noMeta.begin(), noMeta.end(), std::begin("meta"), std::end("meta") - 1);
+    std::copy_n("xxxx", 4, meta);
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string message;
+        std::int64_t maxPixels = MaxPicturePixels;
+    };
+    const std::vector<Case> cases = {
+        {"cut in the file type box", cut(heic, 12), HeifEndsEarlyMessage},
+        {"cut in the metadata", cut(heic, 200), HeifEndsEarlyMessage},
+        {"cut in the coded data", cut(heic, heic.size() - 500), HeifEndsEarlyMessage},
+        {"10,000 x 10,000 announced in 4 KB", giant, PictureDataTooShortMessage},
+        {"larger than the program takes", heic, PictureTooLargeMessage, 96 * 64 - 1},
+        {"no metadata box", noMeta, "HEIF error: Invalid input: No 'meta' box"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.bytes, c.maxPixels), c.message) << c.name;
+}
+
+}  // namespace
+}  // namespace morvalen
