@@ -296,6 +296,54 @@ TEST(RunCli, FramingAndPictureFormatsMatchTheDocument) {
     }
 }
 
+// A WebP, a HEIC and an AVIF convert exactly as their pixels given as a PNG,
+// in the command line's framing and at actual size, from a file and from a pipe.
+TEST(RunCli, PhoneAndWebPhotosConvertAsTheirPixelsInAPng) {
+    TempFolder folder;
+    const fs::path data = MORVALEN_TEST_DATA_DIR;
+    struct Case {
+        const char* picture;
+        const char* png;
+    };
+    const std::vector<std::vector<std::string>> optionSets = {{}, {"--colors", "6,14,3", "--scale", "100"}};
+    for (const Case& c : {Case{"webp/chelsea_lossless.webp", "webp/chelsea.png"},
+                          Case{"heif/chelsea.heic", "heif/chelsea_heic_decoded.png"},
+                          Case{"heif/chelsea.avif", "heif/chelsea_avif_decoded.png"}}) {
+        for (const auto& options : optionSets) {
+            SCOPED_TRACE(std::string(c.picture) + (options.empty() ? " defaults" : " at actual size"));
+            const auto convert = [&](const std::string& input, const char* output, const std::string& feed = {}) {
+                auto args = options;
+                args.insert(args.end(), {"-o", output, input});
+                const auto run = feed.empty() ? RunCli(folder.path, args) : RunCliWith(folder.path, args, Fed(feed));
+                EXPECT_EQ(run.exitCode, 0) << run.err;
+                return ReadBytes(folder.path / output);
+            };
+            const auto expected = convert((data / c.png).string(), "png.prg");
+            EXPECT_EQ(convert((data / c.picture).string(), "photo.prg"), expected);
+            EXPECT_EQ(convert("-", "pipe.prg", "cat " + ShellQuoted((data / c.picture).string())), expected);
+        }
+    }
+}
+
+// Damaged phone and web photos each get their sentence, and the batch goes on.
+TEST(RunCli, DamagedPhoneAndWebPhotosAreNamedWithTheirSentence) {
+    TempFolder folder;
+    const fs::path data = MORVALEN_TEST_DATA_DIR;
+    const auto cutCopy = [&](const char* from, const char* to, std::size_t keep) {
+        auto bytes = ReadBytes(data / from);
+        bytes.resize(keep);
+        WriteBytes(folder.path / to, std::string(bytes.begin(), bytes.end()));
+        return (folder.path / to).string();
+    };
+    const std::string webp = cutCopy("webp/chelsea_lossless.webp", "cut.webp", 4000);
+    const std::string heic = cutCopy("heif/chelsea.heic", "cut_heic.heic", 2000);
+    const auto run = RunCli(folder.path, {"-d", folder.path.string(), webp, heic, (data / "heif/chelsea.avif").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "morvalen-convert: " + webp + ": WebP error: the file ends early\n" + "morvalen-convert: " + heic +
+                           ": HEIF error: the file ends early\n");
+    EXPECT_TRUE(fs::exists(folder.path / "chelsea.prg"));
+}
+
 // --colors auto converts with the document's suggestion; --score appends the
 // document's score with two decimals.
 TEST(RunCli, SuggestedColoursAndScoreMatchTheDocument) {
