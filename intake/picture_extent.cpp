@@ -169,8 +169,6 @@ constexpr std::size_t BoxHeaderLength = 8;
 constexpr std::size_t LargeBoxHeaderLength = 16;
 constexpr std::uint64_t LargeBoxLength = 1;
 constexpr std::uint64_t BoxToTheEnd = 0;
-constexpr std::array<std::uint8_t, 4> MetaType = {'m', 'e', 't', 'a'};
-constexpr std::array<std::uint8_t, 4> MediaDataType = {'m', 'd', 'a', 't'};
 
 // A box type is four printable characters; zeros or garbage end the file's boxes.
 bool IsBoxType(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -318,11 +316,6 @@ std::size_t PictureExtent::HeifReach(std::span<const std::uint8_t> bytes) {
             header = LargeBoxHeaderLength;
         }
         if (length < header) return EndAt(at);  // libheif refuses the box
-        seenMeta_ = seenMeta_ || IsType(bytes, at + 4, MetaType);
-        seenMediaData_ = seenMediaData_ || IsType(bytes, at + 4, MediaDataType);
-        // A still picture's description and its coded data, in either order;
-        // what follows them is not the picture's.
-        if (seenMeta_ && seenMediaData_) return EndAt(Plus(at, length));
         at = Plus(at, length);
     }
     scanned_ = at;

@@ -2,8 +2,7 @@
 // read of it so far, so that a file or stream is read no further than its
 // picture may need: a JPEG to its end-of-image marker, a PNG to its IEND
 // chunk, a BMP to the end of its pixel data and of what its header announces,
-// a WebP to the end its RIFF header gives, a HEIF to the end of the box that
-// completes its metadata and its coded data.
+// a WebP to the end its RIFF header gives, a HEIF to where its boxes end.
 // Until a JPEG's or PNG's end is seen, its header bounds how much data the
 // announced picture can use; bytes past that could not change the decode.
 // Where a file stops making sense (no marker where one belongs, a chunk type
@@ -47,8 +46,6 @@ private:
     std::uint64_t pixelDataBytes_ = 0;  // PNG: IDAT bytes seen
     std::uint64_t otherBytes_ = 0;      // PNG: bytes of every other chunk seen
     std::uint64_t mostPixelData_ = 0;   // PNG: the most IDAT bytes the header allows
-    bool seenMeta_ = false;             // HEIF: a meta box
-    bool seenMediaData_ = false;        // HEIF: an mdat box
 };
 
 }  // namespace morvalen
