@@ -1,10 +1,14 @@
 #include "intake/heif_decoder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "core/user_error.h"
 #include "intake/heif_library.h"
@@ -84,6 +88,61 @@ Picture CopyPixels(const HeifLibrary& heif, const heif_image* image, int channel
     return picture;
 }
 
+// A canvas libheif refused for a side longer than the decode's limit, with
+// the size that libheif names in its refusal.
+struct LongerCanvas {
+    long long width = 0;
+    long long height = 0;
+};
+
+std::optional<LongerCanvas> NamedCanvas(const heif_error& error) {
+    if (error.code != heif_error_Memory_allocation_error || error.subcode != heif_suberror_Security_limit_exceeded ||
+        error.message == nullptr)
+        return std::nullopt;
+    const char* size = std::strstr(error.message, "size ");
+    LongerCanvas canvas;
+    if (size == nullptr || std::sscanf(size, "size %lldx%lld", &canvas.width, &canvas.height) != 2) return std::nullopt;
+    return canvas;
+}
+
+// One decode, in which libheif refuses any canvas (the picture, a grid of
+// tiles, a coded tile) with a side longer than `side` before allocating it.
+std::variant<Picture, LongerCanvas> DecodeWithin(const HeifLibrary& heif, std::span<const std::uint8_t> bytes, int side,
+                                                 std::int64_t maxPixels, std::int64_t allowedPixels) {
+    const auto context = Own(heif.context_alloc(), heif.context_free);
+    if (context == nullptr) throw std::bad_alloc();
+    heif.context_set_maximum_image_size_limit(context.get(), side);
+    std::optional<LongerCanvas> longer;
+    const auto check = [&](const heif_error& error) {
+        if (error.code == heif_error_Ok) return true;
+        longer = NamedCanvas(error);
+        if (!longer) Fail(error, bytes);
+        return false;
+    };
+    if (!check(heif.context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr)))
+        return *longer;
+    heif_image_handle* primary = nullptr;
+    if (!check(heif.context_get_primary_image_handle(context.get(), &primary))) return *longer;
+    const auto handle = Own(primary, heif.image_handle_release);
+
+    // The size as shown, after the crop and any quarter turn.
+    const int width = heif.image_handle_get_width(handle.get());
+    const int height = heif.image_handle_get_height(handle.get());
+    CheckPictureSize(width, height, maxPixels);
+    if (std::int64_t{width} * height > allowedPixels) throw UserError(PictureDataTooShortMessage);
+
+    const auto options = Own(heif.decoding_options_alloc(), heif.decoding_options_free);
+    if (options == nullptr) throw std::bad_alloc();
+    options->convert_hdr_to_8bit = 1;
+    const bool alpha = heif.image_handle_has_alpha_channel(handle.get()) != 0;
+    heif_image* decoded = nullptr;
+    if (!check(heif.decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get())))
+        return *longer;
+    const auto image = Own(decoded, heif.image_release);
+    return CopyPixels(heif, image.get(), alpha ? RgbaChannels : RgbChannels);
+}
+
 }  // namespace
 
 Picture DecodeHeif(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
@@ -93,32 +152,22 @@ Picture DecodeHeif(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) 
     const HeifLibrary* heif = Heif();
     if (heif == nullptr) throw UserError(HeifMissingMessage);
 
-    const auto context = Own(heif->context_alloc(), heif->context_free);
-    if (context == nullptr) throw std::bad_alloc();
-    const auto check = [&](const heif_error& error) {
-        if (error.code != heif_error_Ok) Fail(error, bytes);
-    };
-    check(heif->context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr));
-    heif_image_handle* primary = nullptr;
-    check(heif->context_get_primary_image_handle(context.get(), &primary));
-    const auto handle = Own(primary, heif->image_handle_release);
-
-    // The size as shown, after the crop and any quarter turn.
-    const int width = heif->image_handle_get_width(handle.get());
-    const int height = heif->image_handle_get_height(handle.get());
-    CheckPictureSize(width, height, maxPixels);
-    if (std::int64_t{width} * height > WholeDecodeBudget(bytes.size()) / DecodeBytesPerPixel)
-        throw UserError(PictureDataTooShortMessage);
-
-    const auto options = Own(heif->decoding_options_alloc(), heif->decoding_options_free);
-    if (options == nullptr) throw std::bad_alloc();
-    options->convert_hdr_to_8bit = 1;
-    const bool alpha = heif->image_handle_has_alpha_channel(handle.get()) != 0;
-    heif_image* decoded = nullptr;
-    check(heif->decode_image(handle.get(), &decoded, heif_colorspace_RGB,
-                             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
-    const auto image = Own(decoded, heif->image_release);
-    return CopyPixels(*heif, image.get(), alpha ? RgbaChannels : RgbChannels);
+    // A grid or a coded tile may claim another size than the picture it
+    // belongs to, and libheif bounds only the sides of what it allocates. The
+    // side of a square of the allowed pixels bounds every canvas's area; a
+    // longer picture (a panorama) is decoded again once libheif has named its
+    // true size, with its own longer side as the bound.
+    const std::int64_t allowed = std::min(maxPixels, WholeDecodeBudget(bytes.size()) / DecodeBytesPerPixel);
+    const auto square = static_cast<int>(std::sqrt(static_cast<double>(allowed)));
+    auto decoded = DecodeWithin(*heif, bytes, square, maxPixels, allowed);
+    if (const auto* longer = std::get_if<LongerCanvas>(&decoded)) {
+        CheckPictureSize(longer->width, longer->height, maxPixels);
+        if (longer->width * longer->height > allowed) throw UserError(PictureDataTooShortMessage);
+        decoded = DecodeWithin(*heif, bytes, static_cast<int>(std::max(longer->width, longer->height)), maxPixels, allowed);
+        // Another canvas longer still: the file claims more than one size.
+        if (std::holds_alternative<LongerCanvas>(decoded)) throw UserError(PictureDataTooShortMessage);
+    }
+    return std::get<Picture>(std::move(decoded));
 }
 
 }  // namespace morvalen

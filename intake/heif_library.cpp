@@ -24,6 +24,7 @@ const HeifLibrary* OpenHeif() {
     const bool complete =
         Bind(library, "heif_init", init) && Bind(library, "heif_context_alloc", heif.context_alloc) &&
         Bind(library, "heif_context_free", heif.context_free) &&
+        Bind(library, "heif_context_set_maximum_image_size_limit", heif.context_set_maximum_image_size_limit) &&
         Bind(library, "heif_context_read_from_memory_without_copy", heif.context_read_from_memory_without_copy) &&
         Bind(library, "heif_context_get_primary_image_handle", heif.context_get_primary_image_handle) &&
         Bind(library, "heif_image_handle_release", heif.image_handle_release) &&

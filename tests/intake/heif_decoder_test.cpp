@@ -40,7 +40,10 @@ TEST(HeifDecoder, DecodesToThePixelsOfLibheifsOwnTool) {
                           Case{"chelsea_alpha.avif", "chelsea_alpha_avif_decoded.png"},
                           // Turned a quarter by its container and, again, by an Exif orientation 6:
                           // shown turned once, 16 x 24.
-                          Case{"blocks_turned.heic", "blocks_turned_heic_decoded.png"}}) {
+                          Case{"blocks_turned.heic", "blocks_turned_heic_decoded.png"},
+                          // 3,000 pixels wide, longer than the side of a square of what
+                          // 531 bytes may decode to: decoded once libheif named its size.
+                          Case{"panorama.heic", "panorama_heic_decoded.png"}}) {
         SCOPED_TRACE(c.file);
         const Picture picture = DecodePicture(PictureKind::Heif, HeifFile(c.file));
         const Picture reference = DecodePicture(PictureKind::Png, HeifFile(c.reference));
@@ -81,6 +84,11 @@ TEST(HeifDecoder, DamagedAndHostileFilesGetTheirSentence) {
         {"10,000 x 10,000 announced in 4 KB", giant, PictureDataTooShortMessage},
         {"larger than the program takes", heic, PictureTooLargeMessage, 96 * 64 - 1},
         {"no metadata box", noMeta, "HEIF error: Invalid input: No 'meta' box"},
+        // Found by fuzzing: a grid of 19,813 x 27,988 behind extents of 32 x 24,
+        // which libheif would allocate (2 GB) and fill for seconds.
+        {"a grid claiming more than its picture", HeifFile("grid_claiming_more.heic"), PictureTooLargeMessage},
+        {"the same within the program's limit", HeifFile("grid_claiming_more.heic"), PictureDataTooShortMessage,
+         std::int64_t{1} << 30},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.bytes, c.maxPixels), c.message) << c.name;
 }

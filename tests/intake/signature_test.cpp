@@ -38,10 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"Png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16), PictureKind::Png},
         ClassifyCase{"PngSignatureCutShort", std::string("\x89PNG\r\n\x1A", 7), PictureKind::Unknown},
         ClassifyCase{"PngWithLineEndsConverted", std::string("\x89PNG\n\x1A\n\0", 8), PictureKind::Unknown},
-        ClassifyCase{"Webp", "RIFF\x10\x02\x00\x00WEBPVP8 ", PictureKind::Webp},
+        ClassifyCase{"Webp", std::string("RIFF\x10\x02\0\0WEBPVP8 ", 16), PictureKind::Webp},
         // 4.6 MB: the length field puts 'J' at byte 6, which would make a JPEG.
-        ClassifyCase{"WebpWithJAtByteSix", "RIFF\x00\x10JWEBPVP8L", PictureKind::Webp},
-        ClassifyCase{"OtherRiffForm", "RIFF\x10\x02\x00\x00WAVEfmt ", PictureKind::Unknown},
+        ClassifyCase{"WebpWithJAtByteSix", std::string("RIFF\0\x10J\0WEBPVP8L", 16), PictureKind::Webp},
+        ClassifyCase{"OtherRiffForm", std::string("RIFF\x10\x02\0\0WAVEfmt ", 16), PictureKind::Unknown},
         ClassifyCase{"Heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16), PictureKind::Heif},
         ClassifyCase{"HeifOfAnyCoding", std::string("\0\0\0\x1C" "ftypmif1\0\0\0\0", 16), PictureKind::Heif},
         ClassifyCase{"Avif", std::string("\0\0\0\x20" "ftypavif\0\0\0\0", 16), PictureKind::Heif},
