@@ -27,41 +27,12 @@ constexpr int RgbaChannels = 4;
 // under 1 MB stays within 260 MB, and a 12-megapixel photo needs 0.7 MB.
 constexpr std::int64_t DecodeBytesPerPixel = 16;
 
-constexpr std::size_t BoxHeaderLength = 8;
-constexpr std::size_t LargeBoxHeaderLength = 16;
-constexpr std::uint64_t LargeBoxLength = 1;
-constexpr std::uint64_t BoxToTheEnd = 0;
-
-std::uint64_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at, int length) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < length; ++i) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
-    return value;
-}
-
-// Whether the file's boxes run past its end. libheif then speaks of a missing
-// box or of data outside the file, where the file is simply cut short.
-bool BoxesRunPastTheEnd(std::span<const std::uint8_t> bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t left = bytes.size() - at;
-        if (left < BoxHeaderLength) return true;
-        std::uint64_t length = BigEndian(bytes, at, 4);
-        if (length == LargeBoxLength) {
-            if (left < LargeBoxHeaderLength) return true;
-            length = BigEndian(bytes, at + BoxHeaderLength, 8);
-        }
-        if (length == BoxToTheEnd || length < BoxHeaderLength) return false;
-        if (length > left) return true;
-        at += static_cast<std::size_t>(length);
-    }
-    return false;
-}
-
 [[noreturn]] void Fail(const heif_error& error, std::span<const std::uint8_t> bytes) {
     // libheif's own limits on what a file may ask of it come as allocation
     // errors too; those the file is refused with.
     if (error.code == heif_error_Memory_allocation_error && error.subcode != heif_suberror_Security_limit_exceeded)
         throw std::bad_alloc();
-    if (error.subcode == heif_suberror_End_of_data || BoxesRunPastTheEnd(bytes)) throw UserError(HeifEndsEarlyMessage);
+    if (error.subcode == heif_suberror_End_of_data || HeifBoxesRunPastTheEnd(bytes)) throw UserError(HeifEndsEarlyMessage);
     throw UserError(std::string("HEIF error: ") + (error.message != nullptr ? error.message : "unknown"));
 }
 

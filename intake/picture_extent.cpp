@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace morvalen {
 
@@ -179,6 +180,22 @@ bool IsBoxType(std::span<const std::uint8_t> bytes, std::size_t at) {
     return true;
 }
 
+// The length of the box at `at`, and of its header; nothing while the bytes
+// end before the length does.
+struct BoxLength {
+    std::uint64_t length = 0;
+    std::size_t header = BoxHeaderLength;
+};
+
+std::optional<BoxLength> BoxLengthAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+    BoxLength box{BigEndian(bytes, at, 4)};
+    if (box.length != LargeBoxLength) return box;
+    if (bytes.size() - at < LargeBoxHeaderLength) return std::nullopt;
+    box.length = std::uint64_t{BigEndian(bytes, at + BoxHeaderLength, 4)} << 32 | BigEndian(bytes, at + BoxHeaderLength + 4, 4);
+    box.header = LargeBoxHeaderLength;
+    return box;
+}
+
 // File header, the largest info header, three masks and 256 colours.
 constexpr std::uint64_t MostBytesBeforePixels = 14 + 124 + 12 + 256 * 4;
 
@@ -301,22 +318,27 @@ std::size_t PictureExtent::WebpReach(std::span<const std::uint8_t> bytes) {
     return EndAt(Plus(RiffHeaderLength, LittleEndian(bytes, RiffLengthAt, 4)));
 }
 
+bool HeifBoxesRunPastTheEnd(std::span<const std::uint8_t> bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes.size() - at < BoxHeaderLength) return true;
+        const std::optional<BoxLength> box = BoxLengthAt(bytes, at);
+        if (!box) return true;
+        if (box->length == BoxToTheEnd || box->length < box->header) return false;
+        if (box->length > bytes.size() - at) return true;
+        at += static_cast<std::size_t>(box->length);
+    }
+    return false;
+}
+
 std::size_t PictureExtent::HeifReach(std::span<const std::uint8_t> bytes) {
     std::size_t at = scanned_;
     // `at` saturates at NoKnownEnd after a box of a huge length.
     while (at < bytes.size() && bytes.size() - at >= BoxHeaderLength) {
         if (!IsBoxType(bytes, at + 4)) return EndAt(at);
-        std::uint64_t length = BigEndian(bytes, at, 4);
-        std::size_t header = BoxHeaderLength;
-        if (length == BoxToTheEnd) break;
-        if (length == LargeBoxLength) {
-            if (bytes.size() - at < LargeBoxHeaderLength) break;
-            length = std::uint64_t{BigEndian(bytes, at + BoxHeaderLength, 4)} << 32 |
-                     BigEndian(bytes, at + BoxHeaderLength + 4, 4);
-            header = LargeBoxHeaderLength;
-        }
-        if (length < header) return EndAt(at);  // libheif refuses the box
-        at = Plus(at, length);
+        const std::optional<BoxLength> box = BoxLengthAt(bytes, at);
+        if (!box || box->length == BoxToTheEnd) break;
+        if (box->length < box->header) return EndAt(at);  // libheif refuses the box
+        at = Plus(at, box->length);
     }
     scanned_ = at;
     return NoKnownEnd;

@@ -21,6 +21,10 @@ namespace morvalen {
 
 inline constexpr std::size_t NoKnownEnd = std::numeric_limits<std::size_t>::max();
 
+// Whether a HEIF file's boxes run on past its end: the file was cut short.
+// libheif then speaks of a missing box or of data outside the file.
+bool HeifBoxesRunPastTheEnd(std::span<const std::uint8_t> bytes);
+
 class PictureExtent {
 public:
     explicit PictureExtent(PictureKind kind) : kind_(kind) {}

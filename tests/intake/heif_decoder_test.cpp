@@ -8,27 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "core/user_error.h"
 #include "intake/decode_picture.h"
 #include "intake/heif_decoder.h"
+#include "decoder_cases.h"
 #include "support/test_data.h"
 
 namespace morvalen {
 namespace {
 
+using testing::CutShort;
 using testing::DataPath;
+using testing::ExpectRefusals;
+using testing::ExpectSamePixels;
 using testing::ReadBytes;
 
 std::vector<std::uint8_t> HeifFile(const std::string& name) { return ReadBytes(DataPath("heif/" + name)); }
-
-std::string ErrorOf(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels = MaxPicturePixels) {
-    try {
-        DecodeHeif(bytes, maxPixels);
-    } catch (const UserError& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 TEST(HeifDecoder, DecodesToThePixelsOfLibheifsOwnTool) {
     struct Case {
@@ -47,18 +41,12 @@ TEST(HeifDecoder, DecodesToThePixelsOfLibheifsOwnTool) {
         SCOPED_TRACE(c.file);
         const Picture picture = DecodePicture(PictureKind::Heif, HeifFile(c.file));
         const Picture reference = DecodePicture(PictureKind::Png, HeifFile(c.reference));
-        EXPECT_EQ(picture.width, reference.width);
-        EXPECT_EQ(picture.height, reference.height);
-        EXPECT_TRUE(picture.rgb == reference.rgb);
+        ExpectSamePixels(picture, reference);
     }
 }
 
 TEST(HeifDecoder, DamagedAndHostileFilesGetTheirSentence) {
     const auto heic = HeifFile("chelsea.heic");
-    const auto cut = [](std::vector<std::uint8_t> bytes, std::size_t size) {
-        bytes.resize(size);
-        return bytes;
-    };
     // The image spatial extents property: version and flags, then width and height.
     auto giant = heic;
     const auto ispe = std::search(giant.begin(), giant.end(), std::begin("ispe"), std::end("ispe") - 1);
@@ -71,16 +59,10 @@ TEST(HeifDecoder, DamagedAndHostileFilesGetTheirSentence) {
     const auto meta = std::search(noMeta.begin(), noMeta.end(), std::begin("meta"), std::end("meta") - 1);
     std::copy_n("xxxx", 4, meta);
 
-    struct Case {
-        const char* name;
-        std::vector<std::uint8_t> bytes;
-        std::string message;
-        std::int64_t maxPixels = MaxPicturePixels;
-    };
-    const std::vector<Case> cases = {
-        {"cut in the file type box", cut(heic, 12), HeifEndsEarlyMessage},
-        {"cut in the metadata", cut(heic, 200), HeifEndsEarlyMessage},
-        {"cut in the coded data", cut(heic, heic.size() - 500), HeifEndsEarlyMessage},
+    ExpectRefusals(DecodeHeif, {
+        {"cut in the file type box", CutShort(heic, 12), HeifEndsEarlyMessage},
+        {"cut in the metadata", CutShort(heic, 200), HeifEndsEarlyMessage},
+        {"cut in the coded data", CutShort(heic, heic.size() - 500), HeifEndsEarlyMessage},
         {"10,000 x 10,000 announced in 4 KB", giant, PictureDataTooShortMessage},
         {"larger than the program takes", heic, PictureTooLargeMessage, 96 * 64 - 1},
         {"no metadata box", noMeta, "HEIF error: Invalid input: No 'meta' box"},
@@ -89,8 +71,7 @@ TEST(HeifDecoder, DamagedAndHostileFilesGetTheirSentence) {
         {"a grid claiming more than its picture", HeifFile("grid_claiming_more.heic"), PictureTooLargeMessage},
         {"the same within the program's limit", HeifFile("grid_claiming_more.heic"), PictureDataTooShortMessage,
          std::int64_t{1} << 30},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.bytes, c.maxPixels), c.message) << c.name;
+    });
 }
 
 }  // namespace

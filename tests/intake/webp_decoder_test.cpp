@@ -7,29 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "core/user_error.h"
 #include "intake/decode_picture.h"
 #include "intake/upright.h"
 #include "intake/webp_decoder.h"
+#include "decoder_cases.h"
 #include "support/test_data.h"
 
 namespace morvalen {
 namespace {
 
+using testing::CutShort;
 using testing::DataPath;
+using testing::ExpectRefusals;
+using testing::ExpectSamePixels;
 using testing::ReadBytes;
 
 std::vector<std::uint8_t> WebpFile(const std::string& name) { return ReadBytes(DataPath("webp/" + name)); }
 Picture PngReference(const std::string& name) { return DecodePicture(PictureKind::Png, WebpFile(name)); }
-
-std::string ErrorOf(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels = MaxPicturePixels) {
-    try {
-        DecodeWebp(bytes, maxPixels);
-    } catch (const UserError& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -81,9 +75,7 @@ TEST(WebpDecoder, DecodesToTheReferencePixels) {
         SCOPED_TRACE(c.file);
         const Picture picture = DecodePicture(PictureKind::Webp, WebpFile(c.file));
         const Picture reference = PngReference(c.reference);
-        EXPECT_EQ(picture.width, reference.width);
-        EXPECT_EQ(picture.height, reference.height);
-        EXPECT_TRUE(picture.rgb == reference.rgb);
+        ExpectSamePixels(picture, reference);
     }
 }
 
@@ -108,10 +100,6 @@ TEST(WebpDecoder, ExifOrientationTurnsThePictureUpright) {
 TEST(WebpDecoder, DamagedAndHostileFilesGetTheirSentence) {
     const auto lossless = WebpFile("chelsea_lossless.webp");
     const auto animated = WebpFile("chelsea_animated.webp");
-    const auto cut = [](std::vector<std::uint8_t> bytes, std::size_t size) {
-        bytes.resize(size);
-        return bytes;
-    };
     // The lossless header after "VP8L", its length and the signature byte:
     // 14 bits of width - 1, then 14 of height - 1.
     auto giant = WebpFile("blocks.webp");
@@ -123,23 +111,16 @@ TEST(WebpDecoder, DamagedAndHostileFilesGetTheirSentence) {
     auto exifBeyondTheEnd = WithExif(WebpFile("blocks.webp"), 24, 16, ExifWithOrientation(6));
     PutLittleEndian(exifBeyondTheEnd, 12 + 18 + 4, 0xFFFFFFF0u);
 
-    struct Case {
-        const char* name;
-        std::vector<std::uint8_t> bytes;
-        std::string message;
-        std::int64_t maxPixels = MaxPicturePixels;
-    };
-    const std::vector<Case> cases = {
-        {"cut in the header", cut(lossless, 20), WebpEndsEarlyMessage},
-        {"cut in the picture data", cut(lossless, lossless.size() / 2), WebpEndsEarlyMessage},
-        {"an animation cut in its second frame", cut(animated, animated.size() - 100), WebpEndsEarlyMessage},
+    ExpectRefusals(DecodeWebp, {
+        {"cut in the header", CutShort(lossless, 20), WebpEndsEarlyMessage},
+        {"cut in the picture data", CutShort(lossless, lossless.size() / 2), WebpEndsEarlyMessage},
+        {"an animation cut in its second frame", CutShort(animated, animated.size() - 100), WebpEndsEarlyMessage},
         {"the RIFF form alone, announcing more", {'R', 'I', 'F', 'F', 0xE8, 3, 0, 0, 'W', 'E', 'B', 'P'}, WebpEndsEarlyMessage},
         {"garbled lossless data", garbled, WebpDamagedMessage},
         {"10,000 x 10,000 announced in 80 bytes", giant, PictureDataTooShortMessage},
         {"larger than the program takes", lossless, PictureTooLargeMessage, 96 * 64 - 1},
         {"an EXIF chunk claiming 4 GB of a smaller file", exifBeyondTheEnd, WebpDamagedMessage},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.bytes, c.maxPixels), c.message) << c.name;
+    });
 }
 
 }  // namespace
