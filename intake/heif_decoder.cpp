@@ -124,21 +124,22 @@ Picture DecodeHeif(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) 
     if (heif == nullptr) throw UserError(HeifMissingMessage);
 
     // A grid or a coded tile may claim another size than the picture it
-    // belongs to, and libheif bounds only the sides of what it allocates. The
-    // side of a square of the allowed pixels bounds every canvas's area; a
-    // longer picture (a panorama) is decoded again once libheif has named its
-    // true size, with its own longer side as the bound.
+    // belongs to, and libheif bounds only the sides of what it allocates: the
+    // side of a square of the allowed pixels bounds every canvas's area. A
+    // longer picture, a panorama, is refused with its own sentence.
     const std::int64_t allowed = std::min(maxPixels, WholeDecodeBudget(bytes.size()) / DecodeBytesPerPixel);
-    const auto square = static_cast<int>(std::sqrt(static_cast<double>(allowed)));
-    auto decoded = DecodeWithin(*heif, bytes, square, maxPixels, allowed);
+    const auto side = static_cast<int>(std::sqrt(static_cast<double>(allowed)));
+    auto decoded = DecodeWithin(*heif, bytes, side, maxPixels, allowed);
     if (const auto* longer = std::get_if<LongerCanvas>(&decoded)) {
         CheckPictureSize(longer->width, longer->height, maxPixels);
         if (longer->width * longer->height > allowed) throw UserError(PictureDataTooShortMessage);
-        decoded = DecodeWithin(*heif, bytes, static_cast<int>(std::max(longer->width, longer->height)), maxPixels, allowed);
-        // Another canvas longer still: the file claims more than one size.
-        if (std::holds_alternative<LongerCanvas>(decoded)) throw UserError(PictureDataTooShortMessage);
+        throw UserError(HeifTooLongMessage(side));
     }
     return std::get<Picture>(std::move(decoded));
+}
+
+std::string HeifTooLongMessage(int side) {
+    return "HEIF picture too long for its file: at most " + std::to_string(side) + " pixels on a side";
 }
 
 }  // namespace morvalen

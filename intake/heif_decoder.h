@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "intake/picture.h"
 #include "intake/picture_limits.h"
@@ -18,7 +19,12 @@ namespace morvalen {
 // What a cut file gets, where libheif's text would speak of boxes and extents.
 inline constexpr const char* HeifEndsEarlyMessage = "HEIF error: the file ends early";
 
-// Throws UserError(HeifEndsEarlyMessage) or
+// A picture (or a part of it) with a side longer than the square of the
+// pixels its file may decode to: libheif can bound only the sides of what it
+// allocates, so a longer one, a panorama in too small a file, is refused.
+std::string HeifTooLongMessage(int side);
+
+// Throws UserError(HeifEndsEarlyMessage), UserError(HeifTooLongMessage(...)) or
 // UserError("HEIF error: " + libheif's text), HeifMissingMessage
 // without libheif, or UserError(PictureTooLargeMessage) for a picture above
 // maxPixels, checked before anything of the picture's size is decoded. A few

@@ -34,10 +34,7 @@ TEST(HeifDecoder, DecodesToThePixelsOfLibheifsOwnTool) {
                           Case{"chelsea_alpha.avif", "chelsea_alpha_avif_decoded.png"},
                           // Turned a quarter by its container and, again, by an Exif orientation 6:
                           // shown turned once, 16 x 24.
-                          Case{"blocks_turned.heic", "blocks_turned_heic_decoded.png"},
-                          // 3,000 pixels wide, longer than the side of a square of what
-                          // 531 bytes may decode to: decoded once libheif named its size.
-                          Case{"panorama.heic", "panorama_heic_decoded.png"}}) {
+                          Case{"blocks_turned.heic", "blocks_turned_heic_decoded.png"}}) {
         SCOPED_TRACE(c.file);
         const Picture picture = DecodePicture(PictureKind::Heif, HeifFile(c.file));
         const Picture reference = DecodePicture(PictureKind::Png, HeifFile(c.reference));
@@ -71,6 +68,11 @@ TEST(HeifDecoder, DamagedAndHostileFilesGetTheirSentence) {
         {"a grid claiming more than its picture", HeifFile("grid_claiming_more.heic"), PictureTooLargeMessage},
         {"the same within the program's limit", HeifFile("grid_claiming_more.heic"), PictureDataTooShortMessage,
          std::int64_t{1} << 30},
+        // Found by fuzzing next: a thumbnail of 59,651 x 24, which would raise
+        // the bound on the sides, and the same grid behind it.
+        {"a long part beside a grid claiming more", HeifFile("canvas_claiming_more.heic"), HeifTooLongMessage(2051)},
+        // 3,000 x 64 in 531 bytes, which may decode to 4.2 megapixels: at most a square of 2,049.
+        {"a panorama longer than its file allows", HeifFile("panorama.heic"), HeifTooLongMessage(2049)},
     });
 }
 
