@@ -68,8 +68,8 @@ TEST(HeifDecoder, DamagedAndHostileFilesGetTheirSentence) {
         {"a grid claiming more than its picture", HeifFile("grid_claiming_more.heic"), PictureTooLargeMessage},
         {"the same within the program's limit", HeifFile("grid_claiming_more.heic"), PictureDataTooShortMessage,
          std::int64_t{1} << 30},
-        // Found by fuzzing next: a thumbnail of 59,651 x 24, which would raise
-        // the bound on the sides, and the same grid behind it.
+        // Found by fuzzing next: an image of 59,651 x 24, which a bound raised
+        // for its long side would let the same grid past.
         {"a long part beside a grid claiming more", HeifFile("canvas_claiming_more.heic"), HeifTooLongMessage(2051)},
         // 3,000 x 64 in 531 bytes, which may decode to 4.2 megapixels: at most a square of 2,049.
         {"a panorama longer than its file allows", HeifFile("panorama.heic"), HeifTooLongMessage(2049)},
