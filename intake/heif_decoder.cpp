@@ -23,8 +23,8 @@ constexpr int RgbChannels = 3;
 constexpr int RgbaChannels = 4;
 // What a decode costs the whole process at its height, a pixel: the codec's
 // planes and working copies, libheif's RGB and ours, measured as 9 bytes for
-// HEVC and 15 for AV1 (dav1d's threads keep buffers of their own). So a file
-// under 1 MB stays within 260 MB, and a 12-megapixel photo needs 0.7 MB.
+// HEVC and 15 for AV1 (dav1d's threads keep buffers of their own), so that a
+// file under 1 MB stays within 260 MB.
 constexpr std::int64_t DecodeBytesPerPixel = 16;
 
 [[noreturn]] void Fail(const heif_error& error, std::span<const std::uint8_t> bytes) {
