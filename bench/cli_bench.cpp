@@ -14,6 +14,10 @@
 // see the same load on the machine: each repetition is one pair of runs, and
 // the medians over the repetitions are the figures to read:
 //   cli_bench --benchmark_filter='Whole|StartUp|Batch'
+// With MORVALEN_CONVERT_BEFORE naming another build of the converter (the one
+// before a change), BM_AgainstBefore runs the two alternately, to its version
+// and through one classic conversion of the 640 x 427 photo, and reports
+// their ratio: what a change costs every start.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,6 +27,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,6 +229,30 @@ void BM_StartUp(benchmark::State& state) {
     }
 }
 
+// One repetition: the build before, then this one, the same command each.
+// The iteration time is this build's.
+void BM_AgainstBefore(benchmark::State& state, const std::string& before, const std::vector<std::string>& arguments) {
+    const fs::path work = Files().folder / "against-before";
+    fs::create_directories(work);
+    std::vector<std::string> beforeCommand = {before};
+    beforeCommand.insert(beforeCommand.end(), arguments.begin(), arguments.end());
+    const std::vector<std::string> ourCommand = ConvertCommand({}, arguments);
+    for (auto _ : state) {
+        try {
+            const ProcessRun old = Run(beforeCommand, work);
+            const ProcessRun ours = Run(ourCommand, work);
+            state.SetIterationTime(ours.seconds);
+            state.counters["before_ms"] = old.seconds * Milliseconds;
+            state.counters["ratio"] = ours.seconds / old.seconds;
+            state.counters["faults"] = static_cast<double>(ours.pageFaults);
+            state.counters["before_faults"] = static_cast<double>(old.pageFaults);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
 std::map<std::string, std::vector<std::uint8_t>> FilesIn(const fs::path& folder) {
     std::map<std::string, std::vector<std::uint8_t>> files;
     for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadFile(entry.path());
@@ -348,6 +377,15 @@ void Register() {
     AsProcessRuns(benchmark::RegisterBenchmark("BM_WholeProcessDefaults/640x427", BM_WholeProcessDefaults, f.smallPhoto),
                   PairRepetitions);
     AsProcessRuns(benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp), PairRepetitions);
+    if (const char* before = std::getenv("MORVALEN_CONVERT_BEFORE")) {
+        std::vector<std::string> classic = DesktopDefaults;
+        classic.insert(classic.end(), {"-o", "photo.prg", f.smallPhoto});
+        AsProcessRuns(benchmark::RegisterBenchmark("BM_AgainstBefore/version", BM_AgainstBefore, std::string(before),
+                                                   std::vector<std::string>{"--version"}),
+                      PairRepetitions);
+        AsProcessRuns(benchmark::RegisterBenchmark("BM_AgainstBefore/classic", BM_AgainstBefore, std::string(before), classic),
+                      PairRepetitions);
+    }
     AsProcessRuns(benchmark::RegisterBenchmark("BM_Batch/40photos", BM_Batch, DesktopDefaults), BatchRepetitions);
     AsProcessRuns(benchmark::RegisterBenchmark("BM_BatchDefaults/40photos", BM_Batch, std::vector<std::string>{}),
                   BatchRepetitions);

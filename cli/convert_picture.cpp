@@ -29,7 +29,7 @@ void ConvertPicture(const std::string& path, const CliOptions& options, int inpu
     const bool actualSize = IsActualSize(options.framing);
     const OpenResult opened = Open(path, options, inputFd, document, observer);
     if (opened.outcome == OpenOutcome::CannotOpen) throw UserError(opened.problem);
-    if (opened.outcome == OpenOutcome::NotAPicture) throw UserError("not a JPEG, PNG or BMP picture");
+    if (opened.outcome == OpenOutcome::NotAPicture) throw UserError("not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture");
     // Fit and Fill start centred; a given offset, or a scale in percent, puts
     // the window there. Negative offsets land at 0, as a scroll bar keeps its
     // position in range.

@@ -12,7 +12,7 @@ namespace morvalen {
 
 // Opens path, or for "-" the stream at inputFd, into the document (fresh, as
 // after start-up), frames and converts it. Throws UserError for a file that
-// cannot be opened or decoded, or that is neither a JPEG, PNG nor BMP picture.
+// cannot be opened or decoded, or that is no picture of a kind it reads.
 void ConvertPicture(const std::string& path, const CliOptions& options, int inputFd, PictureDocument& document,
                     ConversionObserver& observer);
 

@@ -1,4 +1,4 @@
-// morvalen-convert: converts JPEG, PNG and BMP pictures into C64 program files
+// morvalen-convert: converts JPEG, PNG, BMP, WebP, HEIC and AVIF pictures into C64 program files
 // without a window, through the same core as the desktop program.
 #include <malloc.h>
 #include <unistd.h>
@@ -21,11 +21,11 @@
 namespace {
 
 constexpr std::string_view HelpText = R"(Usage: morvalen-convert [options] INPUT...
-Converts JPEG, PNG and BMP pictures into Morvalen Hires pictures for the C64.
-By default each picture fills the 320x200 window, centred, with an ink and a
-paper colour chosen for every 8x8 cell, and each INPUT is written as
-<stem>.prg in the current folder (or in the folder of -d). INPUT - reads one
-picture from standard input.
+Converts JPEG, PNG, BMP, WebP, HEIC and AVIF pictures into Morvalen Hires
+pictures for the C64. By default each picture fills the 320x200 window,
+centred, with an ink and a paper colour chosen for every 8x8 cell, and each
+INPUT is written as <stem>.prg in the current folder (or in the folder of -d).
+INPUT - reads one picture from standard input.
 
 Output (one INPUT only; FILE - writes to standard output, one file at a time):
   -o, --output FILE     write the C64 program file (.prg)

@@ -35,7 +35,7 @@ struct PictureOffset {
     friend bool operator==(const PictureOffset&, const PictureOffset&) = default;
 };
 
-// NotAPicture: the file is no JPEG, PNG or BMP picture; a front end says
+// NotAPicture: the file is no picture of a kind intake reads; a front end says
 // NotAPictureMessage. CannotOpen: the file is missing, unreadable or a folder.
 enum class OpenOutcome { Opened, NotAPicture, CannotOpen };
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the whole decode of a load: classification,
 // the decoder of that kind, the Exif orientation read by libexif from a JPEG
-// APP1 segment or a PNG eXIf chunk, and the turn upright. It must return a
+// APP1 segment, a PNG eXIf chunk or a WebP EXIF chunk, and the turn upright. It must return a
 // picture of the announced size or throw UserError, nothing else.
 #include <cstddef>
 #include <cstdint>

@@ -5,10 +5,12 @@
 #include "core/user_error.h"
 #include "intake/bmp_reader.h"
 #include "intake/exif_orientation.h"
+#include "intake/heif_decoder.h"
 #include "intake/jpeg_decoder.h"
 #include "intake/jpeg_header.h"
 #include "intake/png_decoder.h"
 #include "intake/upright.h"
+#include "intake/webp_decoder.h"
 
 namespace morvalen {
 
@@ -25,6 +27,8 @@ Picture DecodePicture(PictureKind kind, std::span<const std::uint8_t> bytes, std
             return Upright(std::move(picture), ExifOrientation(exif));
         }
         case PictureKind::Bitmap: return DecodeBitmap(bytes, maxPixels);
+        case PictureKind::Webp: return DecodeWebp(bytes, maxPixels);
+        case PictureKind::Heif: return DecodeHeif(bytes, maxPixels);
         case PictureKind::Unknown: break;
     }
     throw UserError(NotAPictureMessage);

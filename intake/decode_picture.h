@@ -1,6 +1,8 @@
 // Decoding a recognised picture file and turning it upright: JPEG through
-// libjpeg, PNG through libpng, BMP through our reader; the Exif orientation of
-// a JPEG or a PNG's eXIf chunk is applied after decoding.
+// libjpeg, PNG through libpng, BMP through our reader, WebP through libwebp,
+// HEIC and AVIF through libheif; the Exif orientation of a JPEG, a PNG's eXIf
+// chunk or a WebP's EXIF chunk is applied after decoding, a HEIF's own
+// orientation by libheif.
 #pragma once
 
 #include <cstdint>

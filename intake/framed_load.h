@@ -2,7 +2,7 @@
 // than half is decoded reduced by libjpeg's DCT scaling, which skips most of
 // the decoder's work. The reduced decode stays at least twice the framed size,
 // so that the last halving and more still happen in linear light. Actual
-// size, PNG and BMP are decoded whole. Both programs show a framing from the
+// size and the other formats are decoded whole. Both programs show a framing from the
 // decode made for it, so they show the same pixels: a one-shot conversion
 // loads once, the window decodes again when a new framing needs another scale.
 #pragma once
@@ -63,7 +63,7 @@ struct FramedLoad {
 FramedLoad DecodeForFraming(PictureKind kind, std::span<const std::uint8_t> bytes, const Framing& framing,
                             std::int64_t maxPixels = MaxPicturePixels);
 
-// Kind Unknown and no picture when the opened file is not a JPEG, PNG or BMP picture.
+// Kind Unknown and no picture when the opened file is no picture of a kind it reads.
 FramedLoad LoadPictureForFraming(const PictureFile& file, const Framing& framing,
                                  std::int64_t maxPixels = MaxPicturePixels);
 

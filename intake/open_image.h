@@ -37,7 +37,7 @@ inline constexpr std::uint32_t BlackDisplay = 0;
 // success, replaces `loaded`, clears the preview to black, draws the picture at
 // (0, 0), captures the preview into SourcePixels with the progress protocol and
 // reports "Loaded " + path. Returns the pan range, or nothing when the file is
-// not a JPEG, PNG or BMP picture (then nothing changes; a front end says
+// no picture of a kind it reads (then nothing changes; a front end says
 // NotAPictureMessage). Throws UserError with the decoder's message, or
 // "Not enough memory to open " + path when memory runs out; then nothing
 // changes either.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace morvalen {
 
@@ -158,6 +159,43 @@ constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::size_t BitmapHeadersLength = 38;  // through the image size field
 constexpr std::uint64_t Rle8Compression = 1;
 constexpr std::uint64_t Rle4Compression = 2;
+
+// WebP: the RIFF header gives the length of all that follows it.
+constexpr std::size_t RiffHeaderLength = 8;  // "RIFF" and the length
+constexpr std::size_t RiffLengthAt = 4;
+
+// HEIF: a sequence of boxes, each with its length first; length 1 puts a
+// 64-bit length after the type, length 0 runs the box to the file's end.
+constexpr std::size_t BoxHeaderLength = 8;
+constexpr std::size_t LargeBoxHeaderLength = 16;
+constexpr std::uint64_t LargeBoxLength = 1;
+constexpr std::uint64_t BoxToTheEnd = 0;
+
+// A box type is four printable characters; zeros or garbage end the file's boxes.
+bool IsBoxType(std::span<const std::uint8_t> bytes, std::size_t at) {
+    constexpr std::uint8_t FirstPrintable = 0x20;
+    constexpr std::uint8_t LastPrintable = 0x7E;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (bytes[at + i] < FirstPrintable || bytes[at + i] > LastPrintable) return false;
+    return true;
+}
+
+// The length of the box at `at`, and of its header; nothing while the bytes
+// end before the length does.
+struct BoxLength {
+    std::uint64_t length = 0;
+    std::size_t header = BoxHeaderLength;
+};
+
+std::optional<BoxLength> BoxLengthAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+    BoxLength box{BigEndian(bytes, at, 4)};
+    if (box.length != LargeBoxLength) return box;
+    if (bytes.size() - at < LargeBoxHeaderLength) return std::nullopt;
+    box.length = std::uint64_t{BigEndian(bytes, at + BoxHeaderLength, 4)} << 32 | BigEndian(bytes, at + BoxHeaderLength + 4, 4);
+    box.header = LargeBoxHeaderLength;
+    return box;
+}
+
 // File header, the largest info header, three masks and 256 colours.
 constexpr std::uint64_t MostBytesBeforePixels = 14 + 124 + 12 + 256 * 4;
 
@@ -175,6 +213,8 @@ std::size_t PictureExtent::Reach(std::span<const std::uint8_t> bytes) {
         case PictureKind::Jpeg: return JpegReach(bytes);
         case PictureKind::Png: return PngReach(bytes);
         case PictureKind::Bitmap: return BitmapReach(bytes);
+        case PictureKind::Webp: return WebpReach(bytes);
+        case PictureKind::Heif: return HeifReach(bytes);
         case PictureKind::Unknown: break;
     }
     return NoKnownEnd;
@@ -271,6 +311,37 @@ std::size_t PictureExtent::BitmapReach(std::span<const std::uint8_t> bytes) {
     const std::uint64_t pixelStart = dataOffset != 0 ? dataOffset : MostBytesBeforePixels;
     // The reader holds a file to the sizes its header announces, too.
     return EndAt(Plus(0, std::max({fileSize, Plus(dataOffset, imageSize), Plus(pixelStart, pixelBytes)})));
+}
+
+std::size_t PictureExtent::WebpReach(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < RiffHeaderLength) return NoKnownEnd;
+    return EndAt(Plus(RiffHeaderLength, LittleEndian(bytes, RiffLengthAt, 4)));
+}
+
+bool HeifBoxesRunPastTheEnd(std::span<const std::uint8_t> bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes.size() - at < BoxHeaderLength) return true;
+        const std::optional<BoxLength> box = BoxLengthAt(bytes, at);
+        if (!box) return true;
+        if (box->length == BoxToTheEnd || box->length < box->header) return false;
+        if (box->length > bytes.size() - at) return true;
+        at += static_cast<std::size_t>(box->length);
+    }
+    return false;
+}
+
+std::size_t PictureExtent::HeifReach(std::span<const std::uint8_t> bytes) {
+    std::size_t at = scanned_;
+    // `at` saturates at NoKnownEnd after a box of a huge length.
+    while (at < bytes.size() && bytes.size() - at >= BoxHeaderLength) {
+        if (!IsBoxType(bytes, at + 4)) return EndAt(at);
+        const std::optional<BoxLength> box = BoxLengthAt(bytes, at);
+        if (!box || box->length == BoxToTheEnd) break;
+        if (box->length < box->header) return EndAt(at);  // libheif refuses the box
+        at = Plus(at, box->length);
+    }
+    scanned_ = at;
+    return NoKnownEnd;
 }
 
 }  // namespace morvalen

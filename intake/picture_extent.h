@@ -1,7 +1,8 @@
 // How far into a file its picture can reach, worked out from what has been
 // read of it so far, so that a file or stream is read no further than its
 // picture may need: a JPEG to its end-of-image marker, a PNG to its IEND
-// chunk, a BMP to the end of its pixel data and of what its header announces.
+// chunk, a BMP to the end of its pixel data and of what its header announces,
+// a WebP to the end its RIFF header gives, a HEIF to where its boxes end.
 // Until a JPEG's or PNG's end is seen, its header bounds how much data the
 // announced picture can use; bytes past that could not change the decode.
 // Where a file stops making sense (no marker where one belongs, a chunk type
@@ -20,6 +21,10 @@ namespace morvalen {
 
 inline constexpr std::size_t NoKnownEnd = std::numeric_limits<std::size_t>::max();
 
+// Whether a HEIF file's boxes run on past its end: the file was cut short.
+// libheif then speaks of a missing box or of data outside the file.
+bool HeifBoxesRunPastTheEnd(std::span<const std::uint8_t> bytes);
+
 class PictureExtent {
 public:
     explicit PictureExtent(PictureKind kind) : kind_(kind) {}
@@ -33,6 +38,8 @@ private:
     std::size_t JpegReach(std::span<const std::uint8_t> bytes);
     std::size_t PngReach(std::span<const std::uint8_t> bytes);
     std::size_t BitmapReach(std::span<const std::uint8_t> bytes);
+    std::size_t WebpReach(std::span<const std::uint8_t> bytes);
+    std::size_t HeifReach(std::span<const std::uint8_t> bytes);
     // The picture ends at `end`: every later call answers that.
     std::size_t EndAt(std::size_t end);
 

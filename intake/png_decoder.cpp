@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/user_error.h"
+#include "intake/over_black.h"
 
 namespace morvalen {
 
@@ -17,9 +18,7 @@ namespace {
 // The most bytes deflate's longest matches can expand one compressed byte into.
 constexpr std::uint64_t MaxDeflateRatio = 1032;
 
-constexpr int RgbChannels = 3;
 constexpr int RgbaChannels = 4;
-constexpr unsigned FullAlpha = 255;
 constexpr std::size_t MessageCapacity = 256;
 constexpr png_byte ExifChunk[] = {'e', 'X', 'I', 'f', 0};
 
@@ -72,19 +71,6 @@ int ChooseOutput(png_structp png, png_infop info) {
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return png_get_channels(png, info);
-}
-
-// RGBA -> RGB over black, in place from the left: a pixel's RGB lands at or
-// before where its RGBA was read.
-void CompositeOverBlack(std::vector<std::uint8_t>& pixels, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* in = &pixels[i * RgbaChannels];
-        const unsigned alpha = in[3];
-        std::uint8_t* out = &pixels[i * RgbChannels];
-        for (int c = 0; c < RgbChannels; ++c)
-            out[c] = static_cast<std::uint8_t>((in[c] * alpha + FullAlpha / 2) / FullAlpha);
-    }
-    pixels.resize(count * RgbChannels);
 }
 
 // Reads the chunks up to the first pixel data and refuses a picture too

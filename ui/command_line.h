@@ -15,8 +15,8 @@ enum class WindowRequest { Run, Help, Version };
 WindowRequest RequestOf(std::span<const std::string_view> arguments);
 
 inline constexpr std::string_view WindowHelpText = R"(Usage: morvalen-hires [PICTURE]
-Opens the Morvalen Hi-Res Converter window, with PICTURE (a JPEG, PNG or BMP
-file) open in it when one is named.
+Opens the Morvalen Hi-Res Converter window, with PICTURE (a JPEG, PNG, BMP,
+WebP, HEIC or AVIF file) open in it when one is named.
 
   -h, --help     show this help
       --version  show the version

@@ -22,7 +22,8 @@ namespace morvalen {
 namespace {
 
 // Pictures are recognised by their first bytes; the listing shows the usual names.
-constexpr const char* PictureFilter = "JPEG, PNG and BMP pictures (*.jpg *.jpeg *.png *.bmp)";
+constexpr const char* PictureFilter =
+    "Pictures (*.jpg *.jpeg *.png *.bmp *.webp *.heic *.heif *.avif);;All files (*)";
 constexpr const char* PaletteFilter = "VICE palette files (*.vpl);;All files (*)";
 // Decimals of the scale the dialog starts from.
 constexpr int ScaleDecimals = 2;

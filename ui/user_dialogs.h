@@ -16,7 +16,7 @@ class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // A JPEG, PNG or BMP file to open, or nothing when the user cancels.
+    // A picture file to open (JPEG, PNG, BMP, WebP, HEIC or AVIF), or nothing when the user cancels.
     virtual std::optional<QString> OpenImageFile() = 0;
     // A palette file (.vpl) to load, or nothing when the user cancels.
     virtual std::optional<QString> OpenPaletteFile() = 0;

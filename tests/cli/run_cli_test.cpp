@@ -296,6 +296,54 @@ TEST(RunCli, FramingAndPictureFormatsMatchTheDocument) {
     }
 }
 
+// A WebP, a HEIC and an AVIF convert exactly as their pixels given as a PNG,
+// in the command line's framing and at actual size, from a file and from a pipe.
+TEST(RunCli, PhoneAndWebPhotosConvertAsTheirPixelsInAPng) {
+    TempFolder folder;
+    const fs::path data = MORVALEN_TEST_DATA_DIR;
+    struct Case {
+        const char* picture;
+        const char* png;
+    };
+    const std::vector<std::vector<std::string>> optionSets = {{}, {"--colors", "6,14,3", "--scale", "100"}};
+    for (const Case& c : {Case{"webp/chelsea_lossless.webp", "webp/chelsea.png"},
+                          Case{"heif/chelsea.heic", "heif/chelsea_heic_decoded.png"},
+                          Case{"heif/chelsea.avif", "heif/chelsea_avif_decoded.png"}}) {
+        for (const auto& options : optionSets) {
+            SCOPED_TRACE(std::string(c.picture) + (options.empty() ? " defaults" : " at actual size"));
+            const auto convert = [&](const std::string& input, const char* output, const std::string& feed = {}) {
+                auto args = options;
+                args.insert(args.end(), {"-o", output, input});
+                const auto run = feed.empty() ? RunCli(folder.path, args) : RunCliWith(folder.path, args, Fed(feed));
+                EXPECT_EQ(run.exitCode, 0) << run.err;
+                return ReadBytes(folder.path / output);
+            };
+            const auto expected = convert((data / c.png).string(), "png.prg");
+            EXPECT_EQ(convert((data / c.picture).string(), "photo.prg"), expected);
+            EXPECT_EQ(convert("-", "pipe.prg", "cat " + ShellQuoted((data / c.picture).string())), expected);
+        }
+    }
+}
+
+// Damaged phone and web photos each get their sentence, and the batch goes on.
+TEST(RunCli, DamagedPhoneAndWebPhotosAreNamedWithTheirSentence) {
+    TempFolder folder;
+    const fs::path data = MORVALEN_TEST_DATA_DIR;
+    const auto cutCopy = [&](const char* from, const char* to, std::size_t keep) {
+        auto bytes = ReadBytes(data / from);
+        bytes.resize(keep);
+        WriteBytes(folder.path / to, std::string(bytes.begin(), bytes.end()));
+        return (folder.path / to).string();
+    };
+    const std::string webp = cutCopy("webp/chelsea_lossless.webp", "cut.webp", 4000);
+    const std::string heic = cutCopy("heif/chelsea.heic", "cut_heic.heic", 2000);
+    const auto run = RunCli(folder.path, {"-d", folder.path.string(), webp, heic, (data / "heif/chelsea.avif").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "morvalen-convert: " + webp + ": WebP error: the file ends early\n" + "morvalen-convert: " + heic +
+                           ": HEIF error: the file ends early\n");
+    EXPECT_TRUE(fs::exists(folder.path / "chelsea.prg"));
+}
+
 // --colors auto converts with the document's suggestion; --score appends the
 // document's score with two decimals.
 TEST(RunCli, SuggestedColoursAndScoreMatchTheDocument) {
@@ -405,7 +453,7 @@ TEST(RunCli, ExitCodesAndMessagesForMixedInputs) {
          {"{files}/good.jpg", "{files}/missing.jpg", "{files}/notes.txt", "{files}/broken.jpg", "{files}/damaged.bmp", "{files}/folder.jpg", "{files}/fine.jpg"},
          1,
          {prefix + "{files}/missing.jpg: cannot open: No such file or directory",
-          prefix + "{files}/notes.txt: not a JPEG, PNG or BMP picture", prefix + "{files}/broken.jpg: JPEG error #",
+          prefix + "{files}/notes.txt: not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture", prefix + "{files}/broken.jpg: JPEG error #",
           prefix + "{files}/damaged.bmp: Bitmap image is not valid", prefix + "{files}/folder.jpg: is a folder, not a picture"},
          {"good.prg", "fine.prg"},
          {"missing.prg", "notes.prg", "broken.prg"}},
@@ -530,7 +578,7 @@ TEST(RunCli, DiskImageHoldsEveryPictureAsItsProgramFile) {
         args.insert(args.end(), inputs.begin(), inputs.end());
         const auto run = RunCli(work, args);
         EXPECT_EQ(run.exitCode, 1) << "one input is no picture";
-        EXPECT_EQ(run.err, "morvalen-convert: " + inputs[2] + ": not a JPEG, PNG or BMP picture\n");
+        EXPECT_EQ(run.err, "morvalen-convert: " + inputs[2] + ": not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 1) << "the disk and nothing else";
 
         const auto disk = testing::ReadDisk(ReadBytes(work / "My Pictures.d64"));
@@ -955,8 +1003,8 @@ TEST(RunCli, EmptyAndHostileStandardInput) {
     };
     const std::string prefix = "morvalen-convert: standard input: ";
     const std::vector<Case> cases = {
-        {"empty", "true", 1, prefix + "not a JPEG, PNG or BMP picture\n"},
-        {"endless text is refused from its first bytes", "yes", 1, prefix + "not a JPEG, PNG or BMP picture\n"},
+        {"empty", "true", 1, prefix + "not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture\n"},
+        {"endless text is refused from its first bytes", "yes", 1, prefix + "not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture\n"},
         {"a JPEG's start, then noise", "printf '\\377\\330\\377\\340'; head -c 5000 /dev/urandom", 1, prefix + "JPEG error #"},
         {"a photo cut short", "head -c 20000 " + photo, 0, prefix + "the picture data ends early; the rest is grey\n"},
         {"a giant announced in a few bytes", "cat giant.bmp", 1, giantError},

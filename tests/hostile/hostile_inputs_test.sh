@@ -5,12 +5,17 @@
 #   a 600-byte JPEG head at the start of a 2 GB sparse file,
 #   the same head followed by standard input that never ends,
 #   the same head in a file another process keeps appending to,
-#   11,585 x 11,585 RGBA zeros in 520 KB of PNG, and an interlaced 16-bit one.
-# Usage: hostile_inputs_test.sh MORVALEN-CONVERT WINDOW-OPEN-PROBE MAKE-PNG
+#   11,585 x 11,585 RGBA zeros in 520 KB of PNG, and an interlaced 16-bit one,
+#   phone and web photos: a plain black WebP, HEIC and AVIF as large as their
+#   few bytes may decode to, and an AVIF that 1 MB of padding lets decode to
+#   16 megapixels, a WebP and a HEIC claiming 10,000 x 10,000, a
+#   WebP animation on a 2,000 x 2,000 canvas, a WebP with 64 MB of Exif.
+# Usage: hostile_inputs_test.sh MORVALEN-CONVERT WINDOW-OPEN-PROBE MAKE-PNG MAKE-PHOTO
 set -euo pipefail
 convert_program=$1
 window_probe=$2
 make_png=$3
+make_photo=$4
 readonly MostSeconds=2
 readonly MostKilobytes=$((256 * 1024))
 
@@ -30,6 +35,15 @@ cp head.jpg sparse.jpg
 truncate -s 2G sparse.jpg
 "$make_png" 11585 11585 8 6 0 bomb.png
 "$make_png" 8192 8192 16 6 1 bomb-interlaced-16.png
+# Each black picture as large as the budget of a file of its size lets it decode.
+"$make_photo" webp 4096 4096 bomb.webp
+"$make_photo" heic 2048 2048 bomb.heic
+"$make_photo" avif 2048 2048 bomb.avif
+"$make_photo" avif-padded 4000 4000 1 padded.avif
+"$make_photo" webp-claim 10000 claim.webp
+"$make_photo" heic-claim 10000 claim.heic
+"$make_photo" webp-animation 2000 2000 animation.webp
+"$make_photo" webp-exif 64 exif.webp
 cp head.jpg growing.jpg
 (while :; do head -c 1048576 /dev/zero; done >>growing.jpg) 2>/dev/null &
 appender=$!
@@ -50,7 +64,8 @@ measure() {
     printf '%-38s %-30s %8s %10s%s\n' "$input" "$run" "$seconds" "$kilobytes" "$verdict"
 }
 
-for input in sparse.jpg growing.jpg bomb.png bomb-interlaced-16.png; do
+for input in sparse.jpg growing.jpg bomb.png bomb-interlaced-16.png bomb.webp bomb.heic bomb.avif padded.avif claim.webp claim.heic \
+    animation.webp exif.webp; do
     measure "$input" "morvalen-convert" "$convert_program" -o out.prg "$input"
     measure "$input" "morvalen-convert --scale 100" "$convert_program" --scale 100 -o out.prg "$input"
     measure "$input" "window, Open" "$window_probe" "$input"

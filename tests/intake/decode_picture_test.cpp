@@ -67,7 +67,7 @@ TEST(DecodePicture, UnknownKindIsRefusedWithTheStatusText) {
         DecodePicture(PictureKind::Unknown, std::vector<std::uint8_t>{'h', 'i'});
         ADD_FAILURE() << "no error";
     } catch (const UserError& e) {
-        EXPECT_STREQ(e.what(), "Not a JPEG, PNG or BMP picture");
+        EXPECT_STREQ(e.what(), "Not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture");
     }
 }
 

@@ -109,7 +109,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-touch a.jpg b.JPEG c.png d.bmp e.txt f.prg 'g h.jpeg' i.d64 j.vpl
+touch a.jpg b.JPEG c.png d.bmp e.txt f.prg 'g h.jpeg' i.d64 j.vpl k.webp l.HEIC m.avif
 mkdir sub
 
 check() {  # name, expected offers separated by ";", words to complete
@@ -121,14 +121,14 @@ check() {  # name, expected offers separated by ";", words to complete
         fail "$name: wanted [$expected], got [$(tr '\n' ';' <<<"$got")]"
     fi
 }
-check "inputs are pictures and folders" "a.jpg;b.JPEG;c.png;d.bmp;g h.jpeg;sub" ''
+check "inputs are pictures and folders" "a.jpg;b.JPEG;c.png;d.bmp;g h.jpeg;k.webp;l.HEIC;m.avif;sub" ''
 check "a typed prefix narrows the inputs" "a.jpg" a
-check "a program file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;i.d64;j.vpl;sub" -o ''
+check "a program file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;i.d64;j.vpl;k.webp;l.HEIC;m.avif;sub" -o ''
 check "a raw file may have any name" "e.txt" --raw e
 check "the preview is a PNG" "c.png;sub" --preview ''
 check "the disk image is a .d64" "i.d64;sub" --d64 ''
 check "the output folder is a folder" "sub" -d ''
-check "a password file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;i.d64;j.vpl;sub" --password-file ''
+check "a password file may have any name" "a.jpg;b.JPEG;c.png;d.bmp;e.txt;f.prg;g h.jpeg;i.d64;j.vpl;k.webp;l.HEIC;m.avif;sub" --password-file ''
 if complete_line --send '' | grep -qxF -e a.jpg -e sub; then fail "--send offers files"; else pass; fi
 check "the output folder by its long name" "sub" --output-dir ''
 check "numbers get no offer" "" --offset ''

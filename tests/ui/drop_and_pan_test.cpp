@@ -56,7 +56,7 @@ TEST_F(DropTest, WhatCannotBeOpenedIsRefusedOrReportedAsByOpenImage) {
     const QString notes = WriteBytes("notes.txt", "plain text");
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(notes)}));
     EXPECT_FALSE(ConvertButton()->isEnabled());
-    EXPECT_EQ(dialogs.errors, QStringList{notes + QStringLiteral(": Not a JPEG, PNG or BMP picture")});
+    EXPECT_EQ(dialogs.errors, QStringList{notes + QStringLiteral(": Not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture")});
 
     const QString broken = WriteBytes("broken.bmp", "BX this is not a bitmap at all");
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(broken)}));

@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, EveryFailedOrPartialOpenNamesTheFileInTheErrorBox) {
         QString message;
         bool opens;
     } cases[] = {
-        {"no picture", notes, notes + ": Not a JPEG, PNG or BMP picture", false},
+        {"no picture", notes, notes + ": Not a JPEG, PNG, BMP, WebP, HEIC or AVIF picture", false},
         {"empty", empty, empty + ": the file is empty", false},
         {"missing", missing, missing + ": cannot open: No such file or directory", false},
         {"folder", dir.path(), dir.path() + ": is a folder, not a picture", false},
