@@ -66,7 +66,7 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     Dialogs = dialogs;
 
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromUtf8(ProductName) + QStringLiteral(" - ") + QString::fromUtf8(MakerNotice));
+    setWindowTitle(QString::fromUtf8(ProductName));
     setFont(WindowFont());
     setAcceptDrops(true);
     UndoStack = new QUndoStack(this);

@@ -125,7 +125,10 @@ public:
 
     void OpenImage1Click();
     void SaveRaw1Click();
+    // Save C64 Prg asks for a name the first time for each picture, and then
+    // saves into that file; Save C64 Prg As always asks.
     void SaveC64Prg1Click();
+    void SaveC64PrgAsClick();
     void ExportPreviewClick();
     void SaveDiskImageClick();
     // File menu: program files for any C64 (PAL and NTSC) or for PAL ones.
@@ -318,6 +321,7 @@ private:
     void ShowOpenProblem(const QString& path, const QString& problem);
     static QString NamingFile(const QString& path, const QString& problem);
     void SaveWith(const SaveCommand& command);
+    void SaveInto(const SaveCommand& command, const QString& path);
 
     void Progress(int row) override;
     void Status(std::string_view text) override;
@@ -370,6 +374,8 @@ private:
     EditState ResultState;
     // The result's file or the file last saved, whose name the saves propose.
     QString SaveName;
+    // The program file Save C64 Prg last wrote for the picture shown.
+    QString ProgramFile;
     // Whether the result shown was saved into any file since it was made.
     bool ResultSaved = true;
     // Pan bar positions when the source preview was grabbed.
@@ -436,7 +442,7 @@ private:
     QAction* CopyAction = nullptr;
     std::array<QAction*, 2> ColorModeActions{};  // Three Colors, Per Cell
     CompareView* Comparison = nullptr;
-    // The four saves of the File menu, enabled once there is a result.
+    // The saves of the File menu, enabled once there is a result.
     std::vector<QAction*> SaveActions;
     QMenu* RecentMenu = nullptr;
     QMenu* PaletteMenu = nullptr;

@@ -22,22 +22,28 @@ void TForm1::CreateFileMenu() {
         QKeySequence shortcut;
         void (TForm1::*handler)();
     };
-    const std::array<Item, 5> items = {{
-        {"OpenImage1", "&Open Image", QKeySequence::Open, &TForm1::OpenImage1Click},
-        {"SaveRaw1", "Save &Raw", QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SaveRaw1Click},
+    // The program file first, as the save of the conversion; the items that
+    // ask in a dialog say so with "…". Save C64 Prg asks only the first time.
+    const std::array<Item, 6> items = {{
+        {"OpenImage1", "&Open Image…", QKeySequence::Open, &TForm1::OpenImage1Click},
         {"SaveC64Prg1", "Save C64 &Prg", QKeySequence::Save, &TForm1::SaveC64Prg1Click},
-        {"ExportPreview", "&Export Preview...", QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportPreviewClick},
-        {"SaveDiskImage", "Save &Disk Image...", QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::SaveDiskImageClick},
+        {"SaveC64PrgAs", "Save C64 Prg &As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveC64PrgAsClick},
+        {"SaveRaw1", "Save &Raw…", QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SaveRaw1Click},
+        {"SaveDiskImage", "Save &Disk Image…", QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::SaveDiskImageClick},
+        {"ExportPreview", "&Export Preview…", QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportPreviewClick},
     }};
     for (const Item& item : items) {
         QAction* action = file->addAction(tr(item.text), this, item.handler);
         action->setObjectName(QString::fromLatin1(item.name));
         action->setShortcut(item.shortcut);
-        if (item.handler == &TForm1::OpenImage1Click)
+        if (item.handler == &TForm1::OpenImage1Click) {
             CreateRecentMenu(file);
-        else
+            file->addSeparator();
+        } else {
             SaveActions.push_back(action);
+        }
     }
+    file->addSeparator();
     // Until the first conversion there is nothing to save.
     for (QAction* save : SaveActions) save->setEnabled(false);
     RunsOnAnyC64 = file->addAction(tr("Runs on Any C64 (PAL and NTSC)"));
