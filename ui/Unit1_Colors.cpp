@@ -161,8 +161,11 @@ ConversionSettings TForm1::ReadSettings() const {
 
 void TForm1::BitBtn1Click() { Scheduler->ConvertNow(); }
 
+// A result left from another picture is made again from the one shown, so
+// that what a command takes is what the title names.
 void TForm1::SettleResult() {
     Scheduler->Flush();
+    if (Document_->HasPicture() && Document_->Converted() && ResultPicture != PictureNumber) Scheduler->ConvertNow();
     if (!Searches->Busy()) return;
     const BusyCursor busy;
     Display->Status(tr("Finishing the picture…"));
@@ -192,6 +195,7 @@ bool TForm1::ConvertAndShow(bool live) {
     ResultPicture = PictureNumber;
     ResultState = CurrentState();
     ResultSaved = false;
+    setWindowModified(Document_->Converted());
     UpdateResultMark();
     Emulator->SetConverted(Document_->Converted());
     Network->SetConverted(Document_->Converted());

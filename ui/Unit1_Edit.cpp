@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,7 +49,7 @@ void TForm1::CopyClick() {
     SettleResult();
     if (!Document_->Converted()) return;
     QApplication::clipboard()->setImage(PreviewImage(Document_->ResultPreview()));
-    Display->Status(tr("Result copied"));
+    Display->Status(tr("Result of %1 copied").arg(QFileInfo(ResultFile).fileName()));
 }
 
 void TForm1::Changed(UndoControl control) {

@@ -33,11 +33,13 @@ const QString PerCellName = QStringLiteral("cells");
 const QString ThreeColorsName = QStringLiteral("three");
 
 // A switch as written by QSettings ("true", "false") or by hand ("1", "0");
-// nothing else counts as on.
-bool ReadSwitch(const QVariant& value) {
+// anything else is no switch.
+std::optional<bool> ReadSwitch(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool) return value.toBool();
     const QString text = value.toString().trimmed();
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1")) return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0")) return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -64,10 +66,10 @@ void Preferences::SetZoom(int zoom) { SetValue(ZoomKey, zoom); }
 
 bool Preferences::Switch(const QString& key, bool absent) const {
     const QVariant stored = Value(key);
-    return stored.isValid() ? ReadSwitch(stored) : absent;
+    return stored.isValid() ? ReadSwitch(stored).value_or(absent) : absent;
 }
 
-bool Preferences::ConvertAsYouChange() const { return Switch(ConvertAsYouChangeKey); }
+bool Preferences::ConvertAsYouChange() const { return Switch(ConvertAsYouChangeKey, true); }
 
 void Preferences::SetConvertAsYouChange(bool on) { SetValue(ConvertAsYouChangeKey, on); }
 

@@ -31,6 +31,7 @@ public:
     // 1..maximum; none when nothing (or nothing sensible) was stored.
     std::optional<int> Zoom(int maximum) const;
     void SetZoom(int zoom);
+    // On until turned off: the result follows every change.
     bool ConvertAsYouChange() const;
     void SetConvertAsYouChange(bool on);
     // Program files with the viewer for any C64 instead of the PAL one.

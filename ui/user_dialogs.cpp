@@ -122,18 +122,24 @@ std::optional<double> QtUserDialogs::AskScale(double current, double minimum, do
     }
 }
 
-// Quitting is the default: the question only makes sure.
+// Saving is the default, so that Enter never loses the result; Escape stays.
 UserDialogs::QuitAnswer QtUserDialogs::AskQuitUnsaved() {
     QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
-                    QObject::tr("The last result was not saved. Quit anyway?"), QMessageBox::NoButton, Parent);
-    QPushButton* quit = box.addButton(QObject::tr("&Quit"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(quit);
+                    QObject::tr("The last result was not saved. Save it before quitting?"), QMessageBox::NoButton,
+                    Parent);
+    box.setObjectName(QStringLiteral("QuitQuestion"));
+    QPushButton* save = box.addButton(QObject::tr("&Save…"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QObject::tr("&Quit Without Saving"), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(save);
+    box.setEscapeButton(stay);
     auto* stop = new QCheckBox(QObject::tr("Do not ask again"), &box);
     box.setCheckBox(stop);
     box.exec();
-    const bool quitting = box.clickedButton() == quit;
-    return {quitting, quitting && stop->isChecked()};
+    const QuitChoice choice = box.clickedButton() == save      ? QuitChoice::Save
+                              : box.clickedButton() == discard ? QuitChoice::Discard
+                                                               : QuitChoice::Stay;
+    return {choice, choice != QuitChoice::Stay && stop->isChecked()};
 }
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }

@@ -38,10 +38,11 @@ public:
     // The network device and its password, starting from the current ones and
     // saying where the password is kept, or nothing on cancel.
     virtual std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) = 0;
-    // Whether to quit although the result was never saved; with
-    // stopAsking set, never to ask again.
+    // Quitting with a result never saved: save it first, quit without it, or
+    // stay; with stopAsking set, never to ask again.
+    enum class QuitChoice { Stay, Save, Discard };
     struct QuitAnswer {
-        bool quit = false;
+        QuitChoice choice = QuitChoice::Stay;
         bool stopAsking = false;
     };
     virtual QuitAnswer AskQuitUnsaved() = 0;
