@@ -71,6 +71,7 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     setAcceptDrops(true);
     UndoStack = new QUndoStack(this);
     CreateControls();
+    CreateTouchUp();
     CreateMenu();
     ConnectHandlers();
     // A first start shows the previews as large as the screen allows, up to 3x.

@@ -26,7 +26,8 @@
 // CopyResult, AskBeforeQuitting, RecentMenu, BeforeAfter, SaveDiskImage, ShowOnEmulator,
 // EmulatorSettings, ShowOnNetwork, NetworkSettings, RunsOnAnyC64, PaletteMenu, ConvertMenu with ConvertAction,
 // SuggestAction, ThreeColors, PerCell, CompareAction and DefaultsAction,
-// HelpMenu, UsingHelp). About1 is an item of the Help menu. The progress bar
+// HelpMenu, UsingHelp, the touch-up mode TouchUp with its tools and
+// SourceNote). About1 is an item of the Help menu. The progress bar
 // sits in the status bar and shows only while work runs.
 #pragma once
 
@@ -81,6 +82,7 @@ class PictureDocument;
 class Preferences;
 class ProgressDisplay;
 class RecentFiles;
+class TouchUpTools;
 class QtUserDialogs;
 class UserDialogs;
 struct Framing;
@@ -315,6 +317,18 @@ private:
     // picture or settings.
     void ShowScore(bool stale);
 
+    // Touching up the result (Unit1_TouchUp.cpp, the tools in touch_up_tools).
+    void CreateTouchUp();
+    // The result changed by a touch-up or its Undo: shown, and not saved.
+    void TouchedUp();
+    // Before the result is converted again over touch-ups: asks whether to
+    // discard them; discarded, they are an Undo step that brings them back.
+    bool DiscardTouchUps();
+    // A picture this program saved, opened straight into the edit mode.
+    void ShowFinishedPicture(const QString& path);
+    // A raw image's sprite colour: the one remembered for the file, or asked.
+    std::optional<int> RawSpriteColor(const QString& path);
+
     // Opening and saving (Unit1_File.cpp).
     void CreateRecentMenu(QMenu* file);
     void FillRecentMenu();
@@ -442,6 +456,9 @@ private:
     QAction* CopyAction = nullptr;
     std::array<QAction*, 2> ColorModeActions{};  // Three Colors, Per Cell
     CompareView* Comparison = nullptr;
+    TouchUpTools* TouchUp = nullptr;
+    // Over the source preview when the result was opened from a finished file.
+    QLabel* SourceNote = nullptr;
     // The saves of the File menu, enabled once there is a result.
     std::vector<QAction*> SaveActions;
     QMenu* RecentMenu = nullptr;

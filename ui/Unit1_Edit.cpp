@@ -25,6 +25,7 @@
 #include "ui/conversion_scheduler.h"
 #include "ui/progress_display.h"
 #include "ui/settings_command.h"
+#include "ui/touch_up_tools.h"
 
 namespace morvalen {
 
@@ -37,6 +38,8 @@ void TForm1::CreateEditMenu(QMenu* edit) {
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
+    edit->addSeparator();
+    TouchUp->AddToMenu(edit);
     edit->addSeparator();
     CopyAction = edit->addAction(tr("&Copy"), this, &TForm1::CopyClick);
     CopyAction->setObjectName(QStringLiteral("CopyResult"));
@@ -53,6 +56,13 @@ void TForm1::CopyClick() {
 }
 
 void TForm1::Changed(UndoControl control) {
+    // A change that converts again would replace the touch-ups.
+    const bool converts = ConvertAsYouChange->isChecked() && Document_->HasPicture() && Quiet == 0;
+    if (converts && !DiscardTouchUps()) {
+        // The controls go back to what the result was made with.
+        ShowState(Shown);
+        return;
+    }
     RecordChange(control);
     RequestConversion();
     UpdateResultMark();

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -64,7 +65,19 @@ void TForm1::OpenImageFile(const QString& path) {
     try {
         const ProgressDisplay::Hold hold(*Display);
         const BusyCursor busy;
-        const OpenResult opened = Document_->Open(QFile::encodeName(path).toStdString(), *this);
+        const std::string file = QFile::encodeName(path).toStdString();
+        OpenResult opened = Document_->Open(file, *this);
+        if (opened.outcome == OpenOutcome::NeedsSpriteColor) {
+            const std::optional<int> sprite = RawSpriteColor(path);
+            if (!sprite) return;
+            Document_->SetRawSpriteColor(sprite);
+            opened = Document_->Open(file, *this);
+            Document_->SetRawSpriteColor(std::nullopt);
+        }
+        if (opened.finished && opened.outcome == OpenOutcome::Opened) {
+            ShowFinishedPicture(path);
+            return;
+        }
         if (opened.outcome == OpenOutcome::CannotOpen) {
             Recent->Remove(QFileInfo(path).absoluteFilePath());
             ShowOpenProblem(path, QString::fromStdString(opened.problem));
@@ -82,6 +95,7 @@ void TForm1::OpenImageFile(const QString& path) {
         return;
     }
 
+    SourceNote->hide();
     ScrollBar1->setEnabled(true);
     ScrollBar2->setEnabled(true);
     FollowFraming();

@@ -26,6 +26,8 @@ const QString FramingKey = QStringLiteral("conversion/framing");
 const QString ColorModeKey = QStringLiteral("conversion/colors");
 const QString DitherKey = QStringLiteral("conversion/dither");
 const QString SerpentineKey = QStringLiteral("conversion/serpentine");
+const QString RawSpriteColorsKey = QStringLiteral("files/rawSpriteColors");
+constexpr int ColorCount = 16;
 
 const QString FitName = QStringLiteral("fit");
 const QString FillName = QStringLiteral("fill");
@@ -155,6 +157,19 @@ void Preferences::SetDither(DitherMode mode, bool serpentine) {
     const std::string_view name = NameOf(mode);
     SetValue(DitherKey, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     SetValue(SerpentineKey, serpentine);
+}
+
+std::optional<int> Preferences::RawSpriteColor(const QString& file) const {
+    bool ok = false;
+    const int color = Value(RawSpriteColorsKey).toMap().value(file).toInt(&ok);
+    if (!ok || color < 0 || color >= ColorCount) return std::nullopt;
+    return color;
+}
+
+void Preferences::SetRawSpriteColor(const QString& file, int color) {
+    QVariantMap colors = Value(RawSpriteColorsKey).toMap();
+    colors.insert(file, color);
+    SetValue(RawSpriteColorsKey, colors);
 }
 
 }  // namespace morvalen

@@ -64,6 +64,10 @@ public:
     bool AskBeforeQuitting() const;
     void SetAskBeforeQuitting(bool ask);
 
+    // The sprite colour given to the raw image at this absolute path.
+    std::optional<int> RawSpriteColor(const QString& file) const;
+    void SetRawSpriteColor(const QString& file, int color);
+
     // Fit, Fill or a scale (the PAL aspect is not kept); the best picture's
     // framing when none was stored.
     Framing PictureFraming() const;

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/palette.h"
 #include "ui/error_box.h"
 #include "ui/network_settings_dialog.h"
 #include "ui/scale_entry.h"
@@ -23,6 +24,8 @@ namespace {
 
 // Pictures are recognised by their first bytes; the listing shows the usual names.
 constexpr const char* PictureFilter = "JPEG, PNG and BMP pictures (*.jpg *.jpeg *.png *.bmp)";
+// What this program saves opens too, to touch it up.
+constexpr const char* FinishedFilter = "Saved C64 pictures (*.prg *.raw *.d64)";
 constexpr const char* PaletteFilter = "VICE palette files (*.vpl);;All files (*)";
 // Decimals of the scale the dialog starts from.
 constexpr int ScaleDecimals = 2;
@@ -38,7 +41,7 @@ std::optional<QString> QtUserDialogs::OpenImageFile() {
     QFileDialog dialog(Parent, QObject::tr("Open Image"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromLatin1(PictureFilter));
+    dialog.setNameFilters({QString::fromLatin1(PictureFilter), QString::fromLatin1(FinishedFilter)});
     if (!Folder.isEmpty()) dialog.setDirectory(Folder);
     return RunDialog(dialog);
 }
@@ -140,6 +143,35 @@ UserDialogs::QuitAnswer QtUserDialogs::AskQuitUnsaved() {
                               : box.clickedButton() == discard ? QuitChoice::Discard
                                                                : QuitChoice::Stay;
     return {choice, choice != QuitChoice::Stay && stop->isChecked()};
+}
+
+bool QtUserDialogs::ConfirmDiscardTouchUps() {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    QObject::tr("Converting again replaces the touch-ups of the result. Discard them? (Undo brings "
+                                "them back.)"),
+                    QMessageBox::NoButton, Parent);
+    box.setObjectName(QStringLiteral("DiscardTouchUpsQuestion"));
+    QPushButton* discard = box.addButton(QObject::tr("&Discard Touch-Ups"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QObject::tr("&Keep Them"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == discard;
+}
+
+std::optional<int> QtUserDialogs::AskSpriteColor(const QString& file) {
+    constexpr int LastColor = 15;
+    QStringList names;
+    for (int color = 0; color <= LastColor; ++color)
+        names.push_back(QStringLiteral("%1 %2").arg(color).arg(QString::fromUtf8(ColorNames[color].data(),
+                                                                               static_cast<qsizetype>(ColorNames[color].size()))));
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(
+        Parent, QCoreApplication::applicationName(),
+        QObject::tr("%1 is a raw image, which does not hold its sprite color. Which color do its sprites show?").arg(file),
+        names, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    return static_cast<int>(names.indexOf(chosen));
 }
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }

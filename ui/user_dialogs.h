@@ -46,6 +46,11 @@ public:
         bool stopAsking = false;
     };
     virtual QuitAnswer AskQuitUnsaved() = 0;
+    // Whether to give up the touch-ups of the result for a conversion.
+    virtual bool ConfirmDiscardTouchUps() = 0;
+    // The sprite colour (0..15) of a raw image, which does not hold it, or
+    // nothing on cancel.
+    virtual std::optional<int> AskSpriteColor(const QString& file) = 0;
     virtual void ShowError(const QString& message) = 0;
     // Something went only partly wrong, and the window goes on with what it has.
     virtual void ShowWarning(const QString& message) = 0;
@@ -65,6 +70,8 @@ public:
     std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) override;
     std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) override;
     QuitAnswer AskQuitUnsaved() override;
+    bool ConfirmDiscardTouchUps() override;
+    std::optional<int> AskSpriteColor(const QString& file) override;
     void ShowError(const QString& message) override;
     void ShowWarning(const QString& message) override;
 

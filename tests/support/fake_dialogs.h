@@ -34,6 +34,10 @@ struct FakeDialogs final : UserDialogs {
     std::deque<EmulatorChoice> emulatorAnswers;  // an empty queue answers like Cancel
     std::deque<NetworkChoice> networkAnswers;    // an empty queue answers like Cancel
     std::deque<QuitAnswer> quitAnswers;  // an empty queue answers Cancel
+    std::deque<bool> discardAnswers;     // an empty queue answers No
+    std::deque<int> spriteColorAnswers;  // an empty queue answers like Cancel
+    int discardQuestions = 0;
+    QStringList spriteColorQuestions;  // the files asked about
 
     int openCalls = 0;
     QStringList saveTitles;        // one entry per save dialog shown
@@ -92,6 +96,20 @@ struct FakeDialogs final : UserDialogs {
         if (quitAnswers.empty()) return {};
         const QuitAnswer answer = quitAnswers.front();
         quitAnswers.pop_front();
+        return answer;
+    }
+    bool ConfirmDiscardTouchUps() override {
+        ++discardQuestions;
+        if (discardAnswers.empty()) return false;
+        const bool answer = discardAnswers.front();
+        discardAnswers.pop_front();
+        return answer;
+    }
+    std::optional<int> AskSpriteColor(const QString& file) override {
+        spriteColorQuestions.push_back(file);
+        if (spriteColorAnswers.empty()) return std::nullopt;
+        const int answer = spriteColorAnswers.front();
+        spriteColorAnswers.pop_front();
         return answer;
     }
     void ShowError(const QString& message) override {
