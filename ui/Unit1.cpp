@@ -33,6 +33,7 @@
 #include "ui/recent_files.h"
 #include "ui/scale_steps.h"
 #include "ui/settings_command.h"
+#include "ui/touch_up_tools.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_font.h"
 #include "ui/window_parts.h"
@@ -88,7 +89,9 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() = default;
+// The touch-up tools watch the result preview, which the teardown deletes
+// only after the document the tools work on.
+TForm1::~TForm1() { delete TouchUp; }
 
 void TForm1::CreateControls() {
     auto* frame = new QWidget(this);
