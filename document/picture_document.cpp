@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 
+#include "core/palette.h"
 #include "core/user_error.h"
 #include "encoder/read_image.h"
 #include "colour/adjustments.h"
@@ -147,6 +148,10 @@ std::optional<OpenResult> PictureDocument::OpenFinished(const PictureFile& file,
     clash_.reset();
     resultSource_ = false;
     edited_ = false;
+    const ColorPlan plan = PlanOfImage(ws.MemoryImage, ws.SpriteColor.index);
+    const bool alike = std::all_of(plan.cells.begin(), plan.cells.end(), [&](const CellColors& c) { return c == plan.cells[0]; });
+    observer.Roles(alike ? ColorNames[plan.cells[0].ink] : PerCellRole, alike ? ColorNames[plan.cells[0].paper] : PerCellRole,
+                   ColorNames[plan.sprite]);
     finished_ = std::move(read.picture);
     observer.Status("Loaded " + name);
     return OpenResult{OpenOutcome::Opened, {}, true};

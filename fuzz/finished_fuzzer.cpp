@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "encoder/read_image.h"
 #include "encoder/touch_up.h"
@@ -21,7 +22,7 @@ constexpr int ColorCount = 16;
 constexpr std::size_t EditBytes = 4;  // per touch-up: kind, x, y, colour
 constexpr std::size_t MostEdits = 16;
 
-void TouchUp(std::span<const std::uint8_t> choices, morvalen::ConversionWorkspace& ws) {
+void TouchUpAt(std::span<const std::uint8_t> choices, morvalen::ConversionWorkspace& ws) {
     using namespace morvalen;
     for (std::size_t i = 0; i + EditBytes <= choices.size() && i < MostEdits * EditBytes; i += EditBytes) {
         const int x = choices[i + 1] * PictureWidth / 256;
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const std::unique_ptr<ConversionWorkspace> ws = NewWorkspace();
     PutFinishedImage(picture.image, picture.sprite.value_or(0), *ws);
-    TouchUp(bytes.last(std::min<std::size_t>(size, MostEdits * EditBytes)), *ws);
+    TouchUpAt(bytes.last(std::min<std::size_t>(size, MostEdits * EditBytes)), *ws);
     const std::vector<std::uint8_t> again = ProgramFile(*ws, picture.machine);
     const FinishedRead reread = ReadFinishedFile(again);
     if (!reread.picture || reread.picture->image != ws->MemoryImage) std::abort();
