@@ -5,38 +5,24 @@
 
 #include "core/user_error.h"
 #include "output/disk_image.h"
+#include "output/disk_layout.h"
 
 namespace morvalen {
 
 namespace {
 
-constexpr std::size_t SectorSize = 256;
-constexpr int TrackCount = 35;
-constexpr int SectorCount = 683;
+using namespace disk_layout;
+
 // A 35-track image may carry one error byte per sector after its sectors.
 constexpr std::size_t DiskImageWithErrors = DiskImageSize + SectorCount;
-constexpr int DirectoryTrack = 18;
-constexpr int FirstDirectorySector = 1;
-constexpr std::size_t EntrySize = 32;
-constexpr std::size_t EntryType = 2;
-constexpr std::size_t EntryStart = 3;
-constexpr std::size_t EntryName = 5;
 constexpr std::uint8_t FileTypeMask = 0x8F;  // closed, type bits
-constexpr std::uint8_t ClosedPrg = 0x82;
-constexpr std::uint8_t Padding = 0xA0;
-constexpr std::uint8_t DosVersion = 'A';
-constexpr std::size_t BamDosVersion = 2;
 
 constexpr const char* BrokenDirectory = "The disk image's directory is broken";
-
-constexpr int SectorsOn(int track) { return track <= 17 ? 21 : track <= 24 ? 19 : track <= 30 ? 18 : 17; }
 
 // The sector's number from the start of the disk, or -1 if there is none such.
 int SectorIndex(int track, int sector) {
     if (track < 1 || track > TrackCount || sector < 0 || sector >= SectorsOn(track)) return -1;
-    int index = sector;
-    for (int t = 1; t < track; ++t) index += SectorsOn(t);
-    return index;
+    return TrackStarts[track] + sector;
 }
 
 class Sectors {
@@ -53,14 +39,14 @@ public:
 
 private:
     std::span<const std::uint8_t> image_;
-    std::bitset<SectorCount> taken_;
+    std::bitset<static_cast<std::size_t>(SectorCount)> taken_;
 };
 
 std::vector<std::uint8_t> ReadChain(Sectors& sectors, int track, int sector) {
     std::vector<std::uint8_t> bytes;
     while (true) {
         const auto block = sectors.Take(track, sector);
-        if (block[0] == 0) {
+        if (block[0] == EndOfChain) {
             // The last sector's second byte is the offset of its last byte.
             if (block[1] < 1) throw UserError(BrokenDirectory);
             bytes.insert(bytes.end(), block.begin() + 2, block.begin() + block[1] + 1);
