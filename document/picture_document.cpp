@@ -298,6 +298,19 @@ void PictureDocument::Redraw() {
     DrawFramed(*from, size, framing_, {-offset_.x, -offset_.y}, buffers_->source);
 }
 
+void PictureDocument::SetSettings(const ConversionSettings& settings) {
+    const bool repaint = finished_ && settings.palette != settings_.palette;
+    settings_ = settings;
+    if (!repaint) return;
+    ConversionWorkspace& ws = buffers_->workspace;
+    ws.Palette = settings.palette;
+    const std::array<std::uint8_t, MemoryImageSize> image = ws.MemoryImage;
+    PutFinishedImage(image, ws.SpriteColor.index, ws);
+    SilentObserver silent;
+    ShowResult(ws, buffers_->result, silent);
+    convertedSettings_.palette = settings.palette;
+}
+
 void PictureDocument::Convert(ConversionObserver& observer) { ConvertLeaving(observer, nullptr); }
 
 void PictureDocument::ConvertQuickly(ConversionObserver& observer) { ConvertLeaving(observer, &search_); }

@@ -156,7 +156,9 @@ public:
     void SetProgramMachine(ViewerMachine machine) { programMachine_ = machine; }
 
     const ConversionSettings& Settings() const { return settings_; }
-    void SetSettings(const ConversionSettings& settings) { settings_ = settings; }
+    // A finished picture, which no conversion makes again, is shown in a new
+    // palette at once.
+    void SetSettings(const ConversionSettings& settings);
     void SetColor(int slot, int paletteIndex) { settings_.colors[static_cast<std::size_t>(slot)] = paletteIndex; }
 
     // Captures the source preview and converts it with the current settings.

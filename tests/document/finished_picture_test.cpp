@@ -154,6 +154,19 @@ TEST(FinishedPicture, TouchUpsReachTheFilesAndRestoreForUndo) {
     EXPECT_EQ(document->ResultPreview().pixels, written.preview.pixels);
 }
 
+TEST(FinishedPicture, ShowsInTheDisplayPaletteChosen) {
+    const Written written = Convert({"", ColorMode::ThreeColors, DitherMode::None});
+    const auto document = Reopen(written.pal);
+    ConversionSettings settings = document->Settings();
+    settings.palette = FindBuiltInPalette("colodore")->colors;
+    document->SetSettings(settings);
+    EXPECT_NE(document->ResultPreview().pixels, written.preview.pixels);
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x)
+            ASSERT_EQ(document->ResultPreview().Pixel(x, y), SwapRedBlue(settings.palette[document->ColorNumberAt(x, y)]));
+    EXPECT_EQ(document->ProgramBytes(), written.pal);
+}
+
 TEST(FinishedPicture, AConvertedResultIsScoredAgainWhenTouchedUp) {
     PictureDocument document;
     testing::NullObserver observer;
