@@ -75,7 +75,9 @@ TEST(FinishedPicture, OpensAsWrittenAndSavesTheSameBytes) {
     for (const Made& m : made) {
         SCOPED_TRACE(m.name);
         const Written written = Convert(m);
-        const DiskFile files[] = {{"OTHER", std::vector<std::uint8_t>{0x01, 0x08, 0x00}}, {"CAT", written.any}};
+        // A program of another kind before the picture, which the first picture passes over.
+        const std::vector<std::uint8_t> other = {0x01, 0x08, 0x00};
+        const DiskFile files[] = {{"OTHER", other}, {"CAT", written.any}};
         const std::vector<std::uint8_t> disk = BuildDiskImage({"PICTURES", "AB"}, files);
         struct Form {
             const char* name;
