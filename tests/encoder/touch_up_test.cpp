@@ -89,6 +89,10 @@ TEST(PaintPixel, KeepsEveryPairLegalWithTheNearestLook) {
         EXPECT_EQ(RoleAt(image, 1, 0), s.rightAfter);
         EXPECT_EQ(ws->MemoryImage[FirstBitmapByte], s.bitmap);
         EXPECT_EQ(ws->MemoryImage[FirstSpriteByte], s.sprite);
+        // A pencil leaves the cell's colours as they were, in both screen matrices.
+        const auto screen = static_cast<std::uint8_t>(s.cell.ink << 4 | s.cell.paper);
+        EXPECT_EQ(ws->MemoryImage[0], screen);
+        EXPECT_EQ(ws->MemoryImage[ScreenMatrix1], screen);
         EXPECT_EQ(ws->GetWorkPixel(0, 0), ColorOf(*ws, s.cell, s.leftAfter));
         EXPECT_EQ(ws->GetWorkPixel(1, 0), ColorOf(*ws, s.cell, s.rightAfter));
         EXPECT_EQ(ws->SpritePairMap[0], s.sprite != 0 ? 1 : 0);
