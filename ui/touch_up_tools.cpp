@@ -79,6 +79,14 @@ constexpr std::array<ToolEntry, 6> ToolEntries = {{
      QT_TRANSLATE_NOOP("TouchUpTools", "Click a cell to swap its ink and paper")},
 }};
 
+// ToolActions are indexed by the tool.
+constexpr bool InToolOrder() {
+    for (std::size_t i = 0; i < ToolEntries.size(); ++i)
+        if (static_cast<std::size_t>(ToolEntries[i].tool) != i) return false;
+    return true;
+}
+static_assert(InToolOrder());
+
 // A pause in painting this long measures the picture again.
 constexpr int MeasureDelayMs = 150;
 
