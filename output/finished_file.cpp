@@ -108,6 +108,9 @@ FinishedRead ReadDisk(std::span<const std::uint8_t> bytes, std::string_view disk
     } catch (const UserError& e) {
         return Refused(e.what());
     }
+    std::vector<std::string> pictures;
+    for (const DiskProgram& program : programs)
+        if (ReadProgram(program.bytes, program.name).picture) pictures.push_back(program.name);
     for (const DiskProgram& program : programs) {
         if (!diskName.empty() && program.name != diskName) continue;
         FinishedRead read = ReadProgram(program.bytes, program.name);
@@ -118,6 +121,7 @@ FinishedRead ReadDisk(std::span<const std::uint8_t> bytes, std::string_view disk
         if (read.picture) {
             read.picture->kind = FinishedKind::Disk;
             read.picture->diskName = program.name;
+            read.picture->diskPictures = std::move(pictures);
         }
         return read;
     }

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/viewer_machine.h"
 #include "core/workspace.h"
@@ -27,6 +28,7 @@ struct FinishedPicture {
     std::optional<std::int32_t> sprite;          // none for a raw image
     ViewerMachine machine = ViewerMachine::Pal;  // whose viewer carried it; Pal for a raw image
     std::string diskName;                        // on a disk image: the file's PETSCII name
+    std::vector<std::string> diskPictures;       // on a disk image: the names of all its pictures
 };
 
 struct FinishedRead {

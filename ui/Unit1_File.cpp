@@ -66,6 +66,7 @@ void TForm1::OpenImageFile(const QString& path) {
         const ProgressDisplay::Hold hold(*Display);
         const BusyCursor busy;
         const std::string file = QFile::encodeName(path).toStdString();
+        Document_->SetDiskPicture({});
         OpenResult opened = Document_->Open(file, *this);
         if (opened.outcome == OpenOutcome::NeedsSpriteColor) {
             const std::optional<int> sprite = RawSpriteColor(path);
@@ -75,6 +76,18 @@ void TForm1::OpenImageFile(const QString& path) {
             Document_->SetRawSpriteColor(std::nullopt);
         }
         if (opened.finished && opened.outcome == OpenOutcome::Opened) {
+            // A disk image of several pictures: the one chosen, the first unless another is.
+            const std::vector<std::string>& pictures = Document_->Finished()->diskPictures;
+            if (pictures.size() > 1) {
+                QStringList names;
+                for (const std::string& name : pictures) names.push_back(QString::fromLatin1(name.c_str()));
+                const std::optional<QString> chosen = Dialogs->AskDiskPicture(QFileInfo(path).fileName(), names);
+                if (chosen && *chosen != names.front()) {
+                    Document_->SetDiskPicture(chosen->toLatin1().toStdString());
+                    Document_->Open(file, *this);
+                    Document_->SetDiskPicture({});
+                }
+            }
             ShowFinishedPicture(path);
             return;
         }

@@ -174,6 +174,16 @@ std::optional<int> QtUserDialogs::AskSpriteColor(const QString& file) {
     return static_cast<int>(names.indexOf(chosen));
 }
 
+std::optional<QString> QtUserDialogs::AskDiskPicture(const QString& file, const QStringList& pictures) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(Parent, QCoreApplication::applicationName(),
+                              QObject::tr("%1 holds %2 pictures. Which one to open?").arg(file).arg(pictures.size()),
+                              pictures, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }
 
 void QtUserDialogs::ShowWarning(const QString& message) {

@@ -51,6 +51,8 @@ public:
     // The sprite colour (0..15) of a raw image, which does not hold it, or
     // nothing on cancel.
     virtual std::optional<int> AskSpriteColor(const QString& file) = 0;
+    // Which of the pictures on a disk image to open, or nothing on cancel.
+    virtual std::optional<QString> AskDiskPicture(const QString& file, const QStringList& pictures) = 0;
     virtual void ShowError(const QString& message) = 0;
     // Something went only partly wrong, and the window goes on with what it has.
     virtual void ShowWarning(const QString& message) = 0;
@@ -72,6 +74,7 @@ public:
     QuitAnswer AskQuitUnsaved() override;
     bool ConfirmDiscardTouchUps() override;
     std::optional<int> AskSpriteColor(const QString& file) override;
+    std::optional<QString> AskDiskPicture(const QString& file, const QStringList& pictures) override;
     void ShowError(const QString& message) override;
     void ShowWarning(const QString& message) override;
 

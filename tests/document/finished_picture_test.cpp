@@ -126,6 +126,7 @@ TEST(FinishedPicture, ADiskImageOpensTheProgramNamed) {
     document.SetDiskPicture("SECOND");
     ASSERT_TRUE(document.Open(file.path(), observer).finished);
     EXPECT_EQ(document.Finished()->diskName, "SECOND");
+    EXPECT_EQ(document.Finished()->diskPictures, (std::vector<std::string>{"FIRST", "SECOND"}));
     EXPECT_EQ(document.ProgramBytes(), second.pal);
     document.SetDiskPicture("THIRD");
     try {

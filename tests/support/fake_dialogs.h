@@ -36,6 +36,8 @@ struct FakeDialogs final : UserDialogs {
     std::deque<QuitAnswer> quitAnswers;  // an empty queue answers Cancel
     std::deque<bool> discardAnswers;     // an empty queue answers No
     std::deque<int> spriteColorAnswers;  // an empty queue answers like Cancel
+    std::deque<QString> diskPictureAnswers;  // an empty queue answers like Cancel
+    std::vector<QStringList> diskPictureQuestions;  // the pictures each question offered
     int discardQuestions = 0;
     QStringList spriteColorQuestions;  // the files asked about
 
@@ -111,6 +113,10 @@ struct FakeDialogs final : UserDialogs {
         const int answer = spriteColorAnswers.front();
         spriteColorAnswers.pop_front();
         return answer;
+    }
+    std::optional<QString> AskDiskPicture(const QString&, const QStringList& pictures) override {
+        diskPictureQuestions.push_back(pictures);
+        return Next(diskPictureAnswers);
     }
     void ShowError(const QString& message) override {
         errors.push_back(message);

@@ -9,6 +9,7 @@
 
 #include "document/picture_document.h"
 #include "encoder/read_image.h"
+#include "output/disk_image.h"
 #include "support/recording_observer.h"
 #include "ui/preview_view.h"
 #include "window_fixture.h"
@@ -132,6 +133,32 @@ TEST_F(TouchUpTest, ARawImageAsksForItsSpriteColourOnce) {
     Open(path);
     EXPECT_EQ(dialogs.spriteColorQuestions.size(), 2);
     EXPECT_EQ(window.Document().ProgramBytes(), program);
+}
+
+TEST_F(TouchUpTest, ADiskImageOfSeveralPicturesAsksWhichOne) {
+    WriteProgram("first.prg");
+    const std::vector<std::uint8_t> first = program;
+    WriteProgram("second.prg");
+    // The same photo makes the same picture; one pixel tells the second apart.
+    const std::vector<std::uint8_t> second = [&] {
+        PictureDocument document;
+        NullObserver observer;
+        document.Open(dir.filePath(QStringLiteral("second.prg")).toStdString(), observer);
+        document.PaintPixel(0, 0, PixelRole::Sprite);
+        return document.ProgramBytes();
+    }();
+    const DiskFile files[] = {{"FIRST", first}, {"SECOND", second}};
+    const std::vector<std::uint8_t> disk = BuildDiskImage({"PICTURES", "AB"}, files);
+    const QString path =
+        WriteBytes("both.d64", QByteArray(reinterpret_cast<const char*>(disk.data()), static_cast<qsizetype>(disk.size())));
+    dialogs.diskPictureAnswers.push_back(QStringLiteral("SECOND"));
+    Open(path);
+    ASSERT_EQ(dialogs.diskPictureQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.diskPictureQuestions[0], (QStringList{QStringLiteral("FIRST"), QStringLiteral("SECOND")}));
+    EXPECT_EQ(window.Document().ProgramBytes(), second);
+    EXPECT_TRUE(Find<QLabel>("SourceNote")->text().contains(QStringLiteral("SECOND on both.d64")));
+    Open(path);  // cancelled: the first
+    EXPECT_EQ(window.Document().ProgramBytes(), first);
 }
 
 // After touch-ups, a change of the settings asks before converting them
