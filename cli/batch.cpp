@@ -84,7 +84,9 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         if (document.LoadedPicture().dataEndsEarly) err << ProgramName << ": " << shown << ": " << DataEndsEarlyWarning << '\n';
         const ConversionWorkspace& ws = document.Workspace();
         out << shown << ": sprite " << ColorNames[ws.SpriteColor.index];
-        if (options.settings.colorMode == ColorMode::PerCell)
+        if (document.Finished())
+            out << ", as saved";
+        else if (options.settings.colorMode == ColorMode::PerCell)
             out << ", ink and paper per cell";
         else
             out << ", ink " << ColorNames[ws.InkColor.index] << ", paper " << ColorNames[ws.PaperColor.index];

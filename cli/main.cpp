@@ -26,6 +26,12 @@ pictures for the C64. By default each picture fills the 320x200 window,
 centred, with an ink and a paper colour chosen for every 8x8 cell, and each
 INPUT is written as <stem>.prg in the current folder (or in the folder of -d).
 INPUT - reads one picture from standard input.
+An INPUT may also be a picture this program saved, recognised by its
+content: a program file (.prg, for PAL or any C64), a raw 16,384-byte image
+(with --sprite-color, which it does not hold) or a 1541 disk image (.d64;
+its first picture, or the one --disk-picture names). It is written again as
+it is (-o gives the same bytes; --machine re-wraps it, --preview shows it);
+the conversion options are refused for it.
 
 Output (one INPUT only; FILE - writes to standard output, one file at a time):
   -o, --output FILE     write the C64 program file (.prg)
@@ -63,7 +69,10 @@ Conversion:
                         classic conversion is 6,14,3 at scale 100
       --colors auto     the three colours that give the best score
       --sprite-color C  with --colors cells: the sprite colour as a number
-                        0-15 or a name, or auto to have it chosen (default auto)
+                        0-15 or a name, or auto to have it chosen (default auto);
+                        for a raw image INPUT: its sprite colour
+      --disk-picture NAME
+                        for a .d64 INPUT: the program file of that name
       --dither MODE     none, ordered4x4, ordered8x8 or custom (default custom),
                         or error diffusion with a classic kernel:
                         floyd-steinberg, atkinson, jarvis, stucki or sierra

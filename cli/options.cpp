@@ -23,7 +23,7 @@ namespace morvalen {
 namespace {
 
 enum class OptionId {
-    Output, Raw, Preview, Disk, OutputDir, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
+    Output, Raw, Preview, Disk, DiskPicture, OutputDir, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
     Brightness, Contrast, Swap, Score, Jobs, Quiet, Help, Version, Palette,
     Send, PasswordFile
 };
@@ -35,11 +35,12 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 27> OptionTable = {{
+constexpr std::array<OptionSpec, 28> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
     {"d64", 0, true, OptionId::Disk},
+    {"disk-picture", 0, true, OptionId::DiskPicture},
     {"output-dir", 'd', true, OptionId::OutputDir},
     {"machine", 0, true, OptionId::Machine},
     {"offset", 0, true, OptionId::Offset},
@@ -199,6 +200,7 @@ Problem SetDither(CliOptions& options, std::string_view value) {
 }
 
 Problem SetMachine(CliOptions& options, std::string_view value) {
+    options.machineGiven = true;
     if (value == "pal" || value == "any") {
         options.machine = value == "pal" ? ViewerMachine::Pal : ViewerMachine::Any;
         return std::nullopt;
@@ -223,14 +225,27 @@ Problem SetFileName(std::string& target, std::string_view name, std::string_view
     return std::nullopt;
 }
 
+// The options that act on the conversion of a photo, which a finished picture has had.
+constexpr std::array ConversionOptionIds = {OptionId::Offset, OptionId::Scale,      OptionId::PalAspect, OptionId::Colors,
+                                            OptionId::Dither, OptionId::Serpentine, OptionId::Red,       OptionId::Green,
+                                            OptionId::Blue,   OptionId::Brightness, OptionId::Contrast,  OptionId::Swap,
+                                            OptionId::Score};
+
 Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view value) {
     const std::string name = "--" + std::string(spec.longName);
     ConversionSettings& s = options.settings;
+    if (std::ranges::find(ConversionOptionIds, spec.id) != ConversionOptionIds.end() &&
+        std::ranges::find(options.conversionOptions, name) == options.conversionOptions.end())
+        options.conversionOptions.push_back(name);
     switch (spec.id) {
         case OptionId::Output: return SetFileName(options.programFile, name, value);
         case OptionId::Raw: return SetFileName(options.rawFile, name, value);
         case OptionId::Preview: return SetFileName(options.previewFile, name, value);
         case OptionId::Disk: return SetFileName(options.diskFile, name, value);
+        case OptionId::DiskPicture:
+            if (value.empty()) return Fail(name + ": the program name is empty");
+            options.diskPicture = value;
+            return std::nullopt;
         case OptionId::OutputDir:
             if (value.empty()) return Fail(name + ": the folder name is empty");
             options.outputDir = value;

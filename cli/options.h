@@ -29,6 +29,11 @@ struct CliOptions {
     std::string diskFile;     // --d64: every picture onto this disk image; empty: none
     std::string outputDir;    // -d: the folder of the <stem>.prg files, made if missing; empty: the current folder
     ViewerMachine machine = ViewerMachine::Pal;  // --machine: which C64s the program files run on
+    bool machineGiven = false;  // without --machine a finished picture keeps its viewer's
+    std::string diskPicture;    // --disk-picture: the program to open on a .d64 input; empty: the first picture
+    // The options given that convert a photo ("--dither", ...), which a
+    // finished picture refuses.
+    std::vector<std::string> conversionOptions;
     // Pixel of the scaled picture that lands at the preview's top-left, before clamping.
     int offsetX = 0;
     int offsetY = 0;

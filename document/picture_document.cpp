@@ -6,8 +6,11 @@
 #include <new>
 #include <system_error>
 
+#include "core/palette.h"
 #include "core/user_error.h"
+#include "encoder/read_image.h"
 #include "colour/adjustments.h"
+#include "colour/clash.h"
 #include "colour/score.h"
 #include "colour/seen_difference.h"
 #include "document/convert_sequence.h"
@@ -76,6 +79,7 @@ OpenResult PictureDocument::Load(std::variant<PictureFile, FileProblem> opened, 
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
     const PictureFile& file = std::get<PictureFile>(opened);
     const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
+    if (auto finished = OpenFinished(file, kind, name, observer)) return *finished;
     if (kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
     observer.Progress(0);
     PictureBytes bytes;
@@ -97,6 +101,7 @@ OpenResult PictureDocument::LoadWindow(std::variant<PictureFile, FileProblem> op
     if (const auto* problem = std::get_if<FileProblem>(&opened)) return CannotOpen(*problem);
     const PictureFile& file = std::get<PictureFile>(opened);
     const PictureKind kind = Classify(SignatureOf(file.ReadStart(SignatureReadLength)));
+    if (auto finished = OpenFinished(file, kind, name, observer)) return *finished;
     if (kind == PictureKind::Unknown) return {OpenOutcome::NotAPicture, {}};
     observer.Progress(0);
     FramedLoad load;
@@ -112,6 +117,46 @@ OpenResult PictureDocument::LoadWindow(std::variant<PictureFile, FileProblem> op
     return {};
 }
 
+std::optional<OpenResult> PictureDocument::OpenFinished(const PictureFile& file, PictureKind kind,
+                                                        const std::string& name, ConversionObserver& observer) {
+    FinishedRead read = ReadFinishedFile(file.ReadStart(FinishedFileMaxBytes + 1), diskPicture_);
+    if (!read.picture) {
+        // A photo is never refused for looking like a C64 program of another kind.
+        if (!read.problem.empty() && (read.ours || kind == PictureKind::Unknown)) throw UserError(read.problem);
+        return std::nullopt;
+    }
+    if (!read.picture->sprite) {
+        if (!rawSprite_) return OpenResult{OpenOutcome::NeedsSpriteColor, {}, true};
+        read.picture->sprite = rawSprite_;
+    }
+    DropSearch();
+    picture_ = {};
+    fullWidth_ = fullHeight_ = 0;
+    path_ = name;
+    jpegBytes_ = {};
+    pyramid_.reset();
+    offset_ = {};
+    buffers_->source = {};
+    ConversionWorkspace& ws = buffers_->workspace;
+    ws.SourcePixels.fill(0);
+    ws.Palette = settings_.palette;
+    PutFinishedImage(read.picture->image, *read.picture->sprite, ws);
+    SilentObserver silent;
+    ShowResult(ws, buffers_->result, silent);
+    convertedSettings_ = settings_;
+    score_.reset();
+    clash_.reset();
+    resultSource_ = false;
+    edited_ = false;
+    const ColorPlan plan = PlanOfImage(ws.MemoryImage, ws.SpriteColor.index);
+    const bool alike = std::all_of(plan.cells.begin(), plan.cells.end(), [&](const CellColors& c) { return c == plan.cells[0]; });
+    observer.Roles(alike ? ColorNames[plan.cells[0].ink] : PerCellRole, alike ? ColorNames[plan.cells[0].paper] : PerCellRole,
+                   ColorNames[plan.sprite]);
+    finished_ = std::move(read.picture);
+    observer.Status("Loaded " + name);
+    return OpenResult{OpenOutcome::Opened, {}, true};
+}
+
 void PictureDocument::Show(FramedLoad load, PictureBytes jpegBytes, const Framing& framing,
                            const std::string& path, bool reportCapture, ConversionObserver& observer) {
     picture_ = std::move(load.picture);
@@ -125,6 +170,8 @@ void PictureDocument::Show(FramedLoad load, PictureBytes jpegBytes, const Framin
     offset_ = {};
     // A search still running belongs to the picture before.
     DropSearch();
+    // The window captured below is no longer the one the result was made from.
+    resultSource_ = false;
     ApplyFraming(framing, PictureWidth / 2, PictureHeight / 2);
     if (reportCapture) {
         CaptureWithProgress(buffers_->source, buffers_->workspace, observer);
@@ -251,6 +298,19 @@ void PictureDocument::Redraw() {
     DrawFramed(*from, size, framing_, {-offset_.x, -offset_.y}, buffers_->source);
 }
 
+void PictureDocument::SetSettings(const ConversionSettings& settings) {
+    const bool repaint = finished_ && settings.palette != settings_.palette;
+    settings_ = settings;
+    if (!repaint) return;
+    ConversionWorkspace& ws = buffers_->workspace;
+    ws.Palette = settings.palette;
+    const std::array<std::uint8_t, MemoryImageSize> image = ws.MemoryImage;
+    PutFinishedImage(image, ws.SpriteColor.index, ws);
+    SilentObserver silent;
+    ShowResult(ws, buffers_->result, silent);
+    convertedSettings_.palette = settings.palette;
+}
+
 void PictureDocument::Convert(ConversionObserver& observer) { ConvertLeaving(observer, nullptr); }
 
 void PictureDocument::ConvertQuickly(ConversionObserver& observer) { ConvertLeaving(observer, &search_); }
@@ -260,6 +320,59 @@ void PictureDocument::ConvertLeaving(ConversionObserver& observer, std::optional
     score_ = morvalen::Convert(buffers_->workspace, buffers_->source, buffers_->result, settings_, observer,
                                CoveredWindow(), search);
     convertedSettings_ = settings_;
+    clash_.reset();
+    resultSource_ = true;
+    edited_ = false;
+    finished_.reset();
+}
+
+TouchUp PictureDocument::Touched(TouchUp touched) {
+    if (!touched.changed) return touched;
+    // A search under way would put the picture before the edit back.
+    DropSearch();
+    SilentObserver silent;
+    ShowResult(buffers_->workspace, buffers_->result, silent);
+    edited_ = true;
+    if (resultSource_) score_.reset();
+    clash_.reset();
+    return touched;
+}
+
+TouchUp PictureDocument::PaintPixel(int x, int y, PixelRole role) {
+    if (!Converted()) return {};
+    return Touched(morvalen::PaintPixel(buffers_->workspace, x, y, role));
+}
+
+TouchUp PictureDocument::SetCellColors(int cell, CellColors colors) {
+    if (!Converted()) return {};
+    return Touched(morvalen::SetCellColors(buffers_->workspace, cell, colors));
+}
+
+TouchUp PictureDocument::SwapCellColors(int cell) {
+    if (!Converted()) return {};
+    return Touched(morvalen::SwapCellColors(buffers_->workspace, cell));
+}
+
+CellColors PictureDocument::CellColorsAt(int cell) const {
+    return PlanOfImage(buffers_->workspace.MemoryImage, buffers_->workspace.SpriteColor.index).cells[cell];
+}
+
+void PictureDocument::RestoreImage(const std::array<std::uint8_t, MemoryImageSize>& image, bool edited) {
+    if (!Converted()) return;
+    ConversionWorkspace& ws = buffers_->workspace;
+    const std::int32_t sprite = ws.SpriteColor.index;
+    PutFinishedImage(image, sprite, ws);
+    Touched({true, {}});
+    edited_ = edited;
+}
+
+double PictureDocument::Clash() const {
+    if (!Converted() || !resultSource_) return 0;
+    if (!clash_) {
+        const ConversionPictures sides = PicturesOfConversion(buffers_->workspace, convertedSettings_);
+        clash_ = morvalen::Clash(*sides.adjusted, *sides.result);
+    }
+    return *clash_;
 }
 
 void PictureDocument::DropSearch() {
@@ -291,7 +404,7 @@ double PictureDocument::ScoreOf(const ConversionWorkspace& converted, const Conv
 }
 
 void PictureDocument::SettleScore() const {
-    if (Converted() && !score_) score_ = ScoreOf(buffers_->workspace, convertedSettings_);
+    if (Converted() && resultSource_ && !score_) score_ = ScoreOf(buffers_->workspace, convertedSettings_);
 }
 
 WindowCapture PictureDocument::CaptureWindow() const { return {buffers_->source, CoveredWindow()}; }

@@ -23,6 +23,8 @@
 #include "intake/framing.h"
 #include "intake/picture.h"
 #include "intake/signature.h"
+#include "encoder/touch_up.h"
+#include "output/finished_file.h"
 
 namespace morvalen {
 
@@ -37,7 +39,8 @@ struct PictureOffset {
 
 // NotAPicture: the file is no picture of a kind intake reads; a front end says
 // NotAPictureMessage. CannotOpen: the file is missing, unreadable or a folder.
-enum class OpenOutcome { Opened, NotAPicture, CannotOpen };
+// NeedsSpriteColor: a raw image, which opens once SetRawSpriteColor gave it one.
+enum class OpenOutcome { Opened, NotAPicture, CannotOpen, NeedsSpriteColor };
 
 // What the front ends say of a picture whose file ends before its data does
 // (Picture::dataEndsEarly); it still opens and converts.
@@ -67,6 +70,7 @@ struct PendingSearch {
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Opened;
     std::string problem;  // with CannotOpen: why, for a front end that says so
+    bool finished = false;  // Opened a picture this program saved, not a photo
     friend bool operator==(const OpenResult&, const OpenResult&) = default;
 };
 
@@ -103,6 +107,16 @@ public:
     OpenResult OpenWindowStream(int fd, const std::string& name, PictureOffset offset, ConversionObserver& observer);
 
     bool HasPicture() const { return !picture_.rgb.empty(); }
+
+    // Every Open also opens what this program saves (output/finished_file.h),
+    // recognised by content: the picture becomes the result, as converted, with
+    // no picture behind it. A damaged one throws UserError with its sentence.
+    // A raw image takes this sprite colour (without one, NeedsSpriteColor);
+    // on a disk image the program of this PETSCII name, or the first picture.
+    void SetRawSpriteColor(std::optional<std::int32_t> sprite) { rawSprite_ = sprite; }
+    void SetDiskPicture(std::string name) { diskPicture_ = std::move(name); }
+    // What the shown result was opened from, when it is a finished picture.
+    const std::optional<FinishedPicture>& Finished() const { return finished_; }
 
     // Turns or mirrors the picture, for photos that carry no orientation; the
     // framing is kept and the window goes back to where an opened picture
@@ -142,7 +156,9 @@ public:
     void SetProgramMachine(ViewerMachine machine) { programMachine_ = machine; }
 
     const ConversionSettings& Settings() const { return settings_; }
-    void SetSettings(const ConversionSettings& settings) { settings_ = settings; }
+    // A finished picture, which no conversion makes again, is shown in a new
+    // palette at once.
+    void SetSettings(const ConversionSettings& settings);
     void SetColor(int slot, int paletteIndex) { settings_.colors[static_cast<std::size_t>(slot)] = paletteIndex; }
 
     // Captures the source preview and converts it with the current settings.
@@ -166,6 +182,24 @@ public:
     // sees it (colour/seen_difference.h; lower is better). Worked out when
     // first asked for, as it costs about as much as the conversion itself.
     double Score() const;
+
+    // Touching up the result, each kept legal (encoder/touch_up.h): the
+    // previews, the files and the score follow at once.
+    TouchUp PaintPixel(int x, int y, PixelRole role);
+    TouchUp SetCellColors(int cell, CellColors colors);
+    TouchUp SwapCellColors(int cell);
+    std::int32_t ColorNumberAt(int x, int y) const { return morvalen::ColorNumberAt(buffers_->workspace, x, y); }
+    CellColors CellColorsAt(int cell) const;
+    // Whether the result has been touched up since it was converted or opened.
+    bool Edited() const { return edited_; }
+    // The result's image, to put back with RestoreImage (an Undo step).
+    const std::array<std::uint8_t, MemoryImageSize>& Image() const { return buffers_->workspace.MemoryImage; }
+    void RestoreImage(const std::array<std::uint8_t, MemoryImageSize>& image, bool edited);
+    // Whether Score and Clash measure the result: it was converted from the
+    // picture shown, not opened as a finished picture.
+    bool Scored() const { return Converted() && (resultSource_ || score_.has_value()); }
+    // Attribute clash of the result against the adjusted window (colour/clash.h).
+    double Clash() const;
 
     // Puts into the slots the three colours that convert the current window
     // best under the other settings, ascending by colour number; per cell,
@@ -229,6 +263,12 @@ private:
     // jpegBytes are kept for decoding again (empty: the picture is all there is).
     void Show(FramedLoad load, PictureBytes jpegBytes, const Framing& framing, const std::string& path,
               bool reportCapture, ConversionObserver& observer);
+    // Recognises a finished picture among the file's first bytes and shows
+    // it; nothing when they are a photo's (or no picture at all, kind Unknown).
+    std::optional<OpenResult> OpenFinished(const PictureFile& file, PictureKind kind, const std::string& name,
+                                           ConversionObserver& observer);
+    // After a touch-up: the result preview and the measures follow the image.
+    TouchUp Touched(TouchUp touched);
     // Decodes the held JPEG at the scale the framing needs, if it differs.
     void DecodeFor(const Framing& framing);
     // The framing's geometry and redraw, from the decode held.
@@ -261,6 +301,13 @@ private:
     // when first asked for.
     ConversionSettings convertedSettings_;
     mutable std::optional<double> score_;
+    mutable std::optional<double> clash_;
+    // Whether SourcePixels still hold the window the result was converted from.
+    bool resultSource_ = false;
+    bool edited_ = false;
+    std::optional<std::int32_t> rawSprite_;
+    std::string diskPicture_;
+    std::optional<FinishedPicture> finished_;
     // Counts the conversions, so that a search knows whether its own is still shown.
     std::uint64_t conversions_ = 0;
     std::optional<CellSearchJob> search_;

@@ -5,58 +5,27 @@
 #include <bit>
 #include <stdexcept>
 
+#include "output/disk_layout.h"
 #include "output/replace_file.h"
 
 namespace morvalen {
 
 namespace {
 
-constexpr int TrackCount = 35;
-constexpr std::size_t SectorSize = 256;
+using namespace disk_layout;
+
 constexpr std::size_t BlockData = SectorSize - 2;  // after the link to the next sector
-
-// Sectors per track by zone: the outer tracks are longer and hold more.
-struct Zone {
-    int lastTrack;
-    int sectors;
-};
-constexpr std::array<Zone, 4> Zones = {{{17, 21}, {24, 19}, {30, 18}, {35, 17}}};
-
-constexpr int SectorsOn(int track) {
-    for (const Zone& zone : Zones)
-        if (track <= zone.lastTrack) return zone.sectors;
-    return 0;
-}
-
-// Where each track starts, in sectors from the start of the image.
-constexpr std::array<int, TrackCount + 2> MakeTrackStarts() {
-    std::array<int, TrackCount + 2> starts{};
-    for (int track = 1; track <= TrackCount; ++track) starts[track + 1] = starts[track] + SectorsOn(track);
-    return starts;
-}
-constexpr auto TrackStarts = MakeTrackStarts();
-static_assert(TrackStarts[TrackCount + 1] * SectorSize == DiskImageSize, "683 sectors of 256 bytes");
-
-constexpr int DirectoryTrack = 18;
-constexpr int BamSector = 0;
-constexpr int FirstDirectorySector = 1;
-static_assert(DiskFreeBlocks == TrackStarts[TrackCount + 1] - SectorsOn(DirectoryTrack));
+static_assert(SectorCount * SectorSize == DiskImageSize, "683 sectors of 256 bytes");
+static_assert(DiskFreeBlocks == SectorCount - SectorsOn(DirectoryTrack));
 constexpr int FileInterleave = 10;
 constexpr int DirectoryInterleave = 3;
-constexpr std::size_t EntrySize = 32;
-constexpr std::size_t EntriesPerSector = SectorSize / EntrySize;
 static_assert(DiskDirectoryEntries == (SectorsOn(DirectoryTrack) - 1) * static_cast<int>(EntriesPerSector));
 
-// The link of a chain's last sector: no next track; the directory's says $ff.
-constexpr std::uint8_t EndOfChain = 0;
+// The directory's last sector says $ff where a file's gives its fill.
 constexpr std::uint8_t LastDirectoryLink = 0xFF;
-constexpr std::uint8_t Padding = 0xA0;  // shifted space, fills names
-constexpr std::uint8_t ClosedPrg = 0x82;
-constexpr std::uint8_t DosVersion = 'A';
 constexpr std::array<std::uint8_t, 2> DosType = {'2', 'A'};
 
 // BAM sector layout.
-constexpr std::size_t BamDosVersion = 2;
 constexpr std::size_t BamTracks = 4;  // per track: free count, then 3 bytes, bit set = sector free
 constexpr std::size_t BamTrackSize = 4;
 constexpr std::size_t BamDiskName = 144;
@@ -64,11 +33,6 @@ constexpr std::size_t BamDiskId = 162;
 constexpr std::size_t BamDosType = 165;
 constexpr std::size_t BamPaddingEnd = 171;  // $a0 from the name through byte 170
 
-// Directory entry layout.
-constexpr std::size_t EntryType = 2;
-constexpr std::size_t EntryStart = 3;
-constexpr std::size_t EntryName = 5;
-constexpr std::size_t EntryBlocks = 30;
 
 struct Sector {
     int track = 0;

@@ -2,7 +2,8 @@
 // labels, dithering choice, colour sliders with their edit boxes, Convert and
 // Defaults, the menu, the progress bar and the status bar. It is a view of one
 // PictureDocument: its handlers turn widget events into document calls and show
-// what the document reports.
+// what the document reports. Its code lies in Unit1_*.cpp, one concern a
+// file; Unit1.cpp assembles the window from them.
 //
 // The controls keep the names the program has always had; what each one is:
 //   Image3                 banner            Image1 / Image2         source / result preview
@@ -25,7 +26,8 @@
 // CopyResult, AskBeforeQuitting, RecentMenu, BeforeAfter, SaveDiskImage, ShowOnEmulator,
 // EmulatorSettings, ShowOnNetwork, NetworkSettings, RunsOnAnyC64, PaletteMenu, ConvertMenu with ConvertAction,
 // SuggestAction, ThreeColors, PerCell, CompareAction and DefaultsAction,
-// HelpMenu, UsingHelp). About1 is an item of the Help menu. The progress bar
+// HelpMenu, UsingHelp, the touch-up mode TouchUp with its tools and
+// SourceNote). About1 is an item of the Help menu. The progress bar
 // sits in the status bar and shows only while work runs.
 #pragma once
 
@@ -80,6 +82,7 @@ class PictureDocument;
 class Preferences;
 class ProgressDisplay;
 class RecentFiles;
+class TouchUpTools;
 class QtUserDialogs;
 class UserDialogs;
 struct Framing;
@@ -124,7 +127,10 @@ public:
 
     void OpenImage1Click();
     void SaveRaw1Click();
+    // Save C64 Prg asks for a name the first time for each picture, and then
+    // saves into that file; Save C64 Prg As always asks.
     void SaveC64Prg1Click();
+    void SaveC64PrgAsClick();
     void ExportPreviewClick();
     void SaveDiskImageClick();
     // File menu: program files for any C64 (PAL and NTSC) or for PAL ones.
@@ -181,29 +187,56 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-
+    // Assembling the window (Unit1.cpp).
     void CreateControls();
     void CreatePreviews(QWidget* area);
+    void CreateStatusBar();
+    void CreateMenu();
+    void ConnectHandlers();
+    void ConnectPanning();
+    void FormCreate();
+
+    // The controls below the pictures (Unit1_Controls.cpp).
     QLayout* CreatePalette(QWidget* controls);
     QLayout* CreateColorSlots(QWidget* controls);
     QLayout* CreateDithering(QWidget* controls);
     QLayout* CreateSliders(QWidget* controls);
-    void CreateConvertMenu();
+    void WhatEachControlDoes();
     // Arrow keys over a palette swatch move to its neighbour, which Tab
     // then reaches first.
     void FocusSwatch(int k);
-    // Arrow keys over a preview pan the picture; true when the key was one.
-    bool PanByKey(const QKeyEvent& key);
-    void CreateStatusBar();
-    void CreateMenu();
-    void CreateHelpMenu();
-    void WhatEachControlDoes();
-    // Help › Using: the README's part on the window.
-    void UsingClick();
+
+    // The menus, one file each (Unit1_FileMenu.cpp and so on).
+    void CreateFileMenu();
     void CreateEditMenu(QMenu* edit);
     void CreatePictureMenu();
+    void CreateConvertMenu();
     void CreateViewMenu();
     void CreatePaletteMenu(QMenu* view);
+    void CreateHelpMenu();
+    // Help › Using: the README's part on the window.
+    void UsingClick();
+
+    // The layout (Unit1_Layout.cpp).
+    void ApplyPreviewScale();
+    // Places the banner, previews and bars in the room the picture area has,
+    // at the largest zoom that fits it.
+    void LayOutPictures();
+    // The room the picture area takes at this zoom, with the banner or without it.
+    QSize PictureRoom(int zoom, bool banner) const;
+    // The window's size that shows the previews at this zoom, with the
+    // banner or without it.
+    QSize WindowSizeFor(int zoom, bool banner) const;
+
+    // Fitting the screen (Unit1_ScreenFit.cpp).
+    // WindowSizeFor with the frame the window manager adds.
+    QSize FramedSize(int zoom, bool banner) const;
+    // Sizes the window for the zoom, with the banner where that fits the screen.
+    void SizeWindowFor(int zoom);
+    QSize Decoration() const;
+    QRect ScreenArea() const;
+
+    // The palette (Unit1_Palette.cpp).
     // The palette remembered in the preferences, or the standard one when
     // that cannot be read any more (the status bar says why).
     void UseRememberedPalette();
@@ -213,8 +246,10 @@ private:
     void ShowPalette();
     // The menu item of the palette in use checked, a palette file's among them.
     void ShowPaletteChoice();
-    void CreateRecentMenu(QMenu* file);
-    void FillRecentMenu();
+
+    // The view of the picture (Unit1_View.cpp).
+    // Arrow keys over a preview pan the picture; true when the key was one.
+    bool PanByKey(const QKeyEvent& key);
     void FitClick();
     void FillClick();
     void ActualSizeClick();
@@ -226,20 +261,6 @@ private:
     void TurnClick(PictureTurn turn);
     // Turns the picture and keeps its orientation; false when a turn failed.
     bool TurnPicture(const std::vector<PictureTurn>& turns);
-    // Places the banner, previews and bars in the room the picture area has,
-    // at the largest zoom that fits it.
-    void LayOutPictures();
-    // The room the picture area takes at this zoom, with the banner or without it.
-    QSize PictureRoom(int zoom, bool banner) const;
-    // The window's size that shows the previews at this zoom, with the
-    // banner or without it.
-    QSize WindowSizeFor(int zoom, bool banner) const;
-    // WindowSizeFor with the frame the window manager adds.
-    QSize FramedSize(int zoom, bool banner) const;
-    // Sizes the window for the zoom, with the banner where that fits the screen.
-    void SizeWindowFor(int zoom);
-    QSize Decoration() const;
-    QRect ScreenArea() const;
     // Shows the picture at this scale, keeping the picture point under the
     // anchor (a source preview pixel) in place.
     void ZoomPicture(double percent, QPoint anchor);
@@ -249,10 +270,9 @@ private:
     static constexpr QPoint WindowCentre{PictureWidth / 2, PictureHeight / 2};
     bool Reframe(const Framing& framing, QPoint anchor);
     void FollowFraming();
-    void ConnectHandlers();
-    void ConnectPanning();
-    void ApplyPreviewScale();
-    void FormCreate();
+    void PanRedraw();
+
+    // The colours and the conversion (Unit1_Colors.cpp).
     // The window's default state: the best picture's framing, colour mode
     // and dithering, the sliders at 0 and the classic slots.
     void SetDefaults();
@@ -262,9 +282,21 @@ private:
     void UseRememberedSettings();
     void RewriteRgbEdits();
     void MoveSlider(int index);
-    void PanRedraw();
     // Converts again soon when "Convert As You Change" is on and there is a picture.
     void RequestConversion();
+    // The dithering buttons and the serpentine box as the settings say.
+    void ShowDither(DitherMode mode, bool serpentine);
+    // One conversion with the controls' settings; true when the result
+    // preview is going to be painted. A live one is quick per cell, its search
+    // left to Searches.
+    bool ConvertAndShow(bool live);
+    // The result as the controls ask for it: the pending change converted and
+    // a search under way finished, for commands that use the result.
+    void SettleResult();
+    void AdoptSearch(const PendingSearch& search, const CellColorChoice& searched);
+    ConversionSettings ReadSettings() const;
+
+    // Undo and Redo (Unit1_Edit.cpp).
     // A change of the settings, colours or framing by this control: an Undo
     // step, a live conversion and the result's mark.
     void Changed(UndoControl control);
@@ -275,8 +307,8 @@ private:
     // controls without their handlers.
     void ShowState(const EditState& state);
     void ShowSettings(const ConversionSettings& settings);
-    // The dithering buttons and the serpentine box as the settings say.
-    void ShowDither(DitherMode mode, bool serpentine);
+
+    // The result's marks (Unit1_Result.cpp).
     // Whether the result shown was made from another picture or state, and
     // the marks that say so.
     bool ResultOutOfDate() const;
@@ -284,19 +316,26 @@ private:
     // The score of the last conversion, hidden while it belongs to another
     // picture or settings.
     void ShowScore(bool stale);
+
+    // Touching up the result (Unit1_TouchUp.cpp, the tools in touch_up_tools).
+    void CreateTouchUp();
+    // The result changed by a touch-up or its Undo: shown, and not saved.
+    void TouchedUp();
+    // Before the result is converted again over touch-ups: asks whether to
+    // discard them; discarded, they are an Undo step that brings them back.
+    bool DiscardTouchUps();
+    // A picture this program saved, opened straight into the edit mode.
+    void ShowFinishedPicture(const QString& path);
+    // A raw image's sprite colour: the one remembered for the file, or asked.
+    std::optional<int> RawSpriteColor(const QString& path);
+
+    // Opening and saving (Unit1_File.cpp).
+    void CreateRecentMenu(QMenu* file);
+    void FillRecentMenu();
     void ShowOpenProblem(const QString& path, const QString& problem);
     static QString NamingFile(const QString& path, const QString& problem);
-
-    // One conversion with the controls' settings; true when the result
-    // preview is going to be painted. A live one is quick per cell, its search
-    // left to Searches.
-    bool ConvertAndShow(bool live);
-    // The result as the controls ask for it: the pending change converted and
-    // a search under way finished, for commands that use the result.
-    void SettleResult();
-    void AdoptSearch(const PendingSearch& search, const CellColorChoice& searched);
     void SaveWith(const SaveCommand& command);
-    ConversionSettings ReadSettings() const;
+    void SaveInto(const SaveCommand& command, const QString& path);
 
     void Progress(int row) override;
     void Status(std::string_view text) override;
@@ -349,6 +388,8 @@ private:
     EditState ResultState;
     // The result's file or the file last saved, whose name the saves propose.
     QString SaveName;
+    // The program file Save C64 Prg last wrote for the picture shown.
+    QString ProgramFile;
     // Whether the result shown was saved into any file since it was made.
     bool ResultSaved = true;
     // Pan bar positions when the source preview was grabbed.
@@ -415,7 +456,10 @@ private:
     QAction* CopyAction = nullptr;
     std::array<QAction*, 2> ColorModeActions{};  // Three Colors, Per Cell
     CompareView* Comparison = nullptr;
-    // The four saves of the File menu, enabled once there is a result.
+    TouchUpTools* TouchUp = nullptr;
+    // Over the source preview when the result was opened from a finished file.
+    QLabel* SourceNote = nullptr;
+    // The saves of the File menu, enabled once there is a result.
     std::vector<QAction*> SaveActions;
     QMenu* RecentMenu = nullptr;
     QMenu* PaletteMenu = nullptr;

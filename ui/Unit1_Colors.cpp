@@ -24,6 +24,7 @@
 #include "ui/preferences.h"
 #include "ui/progress_display.h"
 #include "ui/settings_command.h"
+#include "ui/touch_up_tools.h"
 
 namespace morvalen {
 namespace {
@@ -81,6 +82,8 @@ void TForm1::UseRememberedSettings() {
 }
 
 void TForm1::PanelClick(int k) {
+    // While touching up, the palette chooses the tools' colour.
+    if (TouchUp->Active()) return TouchUp->UseColor(k);
     if (ColorModeChoice->currentIndex() == PerCellChoice) {
         ConversionSettings settings = Document_->Settings();
         settings.spriteColor = k;
@@ -159,10 +162,15 @@ ConversionSettings TForm1::ReadSettings() const {
     return settings;
 }
 
-void TForm1::BitBtn1Click() { Scheduler->ConvertNow(); }
+void TForm1::BitBtn1Click() {
+    if (DiscardTouchUps()) Scheduler->ConvertNow();
+}
 
+// A result left from another picture is made again from the one shown, so
+// that what a command takes is what the title names.
 void TForm1::SettleResult() {
     Scheduler->Flush();
+    if (Document_->HasPicture() && Document_->Converted() && ResultPicture != PictureNumber) Scheduler->ConvertNow();
     if (!Searches->Busy()) return;
     const BusyCursor busy;
     Display->Status(tr("Finishing the picture…"));
@@ -177,6 +185,9 @@ void TForm1::AdoptSearch(const PendingSearch& search, const CellColorChoice& sea
 }
 
 bool TForm1::ConvertAndShow(bool live) {
+    // Touch-ups stay over the result they were made on until a change of the
+    // settings was allowed to replace them (DiscardTouchUps).
+    if (Document_->Edited() && ResultPicture == PictureNumber && ResultState == CurrentState()) return false;
     {
         const ProgressDisplay::Hold hold(*Display);
         Document_->SetSettings(ReadSettings());
@@ -192,11 +203,13 @@ bool TForm1::ConvertAndShow(bool live) {
     ResultPicture = PictureNumber;
     ResultState = CurrentState();
     ResultSaved = false;
+    setWindowModified(Document_->Converted());
     UpdateResultMark();
     Emulator->SetConverted(Document_->Converted());
     Network->SetConverted(Document_->Converted());
     for (QAction* save : SaveActions) save->setEnabled(Document_->Converted());
     CopyAction->setEnabled(Document_->Converted());
+    TouchUp->SetAvailable(Document_->Converted());
     Image2->update();
     return Image2->isVisible();
 }

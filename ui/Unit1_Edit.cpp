@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "ui/conversion_scheduler.h"
 #include "ui/progress_display.h"
 #include "ui/settings_command.h"
+#include "ui/touch_up_tools.h"
 
 namespace morvalen {
 
@@ -37,6 +39,8 @@ void TForm1::CreateEditMenu(QMenu* edit) {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
+    TouchUp->AddToMenu(edit);
+    edit->addSeparator();
     CopyAction = edit->addAction(tr("&Copy"), this, &TForm1::CopyClick);
     CopyAction->setObjectName(QStringLiteral("CopyResult"));
     CopyAction->setShortcut(QKeySequence::Copy);
@@ -48,10 +52,17 @@ void TForm1::CopyClick() {
     SettleResult();
     if (!Document_->Converted()) return;
     QApplication::clipboard()->setImage(PreviewImage(Document_->ResultPreview()));
-    Display->Status(tr("Result copied"));
+    Display->Status(tr("Result of %1 copied").arg(QFileInfo(ResultFile).fileName()));
 }
 
 void TForm1::Changed(UndoControl control) {
+    // A change that converts again would replace the touch-ups.
+    const bool converts = ConvertAsYouChange->isChecked() && Document_->HasPicture() && Quiet == 0;
+    if (converts && !DiscardTouchUps()) {
+        // The controls go back to what the result was made with.
+        ShowState(Shown);
+        return;
+    }
     RecordChange(control);
     RequestConversion();
     UpdateResultMark();

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -64,7 +65,32 @@ void TForm1::OpenImageFile(const QString& path) {
     try {
         const ProgressDisplay::Hold hold(*Display);
         const BusyCursor busy;
-        const OpenResult opened = Document_->Open(QFile::encodeName(path).toStdString(), *this);
+        const std::string file = QFile::encodeName(path).toStdString();
+        Document_->SetDiskPicture({});
+        OpenResult opened = Document_->Open(file, *this);
+        if (opened.outcome == OpenOutcome::NeedsSpriteColor) {
+            const std::optional<int> sprite = RawSpriteColor(path);
+            if (!sprite) return;
+            Document_->SetRawSpriteColor(sprite);
+            opened = Document_->Open(file, *this);
+            Document_->SetRawSpriteColor(std::nullopt);
+        }
+        if (opened.finished && opened.outcome == OpenOutcome::Opened) {
+            // A disk image of several pictures: the one chosen, the first unless another is.
+            const std::vector<std::string>& pictures = Document_->Finished()->diskPictures;
+            if (pictures.size() > 1) {
+                QStringList names;
+                for (const std::string& name : pictures) names.push_back(QString::fromLatin1(name.c_str()));
+                const std::optional<QString> chosen = Dialogs->AskDiskPicture(QFileInfo(path).fileName(), names);
+                if (chosen && *chosen != names.front()) {
+                    Document_->SetDiskPicture(chosen->toLatin1().toStdString());
+                    Document_->Open(file, *this);
+                    Document_->SetDiskPicture({});
+                }
+            }
+            ShowFinishedPicture(path);
+            return;
+        }
         if (opened.outcome == OpenOutcome::CannotOpen) {
             Recent->Remove(QFileInfo(path).absoluteFilePath());
             ShowOpenProblem(path, QString::fromStdString(opened.problem));
@@ -82,6 +108,7 @@ void TForm1::OpenImageFile(const QString& path) {
         return;
     }
 
+    SourceNote->hide();
     ScrollBar1->setEnabled(true);
     ScrollBar2->setEnabled(true);
     FollowFraming();
@@ -94,8 +121,9 @@ void TForm1::OpenImageFile(const QString& path) {
     PictureFile = file.absoluteFilePath();
     ++PictureNumber;
     Orientation = {};
-    setWindowTitle(file.fileName() + QStringLiteral(" - ") + QString::fromUtf8(ProductName) + QStringLiteral(" - ") +
-                   QString::fromUtf8(MakerNotice));
+    // The title's mark shows while the result has not been saved.
+    setWindowTitle(file.fileName() + QStringLiteral("[*] - ") + QString::fromUtf8(ProductName));
+    ProgramFile.clear();
     Recent->Add(PictureFile);
     Prefs->SetLastFolder(file.absolutePath());
     Dialogs->StartIn(file.absolutePath());
@@ -163,8 +191,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 // conversion is converted first, and a search under way finished. The file
 // dialog asks before returning an existing name; a name completed with the
 // extension afterwards is asked about here.
-// The name proposed is that of the picture the result was made from (or of
-// the file last saved from it), whatever picture is open now.
+// The name proposed is that of the picture shown (or of the file last saved
+// from it): a result left from another picture is made again from this one.
 void TForm1::SaveWith(const SaveCommand& command) {
     SettleResult();
     if (!Document_->Converted()) {
@@ -180,6 +208,12 @@ void TForm1::SaveWith(const SaveCommand& command) {
         Display->Status(tr("Not saved: %1 is kept as it was").arg(path));
         return;
     }
+    SaveInto(command, path);
+}
+
+void TForm1::SaveInto(const SaveCommand& command, const QString& path) {
+    SettleResult();
+    if (!Document_->Converted()) return;
     try {
         ((*Document_).*command.save)(QFile::encodeName(path).toStdString());
     } catch (const UserError& error) {
@@ -187,16 +221,22 @@ void TForm1::SaveWith(const SaveCommand& command) {
         return;
     }
     SaveName = QFileInfo(path).absoluteFilePath();
+    if (&command == &ProgramSave) ProgramFile = SaveName;
     ResultSaved = true;
-    Prefs->SetSaveFolder(extension, QFileInfo(path).absolutePath());
+    setWindowModified(false);
+    Prefs->SetSaveFolder(QString::fromLatin1(command.extension), QFileInfo(path).absolutePath());
     Display->Status(tr("Saved %1").arg(path));
 }
 
+// Saving from the question saves the program file as Save C64 Prg does;
+// a save cancelled or failed keeps the window open.
 void TForm1::closeEvent(QCloseEvent* event) {
     Scheduler->Flush();
     if (Document_->Converted() && !ResultSaved && Prefs->AskBeforeQuitting()) {
         const UserDialogs::QuitAnswer answer = Dialogs->AskQuitUnsaved();
-        if (!answer.quit) {
+        if (answer.choice == UserDialogs::QuitChoice::Save) SaveC64Prg1Click();
+        const bool saved = answer.choice == UserDialogs::QuitChoice::Save && ResultSaved;
+        if (answer.choice == UserDialogs::QuitChoice::Stay || (answer.choice == UserDialogs::QuitChoice::Save && !saved)) {
             event->ignore();
             return;
         }
@@ -206,7 +246,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::SaveRaw1Click() { SaveWith(RawSave); }
-void TForm1::SaveC64Prg1Click() { SaveWith(ProgramSave); }
+
+// After the first save of this picture's program file, into the same file.
+void TForm1::SaveC64Prg1Click() {
+    if (ProgramFile.isEmpty())
+        SaveWith(ProgramSave);
+    else
+        SaveInto(ProgramSave, ProgramFile);
+}
+
+void TForm1::SaveC64PrgAsClick() { SaveWith(ProgramSave); }
 
 void TForm1::RunsOnAnyC64Toggled(bool on) {
     Prefs->SetRunsOnAnyC64(on);

@@ -12,11 +12,14 @@
 
 #include "document/picture_document.h"
 #include "ui/score_text.h"
+#include "ui/touch_up_tools.h"
 
 namespace morvalen {
 
 bool TForm1::ResultOutOfDate() const {
-    return Document_->Converted() && (ResultPicture != PictureNumber || ResultState != CurrentState());
+    // A finished picture opened has nothing to be converted from.
+    return Document_->Converted() && !Document_->Finished() &&
+           (ResultPicture != PictureNumber || ResultState != CurrentState());
 }
 
 // With "Convert As You Change" on, the result follows by itself. The
@@ -43,7 +46,13 @@ void TForm1::UpdateResultMark() {
 // Whatever the document reports as the score; none for a result that no
 // longer belongs to the picture and settings shown.
 void TForm1::ShowScore(bool stale) {
-    ScoreLabel->setText(Document_->Converted() && !stale ? ScoreText(Document_->Score()) : QString());
+    if (!Document_->Scored() || stale) return ScoreLabel->setText(QString());
+    // While touching up, the clash at cell edges is shown too.
+    constexpr int ClashDecimals = 2;
+    ScoreLabel->setText(TouchUp->Active() ? tr("%1, clash %2")
+                                                .arg(ScoreText(Document_->Score()))
+                                                .arg(Document_->Clash(), 0, 'f', ClashDecimals)
+                                          : ScoreText(Document_->Score()));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -59,7 +68,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         colours.setColor(QPalette::WindowText, palette().color(focused ? QPalette::Highlight : QPalette::WindowText));
         panel->setPalette(colours);
     }
-    if (event->type() == QEvent::KeyPress && (watched == Image1 || watched == Image2) &&
+    // While touching up, the keys over the result move its cell cursor.
+    if (event->type() == QEvent::KeyPress && (watched == Image1 || (watched == Image2 && !TouchUp->Active())) &&
         PanByKey(*static_cast<QKeyEvent*>(event)))
         return true;
     if (key && isActiveWindow()) {

@@ -23,7 +23,7 @@ constexpr QRect Button1Place(38, 176, 75, 25);
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(tr("About"));
+    setWindowTitle(tr("About %1").arg(QString::fromUtf8(ProductName)));
     setFont(WindowFont());
     setFixedSize(ClientSize);
 

@@ -26,6 +26,8 @@ const QString FramingKey = QStringLiteral("conversion/framing");
 const QString ColorModeKey = QStringLiteral("conversion/colors");
 const QString DitherKey = QStringLiteral("conversion/dither");
 const QString SerpentineKey = QStringLiteral("conversion/serpentine");
+const QString RawSpriteColorsKey = QStringLiteral("files/rawSpriteColors");
+constexpr int ColorCount = 16;
 
 const QString FitName = QStringLiteral("fit");
 const QString FillName = QStringLiteral("fill");
@@ -33,11 +35,13 @@ const QString PerCellName = QStringLiteral("cells");
 const QString ThreeColorsName = QStringLiteral("three");
 
 // A switch as written by QSettings ("true", "false") or by hand ("1", "0");
-// nothing else counts as on.
-bool ReadSwitch(const QVariant& value) {
+// anything else is no switch.
+std::optional<bool> ReadSwitch(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool) return value.toBool();
     const QString text = value.toString().trimmed();
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1")) return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0")) return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -64,10 +68,10 @@ void Preferences::SetZoom(int zoom) { SetValue(ZoomKey, zoom); }
 
 bool Preferences::Switch(const QString& key, bool absent) const {
     const QVariant stored = Value(key);
-    return stored.isValid() ? ReadSwitch(stored) : absent;
+    return stored.isValid() ? ReadSwitch(stored).value_or(absent) : absent;
 }
 
-bool Preferences::ConvertAsYouChange() const { return Switch(ConvertAsYouChangeKey); }
+bool Preferences::ConvertAsYouChange() const { return Switch(ConvertAsYouChangeKey, true); }
 
 void Preferences::SetConvertAsYouChange(bool on) { SetValue(ConvertAsYouChangeKey, on); }
 
@@ -153,6 +157,19 @@ void Preferences::SetDither(DitherMode mode, bool serpentine) {
     const std::string_view name = NameOf(mode);
     SetValue(DitherKey, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     SetValue(SerpentineKey, serpentine);
+}
+
+std::optional<int> Preferences::RawSpriteColor(const QString& file) const {
+    bool ok = false;
+    const int color = Value(RawSpriteColorsKey).toMap().value(file).toInt(&ok);
+    if (!ok || color < 0 || color >= ColorCount) return std::nullopt;
+    return color;
+}
+
+void Preferences::SetRawSpriteColor(const QString& file, int color) {
+    QVariantMap colors = Value(RawSpriteColorsKey).toMap();
+    colors.insert(file, color);
+    SetValue(RawSpriteColorsKey, colors);
 }
 
 }  // namespace morvalen

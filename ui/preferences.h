@@ -31,6 +31,7 @@ public:
     // 1..maximum; none when nothing (or nothing sensible) was stored.
     std::optional<int> Zoom(int maximum) const;
     void SetZoom(int zoom);
+    // On until turned off: the result follows every change.
     bool ConvertAsYouChange() const;
     void SetConvertAsYouChange(bool on);
     // Program files with the viewer for any C64 instead of the PAL one.
@@ -62,6 +63,10 @@ public:
     // until turned off.
     bool AskBeforeQuitting() const;
     void SetAskBeforeQuitting(bool ask);
+
+    // The sprite colour given to the raw image at this absolute path.
+    std::optional<int> RawSpriteColor(const QString& file) const;
+    void SetRawSpriteColor(const QString& file, int color);
 
     // Fit, Fill or a scale (the PAL aspect is not kept); the best picture's
     // framing when none was stored.

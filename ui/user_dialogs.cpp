@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/palette.h"
 #include "ui/error_box.h"
 #include "ui/network_settings_dialog.h"
 #include "ui/scale_entry.h"
@@ -22,8 +23,10 @@ namespace morvalen {
 namespace {
 
 // Pictures are recognised by their first bytes; the listing shows the usual names.
-constexpr const char* PictureFilter =
-    "Pictures (*.jpg *.jpeg *.png *.bmp *.webp *.heic *.heif *.avif);;All files (*)";
+constexpr const char* PictureFilter = "Pictures (*.jpg *.jpeg *.png *.bmp *.webp *.heic *.heif *.avif)";
+// What this program saves opens too, to touch it up.
+constexpr const char* FinishedFilter = "Saved C64 pictures (*.prg *.raw *.d64)";
+constexpr const char* AnyFileFilter = "All files (*)";
 constexpr const char* PaletteFilter = "VICE palette files (*.vpl);;All files (*)";
 // Decimals of the scale the dialog starts from.
 constexpr int ScaleDecimals = 2;
@@ -39,7 +42,8 @@ std::optional<QString> QtUserDialogs::OpenImageFile() {
     QFileDialog dialog(Parent, QObject::tr("Open Image"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromLatin1(PictureFilter));
+    dialog.setNameFilters({QString::fromLatin1(PictureFilter), QString::fromLatin1(FinishedFilter),
+                           QString::fromLatin1(AnyFileFilter)});
     if (!Folder.isEmpty()) dialog.setDirectory(Folder);
     return RunDialog(dialog);
 }
@@ -123,18 +127,63 @@ std::optional<double> QtUserDialogs::AskScale(double current, double minimum, do
     }
 }
 
-// Quitting is the default: the question only makes sure.
+// Saving is the default, so that Enter never loses the result; Escape stays.
 UserDialogs::QuitAnswer QtUserDialogs::AskQuitUnsaved() {
     QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
-                    QObject::tr("The last result was not saved. Quit anyway?"), QMessageBox::NoButton, Parent);
-    QPushButton* quit = box.addButton(QObject::tr("&Quit"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(quit);
+                    QObject::tr("The last result was not saved. Save it before quitting?"), QMessageBox::NoButton,
+                    Parent);
+    box.setObjectName(QStringLiteral("QuitQuestion"));
+    QPushButton* save = box.addButton(QObject::tr("&Save…"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QObject::tr("&Quit Without Saving"), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(save);
+    box.setEscapeButton(stay);
     auto* stop = new QCheckBox(QObject::tr("Do not ask again"), &box);
     box.setCheckBox(stop);
     box.exec();
-    const bool quitting = box.clickedButton() == quit;
-    return {quitting, quitting && stop->isChecked()};
+    const QuitChoice choice = box.clickedButton() == save      ? QuitChoice::Save
+                              : box.clickedButton() == discard ? QuitChoice::Discard
+                                                               : QuitChoice::Stay;
+    return {choice, choice != QuitChoice::Stay && stop->isChecked()};
+}
+
+bool QtUserDialogs::ConfirmDiscardTouchUps() {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    QObject::tr("Converting again replaces the touch-ups of the result. Discard them? (Undo brings "
+                                "them back.)"),
+                    QMessageBox::NoButton, Parent);
+    box.setObjectName(QStringLiteral("DiscardTouchUpsQuestion"));
+    QPushButton* discard = box.addButton(QObject::tr("&Discard Touch-Ups"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QObject::tr("&Keep Them"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == discard;
+}
+
+std::optional<int> QtUserDialogs::AskSpriteColor(const QString& file) {
+    constexpr int LastColor = 15;
+    QStringList names;
+    for (int color = 0; color <= LastColor; ++color)
+        names.push_back(QStringLiteral("%1 %2").arg(color).arg(QString::fromUtf8(ColorNames[color].data(),
+                                                                               static_cast<qsizetype>(ColorNames[color].size()))));
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(
+        Parent, QCoreApplication::applicationName(),
+        QObject::tr("%1 is a raw image, which does not hold its sprite color. Which color do its sprites show?").arg(file),
+        names, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    return static_cast<int>(names.indexOf(chosen));
+}
+
+std::optional<QString> QtUserDialogs::AskDiskPicture(const QString& file, const QStringList& pictures) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(Parent, QCoreApplication::applicationName(),
+                              QObject::tr("%1 holds %2 pictures. Which one to open?").arg(file).arg(pictures.size()),
+                              pictures, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    return chosen;
 }
 
 void QtUserDialogs::ShowError(const QString& message) { ShowErrorBox(Parent, message); }

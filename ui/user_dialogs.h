@@ -38,13 +38,21 @@ public:
     // The network device and its password, starting from the current ones and
     // saying where the password is kept, or nothing on cancel.
     virtual std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) = 0;
-    // Whether to quit although the result was never saved; with
-    // stopAsking set, never to ask again.
+    // Quitting with a result never saved: save it first, quit without it, or
+    // stay; with stopAsking set, never to ask again.
+    enum class QuitChoice { Stay, Save, Discard };
     struct QuitAnswer {
-        bool quit = false;
+        QuitChoice choice = QuitChoice::Stay;
         bool stopAsking = false;
     };
     virtual QuitAnswer AskQuitUnsaved() = 0;
+    // Whether to give up the touch-ups of the result for a conversion.
+    virtual bool ConfirmDiscardTouchUps() = 0;
+    // The sprite colour (0..15) of a raw image, which does not hold it, or
+    // nothing on cancel.
+    virtual std::optional<int> AskSpriteColor(const QString& file) = 0;
+    // Which of the pictures on a disk image to open, or nothing on cancel.
+    virtual std::optional<QString> AskDiskPicture(const QString& file, const QStringList& pictures) = 0;
     virtual void ShowError(const QString& message) = 0;
     // Something went only partly wrong, and the window goes on with what it has.
     virtual void ShowWarning(const QString& message) = 0;
@@ -64,6 +72,9 @@ public:
     std::optional<EmulatorChoice> AskEmulator(const EmulatorChoice& current) override;
     std::optional<NetworkChoice> AskNetwork(const NetworkChoice& current, PasswordPlace place) override;
     QuitAnswer AskQuitUnsaved() override;
+    bool ConfirmDiscardTouchUps() override;
+    std::optional<int> AskSpriteColor(const QString& file) override;
+    std::optional<QString> AskDiskPicture(const QString& file, const QStringList& pictures) override;
     void ShowError(const QString& message) override;
     void ShowWarning(const QString& message) override;
 

@@ -13,6 +13,8 @@ namespace morvalen {
 namespace {
 
 constexpr const char* ReadmeResource = ":/help/README.md";
+// The README's pictures that are built in beside it, by their paths in it.
+constexpr const char* HelpResources = ":/help";
 constexpr const char* UseHeading = "## Using the desktop program";
 // The window's size in average characters and lines of its font.
 constexpr int HelpColumns = 90;
@@ -33,9 +35,19 @@ QString UseSection(const QString& readme) {
     if (readme.at(start) == QLatin1Char('\n')) ++start;
     const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + heading.size());
     QString section = readme.mid(start, end < 0 ? -1 : end - start);
-    static const QRegularExpression picture(QStringLiteral("^!\\[[^\\]]*\\]\\([^)]*\\)[ \\t]*$"),
+    static const QRegularExpression picture(QStringLiteral("^!\\[[^\\]]*\\]\\(([^)]*)\\)[ \\t]*$"),
                                             QRegularExpression::MultilineOption);
-    section.remove(picture);
+    for (qsizetype at = 0;;) {
+        const QRegularExpressionMatch found = picture.match(section, at);
+        if (!found.hasMatch()) break;
+        const bool builtIn = QFile::exists(QString::fromLatin1(HelpResources) + QLatin1Char('/') + found.captured(1));
+        if (builtIn) {
+            at = found.capturedEnd();
+        } else {
+            section.remove(found.capturedStart(), found.capturedLength());
+            at = found.capturedStart();
+        }
+    }
     return section.trimmed() + QLatin1Char('\n');
 }
 
@@ -47,6 +59,7 @@ void ShowUseSection(QWidget* parent) {
     auto* text = new QTextBrowser(window);
     text->setObjectName(QStringLiteral("UsingText"));
     text->setOpenExternalLinks(true);
+    text->setSearchPaths({QString::fromLatin1(HelpResources)});
     text->setMarkdown(UseSection(BuiltInReadme()));
     const QFontMetrics metrics = text->fontMetrics();
     window->resize(metrics.averageCharWidth() * HelpColumns, metrics.lineSpacing() * HelpLines);

@@ -12,8 +12,8 @@ namespace morvalen {
 QString BuiltInReadme();
 
 // The part of a README in Markdown from the heading of the desktop program's
-// use up to the next heading of its level, pictures left out (they are not
-// built in); empty when there is no such heading.
+// use up to the next heading of its level, the pictures that are not built
+// in left out; empty when there is no such heading.
 QString UseSection(const QString& readme);
 
 // Shows that part in a window of its own beside the main window.

@@ -1227,3 +1227,74 @@ TEST(RunCli, ProgressLineOnATerminalQuietAndPipesClean) {
 
 }  // namespace
 }  // namespace morvalen
+
+namespace morvalen {
+namespace {
+
+// A picture this program saved, given again: written as it stands, in every
+// form, and the conversion's options refused with a sentence.
+TEST(RunCli, FinishedPicturesAreWrittenAgainAsTheyStand) {
+    TempFolder folder;
+    const std::string photo = (Samples / "coffee.jpg").string();
+    ASSERT_EQ(RunCli(folder.path, {photo, "-o", "cat.prg", "--raw", "cat.raw", "--preview", "cat.png"}).exitCode, 0);
+    const auto prg = ReadBytes(folder.path / "cat.prg");
+    const auto png = ReadBytes(folder.path / "cat.png");
+    const std::string sprite = std::to_string(prg[530]);
+
+    struct Again {
+        const char* name;
+        std::vector<std::string> args;
+        const char* output;
+        const std::vector<std::uint8_t>& expected;
+    };
+    const Again runs[] = {
+        {"program to preview", {"cat.prg", "--preview", "again.png"}, "again.png", png},
+        {"program to program", {"cat.prg", "-o", "again.prg"}, "again.prg", prg},
+        {"raw image with its sprite colour", {"cat.raw", "--sprite-color", sprite, "-o", "again.prg"}, "again.prg", prg},
+        {"re-wrapped for any C64 and back", {"any.prg", "--machine", "pal", "-o", "again.prg"}, "again.prg", prg},
+        {"from a disk by name", {"both.d64", "--disk-picture", "CAT", "--machine", "pal", "-o", "again.prg"}, "again.prg",
+         prg},
+    };
+    ASSERT_EQ(RunCli(folder.path, {"cat.prg", "--machine", "any", "-o", "any.prg"}).exitCode, 0);
+    ASSERT_EQ(RunCli(folder.path, {"any.prg", "cat.prg", "--d64", "both.d64"}).exitCode, 0);
+    for (const Again& again : runs) {
+        SCOPED_TRACE(again.name);
+        const CliRun run = RunCli(folder.path, again.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadBytes(folder.path / again.output), again.expected);
+        fs::remove(folder.path / again.output);
+    }
+    // Without --machine a program keeps the viewer it came with.
+    ASSERT_EQ(RunCli(folder.path, {"any.prg", "-o", "kept.prg"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(folder.path / "kept.prg"), ReadBytes(folder.path / "any.prg"));
+
+    struct Refused {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Refused refusals[] = {
+        {"conversion options",
+         {"cat.prg", "--dither", "none", "--scale", "fit", "-o", "x.prg"},
+         "cat.prg: a picture saved by this program is converted already; --dither and --scale apply only to photos"},
+        {"a raw image without its sprite colour",
+         {"cat.raw", "-o", "x.prg"},
+         "cat.raw: a raw image does not hold its sprite colour; give it with --sprite-color"},
+        {"a sprite colour for a program",
+         {"cat.prg", "--sprite-color", "3", "-o", "x.prg"},
+         "cat.prg: --sprite-color gives a raw image its sprite colour; a program file carries its own"},
+        {"a name the disk does not hold",
+         {"both.d64", "--disk-picture", "DOG", "-o", "x.prg"},
+         "both.d64: The disk image holds no file DOG"},
+    };
+    for (const Refused& refused : refusals) {
+        SCOPED_TRACE(refused.name);
+        const CliRun run = RunCli(folder.path, refused.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "morvalen-convert: " + refused.message + "\n");
+        EXPECT_FALSE(fs::exists(folder.path / "x.prg"));
+    }
+}
+
+}  // namespace
+}  // namespace morvalen

@@ -9,7 +9,11 @@
 #   phone and web photos: a plain black WebP, HEIC and AVIF as large as their
 #   few bytes may decode to, and an AVIF that 1 MB of padding lets decode to
 #   16 megapixels, a WebP and a HEIC claiming 10,000 x 10,000, a
-#   WebP animation on a 2,000 x 2,000 canvas, a WebP with 64 MB of Exif.
+#   WebP animation on a 2,000 x 2,000 canvas, a WebP with 64 MB of Exif;
+# and files that look like what this program saves, each refused with its
+# sentence: a program file cut short, one followed by a 2 GB sparse tail, a C64
+# program of another kind, a raw image of the wrong size and a disk image
+# whose directory runs in a loop.
 # Usage: hostile_inputs_test.sh MORVALEN-CONVERT WINDOW-OPEN-PROBE MAKE-PNG MAKE-PHOTO
 set -euo pipefail
 convert_program=$1
@@ -75,6 +79,32 @@ for run in "" "--scale 100"; do
     measure "head.jpg, then endless stdin" "morvalen-convert $run" \
         sh -c 'cat head.jpg /dev/zero | "$0" "$@" -o out.prg -' "$convert_program" $run
 done
+
+# What this program saves, damaged or foreign. The window's probe reports the
+# error box's text as the command line does.
+"$convert_program" -q --scale fit --colors 6,14,3 -o saved.prg photo.jpg
+head -c 9000 saved.prg >cut.prg
+cp saved.prg tailed.prg
+truncate -s 2G tailed.prg
+{ printf '\x01\x08\x0b\x08\x0a\x00\x9e2061\x00\x00\x00'; head -c 4000 /dev/urandom; } >foreign.prg
+tail -c +1539 saved.prg | head -c 16000 >short.raw
+"$convert_program" -q saved.prg --d64 looped.d64
+# Track 18 sector 1 (byte 91,648) links to itself.
+printf '\x12\x01' | dd of=looped.d64 bs=1 seek=91648 conv=notrunc status=none
+refused() {
+    local input=$1 sentence=$2
+    measure "$input" "morvalen-convert" "$convert_program" -o out.prg "$input"
+    if ! grep -qF "$sentence" err.txt; then
+        echo "$input: expected \"$sentence\", got: $(head -c 200 err.txt)"
+        failures=$((failures + 1))
+    fi
+    measure "$input" "window, Open" "$window_probe" "$input"
+}
+refused cut.prg "This C64 program is cut short: 9,000 of its 17,922 bytes"
+refused tailed.prg "This C64 program goes on after its picture"
+refused foreign.prg "This C64 program is no picture of this program"
+refused short.raw "This raw image is cut short: 16,000 of its 16,384 bytes"
+refused looped.d64 "The disk image's directory is broken"
 
 if [ "$failures" -gt 0 ]; then
     echo "FAIL: $failures runs over $MostSeconds s or $MostKilobytes KiB"

@@ -34,6 +34,12 @@ struct FakeDialogs final : UserDialogs {
     std::deque<EmulatorChoice> emulatorAnswers;  // an empty queue answers like Cancel
     std::deque<NetworkChoice> networkAnswers;    // an empty queue answers like Cancel
     std::deque<QuitAnswer> quitAnswers;  // an empty queue answers Cancel
+    std::deque<bool> discardAnswers;     // an empty queue answers No
+    std::deque<int> spriteColorAnswers;  // an empty queue answers like Cancel
+    std::deque<QString> diskPictureAnswers;  // an empty queue answers like Cancel
+    std::vector<QStringList> diskPictureQuestions;  // the pictures each question offered
+    int discardQuestions = 0;
+    QStringList spriteColorQuestions;  // the files asked about
 
     int openCalls = 0;
     QStringList saveTitles;        // one entry per save dialog shown
@@ -93,6 +99,24 @@ struct FakeDialogs final : UserDialogs {
         const QuitAnswer answer = quitAnswers.front();
         quitAnswers.pop_front();
         return answer;
+    }
+    bool ConfirmDiscardTouchUps() override {
+        ++discardQuestions;
+        if (discardAnswers.empty()) return false;
+        const bool answer = discardAnswers.front();
+        discardAnswers.pop_front();
+        return answer;
+    }
+    std::optional<int> AskSpriteColor(const QString& file) override {
+        spriteColorQuestions.push_back(file);
+        if (spriteColorAnswers.empty()) return std::nullopt;
+        const int answer = spriteColorAnswers.front();
+        spriteColorAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> AskDiskPicture(const QString&, const QStringList& pictures) override {
+        diskPictureQuestions.push_back(pictures);
+        return Next(diskPictureAnswers);
     }
     void ShowError(const QString& message) override {
         errors.push_back(message);

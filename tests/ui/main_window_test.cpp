@@ -346,7 +346,7 @@ TEST_F(MainWindowTest, SavesWriteTheConvertedPictureAndReportFailures) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 
     dialogs.saveAnswers = {dir.filePath(QStringLiteral("missing/folder/picture.prg"))};
-    Find<QAction>("SaveC64Prg1")->trigger();
+    Find<QAction>("SaveC64PrgAs")->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_FALSE(dialogs.errors.front().isEmpty());
 }

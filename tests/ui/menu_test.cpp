@@ -148,6 +148,8 @@ TEST(UseSection, IsThePartFromItsHeadingToTheNextWithoutPictures) {
     EXPECT_EQ(UseSection(readme).toStdString(), "## Using the desktop program\n\n\n\n1. Open.\n### Detail\n\nMore.\n");
     EXPECT_EQ(UseSection(QStringLiteral("# Title\n\n## Other\n")), QString());
     EXPECT_TRUE(UseSection(BuiltInReadme()).startsWith(QStringLiteral("## Using the desktop program")));
+    // A picture built in beside the README stays.
+    EXPECT_TRUE(UseSection(BuiltInReadme()).contains(QStringLiteral("](docs/touch-up.png)")));
 }
 
 }  // namespace

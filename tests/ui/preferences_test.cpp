@@ -63,14 +63,17 @@ TEST_F(PreferencesTest, NonsenseInTheFileGivesTheDefaults) {
     EXPECT_EQ(Preferences(&store).Zoom(3), std::nullopt);
 }
 
-// A switch is on only when it says so; anything else is the default, off.
+// A switch is on or off only when it says so; anything else is its default:
+// off, but on for Convert As You Change.
 TEST_F(PreferencesTest, SwitchesAreReadStrictly) {
     const struct {
         const char* written;  // as a person might leave it in the file
         bool on;
+        bool known = true;
     } cases[] = {
         {"true", true}, {"True", true}, {"1", true}, {"false", false}, {"0", false},
-        {"banana", false}, {"yes", false}, {"", false}, {"2", false}, {"@Invalid()", false},
+        {"banana", false, false}, {"yes", false, false}, {"", false, false}, {"2", false, false},
+        {"@Invalid()", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -83,7 +86,7 @@ TEST_F(PreferencesTest, SwitchesAreReadStrictly) {
         }
         QSettings store(SettingsFile(), QSettings::IniFormat);
         const Preferences prefs(&store);
-        EXPECT_EQ(prefs.ConvertAsYouChange(), c.on);
+        EXPECT_EQ(prefs.ConvertAsYouChange(), c.on || !c.known);
         EXPECT_EQ(prefs.RunsOnAnyC64(), c.on);
         EXPECT_EQ(prefs.Emulator().ntsc, c.on);
     }

@@ -39,16 +39,16 @@ protected:
     QString chelsea;
 };
 
-TEST_F(ResultMarkTest, AnotherPictureOpenedKeepsTheResultsNameAndMarksIt) {
+// The result of the picture before is marked with its name until a command
+// that takes the result makes it again from the picture the title names.
+TEST_F(ResultMarkTest, AnotherPictureOpenedMarksTheResultUntilASaveRemakesIt) {
     EXPECT_FALSE(Marked());
     Open(chelsea);
-    EXPECT_EQ(ProposedFor("SaveC64Prg1"), dir.filePath(QStringLiteral("coffee.prg")));
-    EXPECT_EQ(ProposedFor("ExportPreview"), dir.filePath(QStringLiteral("coffee.png")));
     EXPECT_TRUE(Marked());
     EXPECT_EQ(MarkText(), QStringLiteral("Result of coffee.jpg — Convert to update"));
-    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("chelsea.jpg - ")));
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("chelsea.jpg[*] - ")));
 
-    ConvertButton()->click();
+    EXPECT_EQ(ProposedFor("SaveC64Prg1"), dir.filePath(QStringLiteral("chelsea.prg")));
     EXPECT_FALSE(Marked());
     EXPECT_EQ(ProposedFor("SaveRaw1"), dir.filePath(QStringLiteral("chelsea.raw")));
 }

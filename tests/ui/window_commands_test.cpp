@@ -10,11 +10,13 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "document/picture_document.h"
 #include "ui/colour_swatch.h"
 #include "ui/compare_view.h"
+#include "ui/user_dialogs.h"
 #include "window_fixture.h"
 
 namespace morvalen::testing {
@@ -139,7 +141,7 @@ TEST_F(WindowCommandsTest, QuittingWithAnUnsavedResultAsksFirst) {
     EXPECT_EQ(dialogs.quitQuestions, 1);
 
     ConvertButton()->click();
-    dialogs.quitAnswers.push_back({true, true});
+    dialogs.quitAnswers.push_back({UserDialogs::QuitChoice::Discard, true});
     EXPECT_TRUE(close());
     EXPECT_EQ(dialogs.quitQuestions, 2);
     EXPECT_FALSE(Preferences(&classic.settings).AskBeforeQuitting());
@@ -151,6 +153,49 @@ TEST_F(WindowCommandsTest, QuittingWithAnUnsavedResultAsksFirst) {
     Find<QAction>("AskBeforeQuitting")->setChecked(true);
     EXPECT_FALSE(close());
     EXPECT_EQ(dialogs.quitQuestions, 3);
+}
+
+// Save in the quit question saves the program file and then quits; a save
+// cancelled in its dialog keeps the window and the result.
+TEST_F(WindowCommandsTest, SaveInTheQuitQuestionSavesBeforeQuitting) {
+    const auto close = [&] {
+        QCloseEvent event;
+        QApplication::sendEvent(&window, &event);
+        return event.isAccepted();
+    };
+    Open(WriteFilled("grey.jpg", 320, 200, Grey));
+    ConvertButton()->click();
+    dialogs.quitAnswers.push_back({UserDialogs::QuitChoice::Save, false});
+    dialogs.saveAnswers.push_back(QString());  // the save dialog cancelled
+    EXPECT_FALSE(close());
+    EXPECT_EQ(dialogs.saveTitles.size(), 1);
+
+    dialogs.quitAnswers.push_back({UserDialogs::QuitChoice::Save, false});
+    dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("kept.prg")));
+    EXPECT_TRUE(close());
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("kept.prg"))).size(), 17922);
+    EXPECT_TRUE(Preferences(&classic.settings).AskBeforeQuitting());
+}
+
+// The desktop's question: Enter saves, Escape stays; neither loses the result.
+TEST(QuitQuestion, EnterSavesAndEscapeStays) {
+    const struct {
+        Qt::Key key;
+        UserDialogs::QuitChoice choice;
+    } cases[] = {{Qt::Key_Return, UserDialogs::QuitChoice::Save}, {Qt::Key_Escape, UserDialogs::QuitChoice::Stay}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QWidget parent;
+        QtUserDialogs asking(&parent);
+        QTimer::singleShot(0, [&c] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, c.key);
+        });
+        const UserDialogs::QuitAnswer answer = asking.AskQuitUnsaved();
+        EXPECT_EQ(answer.choice, c.choice);
+        EXPECT_FALSE(answer.stopAsking);
+    }
 }
 
 TEST_F(WindowCommandsTest, SaveDialogsAreTitledByWhatTheySave) {

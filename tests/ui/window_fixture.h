@@ -24,13 +24,14 @@
 namespace morvalen::testing {
 
 // Preferences in a scratch file that remember the classic start: the picture
-// at actual size in three colours with Custom dithering, at zoom 1. Most window
-// tests check what the classic controls do from there; the first start's own
-// defaults have tests of their own.
+// at actual size in three colours with Custom dithering, at zoom 1, converted
+// when Convert is pressed. Most window tests check what the classic controls
+// do from there; the first start's own defaults have tests of their own.
 struct ClassicStore {
     ClassicStore() {
         Preferences prefs(&settings);
         prefs.SetZoom(1);
+        prefs.SetConvertAsYouChange(false);
         prefs.SetPictureFraming({});
         prefs.SetColors(ColorMode::ThreeColors);
         prefs.SetDither(DitherMode::Custom, false);

@@ -1,9 +1,12 @@
 // The save commands: each proposes the last name with its own extension,
 // completes a name typed without one, and never replaces a file unasked.
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 
 #include "document/picture_document.h"
+#include "document/silent_observer.h"
 #include "support/disk_reader.h"
 #include "window_fixture.h"
 
@@ -49,13 +52,62 @@ TEST_F(WindowSaveTest, EachCommandProposesTheLastNameWithItsOwnExtension) {
     EXPECT_EQ(QFileInfo(InDir("cup.raw")).size(), RawSize);
     EXPECT_TRUE(dialogs.replaceQuestions.isEmpty());
 
-    // Another picture opened: the result is still the cup's, and so is the name.
+}
+
+// Save C64 Prg asks once for each picture and then saves into that file;
+// Save C64 Prg As asks every time and is the file saved into from then on.
+TEST_F(WindowSaveTest, SaveC64PrgAsksOnceForEachPicture) {
+    Save("SaveC64Prg1", InDir("first.prg"));
+    ASSERT_EQ(dialogs.saveTitles.size(), 1);
+    EXPECT_FALSE(window.isWindowModified());
+    TrackBar(4)->setValue(60);
+    ConvertButton()->click();
+    EXPECT_TRUE(window.isWindowModified()) << "the title marks a result not saved";
+    const QByteArray before = Contents(InDir("first.prg"));
+    Find<QAction>("SaveC64Prg1")->trigger();
+    EXPECT_EQ(dialogs.saveTitles.size(), 1) << "no dialog the second time";
+    EXPECT_NE(Contents(InDir("first.prg")), before) << "the brighter result went into the same file";
+    EXPECT_EQ(StatusText(), QStringLiteral("Saved ") + InDir("first.prg"));
+    EXPECT_FALSE(window.isWindowModified());
+
+    Save("SaveC64PrgAs", InDir("second.prg"));
+    EXPECT_EQ(dialogs.saveTitles.size(), 2);
+    ConvertButton()->click();
+    Find<QAction>("SaveC64Prg1")->trigger();
+    EXPECT_EQ(dialogs.saveTitles.size(), 2);
+    EXPECT_EQ(Contents(InDir("second.prg")).size(), ProgramSize);
+
+    // The next picture asks again, with its own name.
     Open(WriteFilled("cat.jpg", 320, 200, Grey));
-    Save("SaveC64Prg1", QString());
-    EXPECT_EQ(dialogs.proposedNames.last(), InDir("cup.prg"));
     ConvertButton()->click();
     Save("SaveC64Prg1", QString());
+    EXPECT_EQ(dialogs.saveTitles.size(), 3);
     EXPECT_EQ(dialogs.proposedNames.last(), InDir("cat.prg"));
+}
+
+// Another picture opened while the last one's result is still shown: Save and
+// Copy act on the picture the title names, and say so.
+TEST_F(WindowSaveTest, SaveAndCopyTakeThePictureTheTitleNames) {
+    Open(WriteQuarters("cat.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    ASSERT_TRUE(window.windowTitle().startsWith(QStringLiteral("cat.jpg")));
+    Save("SaveC64Prg1", InDir("cat.prg"));
+    EXPECT_EQ(dialogs.proposedNames.last(), InDir("cat.prg"));
+
+    PictureDocument cat;
+    SilentObserver silent;
+    ASSERT_EQ(cat.Open(InDir("cat.jpg").toStdString(), silent).outcome, OpenOutcome::Opened);
+    cat.Convert(silent);
+    const QByteArray catProgram(reinterpret_cast<const char*>(cat.ProgramBytes().data()),
+                                static_cast<qsizetype>(cat.ProgramBytes().size()));
+    EXPECT_EQ(Contents(InDir("cat.prg")), catProgram);
+
+    Open(WriteFilled("grey.jpg", 320, 200, Grey));
+    QApplication::clipboard()->clear();
+    Find<QAction>("CopyResult")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              PreviewImage(window.Document().ResultPreview()));
+    EXPECT_EQ(StatusText(), QStringLiteral("Result of grey.jpg copied"));
+    EXPECT_FALSE(Find<QLabel>("ResultMark")->isVisible()) << "the result shown is grey's now";
 }
 
 // "Runs on Any C64" swaps the viewer in front of the same image, and back.
@@ -65,9 +117,9 @@ TEST_F(WindowSaveTest, RunsOnAnyC64SavesTheViewerForEveryMachine) {
     EXPECT_EQ(anyC64->text(), QStringLiteral("Runs on Any C64 (PAL and NTSC)"));
     Save("SaveC64Prg1", InDir("pal.prg"));
     anyC64->trigger();
-    Save("SaveC64Prg1", InDir("any.prg"));
+    Save("SaveC64PrgAs", InDir("any.prg"));
     anyC64->trigger();
-    Save("SaveC64Prg1", InDir("pal-again.prg"));
+    Save("SaveC64PrgAs", InDir("pal-again.prg"));
 
     const QByteArray pal = Contents(InDir("pal.prg"));
     const QByteArray any = Contents(InDir("any.prg"));
@@ -129,7 +181,7 @@ TEST_F(WindowSaveTest, DecliningToReplaceSaysNothingWasSaved) {
     Save("SaveC64Prg1", InDir("photo.prg"));
     ASSERT_EQ(StatusText(), QStringLiteral("Saved ") + InDir("photo.prg"));
     dialogs.replaceAnswers = {false};
-    Save("SaveC64Prg1", InDir("photo"));
+    Save("SaveC64PrgAs", InDir("photo"));
     EXPECT_EQ(StatusText(), QStringLiteral("Not saved: ") + InDir("photo.prg") + QStringLiteral(" is kept as it was"));
 }
 
@@ -154,8 +206,8 @@ TEST_F(WindowSaveTest, ReplacingAFileUnderACompletedNameIsAskedFirst) {
     EXPECT_EQ(QFileInfo(program).size(), ProgramSize);
 
     // Typed in full, or a new file: no question from the window.
-    Save("SaveC64Prg1", program);
-    Save("SaveC64Prg1", InDir("fresh"));
+    Save("SaveC64PrgAs", program);
+    Save("SaveC64PrgAs", InDir("fresh"));
     EXPECT_EQ(dialogs.replaceQuestions.size(), 2);
     EXPECT_EQ(QFileInfo(InDir("fresh.prg")).size(), ProgramSize);
 }
