@@ -262,6 +262,12 @@ TEST_F(SendTest, WrongCommandLinesAreRefusedBeforeAnythingIsConverted) {
          file + "large' is larger than 4096 bytes; it should hold the password alone, on one line"},
         {"a line break in the variable", {"--send", "c64u"}, "pass\nX-Other: 1",
          "MORVALEN_ULTIMATE_PASSWORD holds a line break or another control character"},
+        // Never taken for --password-file, and never shown.
+        {"--password=", {"--send", "c64u", std::string("--password=") + Password}, std::nullopt, PasswordOptionRefused()},
+        {"--pass=", {"--send", "c64u", std::string("--pass=") + Password}, std::nullopt, PasswordOptionRefused()},
+        {"--password and a word", {"--send", "c64u", "--password", Password}, std::nullopt, PasswordOptionRefused()},
+        {"an unknown option's value", {"--send", "c64u", std::string("--passwd=") + Password}, std::nullopt,
+         "unknown option '--passwd'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
