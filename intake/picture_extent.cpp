@@ -215,9 +215,11 @@ std::size_t PictureExtent::JpegReach(std::span<const std::uint8_t> bytes) {
         }
         if (at + SegmentHeaderLength > bytes.size()) break;
         const std::size_t length = BigEndian(bytes, at + JpegMarkerLength, 2);
-        if (length < 2) return EndAt(at);  // libjpeg refuses the segment
-        const std::size_t segmentEnd = at + JpegMarkerLength + length;
+        // libjpeg skips no data of a segment too short to hold its own length
+        // and reads on from there (or refuses the file, for the segments it needs).
+        const std::size_t segmentEnd = at + JpegMarkerLength + std::max<std::size_t>(length, 2);
         if (IsFrameHeader(code) && bound_ == NoKnownEnd) {
+            if (length < 2) return EndAt(at);  // libjpeg refuses such a frame
             if (segmentEnd > bytes.size()) break;
             const std::uint64_t blocks = FrameBlocks(bytes.subspan(at + SegmentHeaderLength, length - 2));
             bound_ = Plus(Plus(segmentEnd, MaxJpegHeaderBytes), blocks * MaxEntropyBytesPerBlock);

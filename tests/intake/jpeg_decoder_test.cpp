@@ -108,51 +108,6 @@ struct BoundCase {
     std::string error;  // "no error": decodes exactly as libjpeg alone decodes it
 };
 
-// A file whose every coefficient band has a scan of its own: libjpeg's
-// progression with the luma's AC split into one scan a coefficient, 64 in all.
-std::vector<std::uint8_t> EncodeWith64Scans(int width, int height) {
-    constexpr int Components = 3;
-    constexpr int LumaBands = 60;  // 1 to 60 alone, then 61 to 63
-    static std::vector<jpeg_scan_info> scans;
-    scans = {{Components, {0, 1, 2, 0}, 0, 0, 0, 0}};
-    for (int k = 1; k <= LumaBands; ++k) scans.push_back({1, {0}, k, k, 0, 0});
-    scans.push_back({1, {0}, LumaBands + 1, DCTSIZE2 - 1, 0, 0});
-    scans.push_back({1, {1}, 1, DCTSIZE2 - 1, 0, 0});
-    scans.push_back({1, {2}, 1, DCTSIZE2 - 1, 0, 0});
-    return testing::WriteJpeg(
-        width, height, Components, JCS_RGB,
-        [](jpeg_compress_struct& cinfo) {
-            cinfo.scan_info = scans.data();
-            cinfo.num_scans = static_cast<int>(scans.size());
-        },
-        [&](unsigned y, JSAMPLE* row) {
-            for (int x = 0; x < width * Components; ++x) row[x] = static_cast<JSAMPLE>(x * 7 + y * 3);
-        });
-}
-
-// A progressive file of noise: the most data a picture's blocks can hold,
-// about a megabyte. The luma has lumaH x lumaV samples to each chroma one.
-std::vector<std::uint8_t> NoiseJpeg(int lumaH, int lumaV) {
-    constexpr int Side = 640;
-    constexpr int Components = 3;
-    constexpr int Quality = 95;
-    std::uint32_t state = 1;
-    return testing::WriteJpeg(
-        Side * lumaH, Side, Components, JCS_RGB,
-        [&](jpeg_compress_struct& cinfo) {
-            jpeg_set_quality(&cinfo, Quality, TRUE);
-            cinfo.comp_info[0].h_samp_factor = lumaH;
-            cinfo.comp_info[0].v_samp_factor = lumaV;
-            jpeg_simple_progression(&cinfo);
-        },
-        [&](unsigned, JSAMPLE* row) {
-            for (int x = 0; x < Side * lumaH * Components; ++x) {
-                state = state * 1664525u + 1013904223u;
-                row[x] = static_cast<JSAMPLE>(state >> 24);
-            }
-        });
-}
-
 // The decoder's work is bounded by what the file can hold: the memory for a
 // progressive picture's coefficients by the file size and by
 // MaxCoefficientBytes, the work of its scans by MaxJpegPasses over the
@@ -160,8 +115,8 @@ std::vector<std::uint8_t> NoiseJpeg(int lumaH, int lumaV) {
 // bounds decode unchanged.
 TEST(JpegDecoder, WorkIsBoundedByWhatTheFileHolds) {
     const auto tinyProgressive = testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .lumaH = 1, .lumaV = 1});
-    const auto noise = NoiseJpeg(1, 1);
-    const auto noise420 = NoiseJpeg(2, 2);
+    const auto noise = testing::NoiseJpeg(1, 1);
+    const auto noise420 = testing::NoiseJpeg(2, 2);
     // Past MinJpegScanWork at 16 passes: 393,216 blocks.
     const auto large = testing::EncodeJpeg({.width = 4096, .height = 4096, .progressive = true, .flat = true});
     const BoundCase cases[] = {
@@ -174,7 +129,7 @@ TEST(JpegDecoder, WorkIsBoundedByWhatTheFileHolds) {
         {"flat 3072 x 3072 4:4:4 progressive photo, the least data per block",
          testing::EncodeJpeg({.width = 3072, .height = 3072, .progressive = true, .lumaH = 1, .lumaV = 1, .flat = true}),
          "no error"},
-        {"640 x 480 with 64 scans", EncodeWith64Scans(640, 480), "no error"},
+        {"640 x 480 with 64 scans", testing::EncodeWith64Scans(640, 480), "no error"},
         // libjpeg's progression of a 4:2:0 picture: 10 scans, 5 1/3 passes over
         // its blocks. Each repeat of its last scan (luma only) adds 2/3 pass.
         {"26 scans, 16 passes", testing::WithScans(large, 26), "no error"},
