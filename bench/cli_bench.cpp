@@ -14,6 +14,8 @@
 // see the same load on the machine: each repetition is one pair of runs, and
 // the medians over the repetitions are the figures to read:
 //   cli_bench --benchmark_filter='Whole|StartUp|Batch'
+// With MORVALEN_EARLIER_CONVERT naming an earlier build, BM_AgainstEarlier
+// compares start-up and a classic conversion with it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,6 +25,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,6 +227,35 @@ void BM_StartUp(benchmark::State& state) {
     }
 }
 
+// Against an earlier build of the program, named by MORVALEN_EARLIER_CONVERT
+// (the one before the sender, say): the same arguments to each, alternately.
+// The iteration time is this build's; the target is at most 1.15 times the
+// earlier one's, for --version and for a classic conversion of the small photo.
+void BM_AgainstEarlier(benchmark::State& state, const std::string& earlier, const std::vector<std::string>& args) {
+    const fs::path work = Files().folder / "earlier";
+    fs::create_directories(work);
+    for (auto _ : state) {
+        try {
+            std::vector<std::string> before = {earlier};
+            before.insert(before.end(), args.begin(), args.end());
+            std::vector<std::string> now = {MORVALEN_CONVERT};
+            now.insert(now.end(), args.begin(), args.end());
+            fs::remove(work / "photo.prg");
+            const ProcessRun then = Run(before, work);
+            fs::remove(work / "photo.prg");
+            const ProcessRun ours = Run(now, work);
+            state.SetIterationTime(ours.seconds);
+            state.counters["earlier_ms"] = then.seconds * Milliseconds;
+            state.counters["ratio"] = ours.seconds / then.seconds;
+            state.counters["faults"] = static_cast<double>(ours.pageFaults);
+            state.counters["earlier_faults"] = static_cast<double>(then.pageFaults);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
 std::map<std::string, std::vector<std::uint8_t>> FilesIn(const fs::path& folder) {
     std::map<std::string, std::vector<std::uint8_t>> files;
     for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadFile(entry.path());
@@ -348,6 +380,14 @@ void Register() {
     AsProcessRuns(benchmark::RegisterBenchmark("BM_WholeProcessDefaults/640x427", BM_WholeProcessDefaults, f.smallPhoto),
                   PairRepetitions);
     AsProcessRuns(benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp), PairRepetitions);
+    if (const char* earlier = std::getenv("MORVALEN_EARLIER_CONVERT")) {
+        std::vector<std::string> classic = DesktopDefaults;
+        classic.insert(classic.end(), {"-o", "photo.prg", f.smallPhoto});
+        for (const auto& [name, args] : {std::pair{"version", std::vector<std::string>{"--version"}}, std::pair{"classic", classic}})
+            AsProcessRuns(benchmark::RegisterBenchmark((std::string("BM_AgainstEarlier/") + name).c_str(),
+                                                       BM_AgainstEarlier, std::string(earlier), args),
+                          PairRepetitions);
+    }
     AsProcessRuns(benchmark::RegisterBenchmark("BM_Batch/40photos", BM_Batch, DesktopDefaults), BatchRepetitions);
     AsProcessRuns(benchmark::RegisterBenchmark("BM_BatchDefaults/40photos", BM_Batch, std::vector<std::string>{}),
                   BatchRepetitions);
