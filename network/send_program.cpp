@@ -125,7 +125,8 @@ void SendProgram(const DeviceAddress& device, std::span<const std::uint8_t> prog
     transfer.answer = answer.data();
     transfer.answerCapacity = answer.size();
     sender.send(&transfer);
-    if (transfer.problem[0] != '\0') throw UserError(transfer.problem);
+    // The sentence may carry libcurl's own words about what came back.
+    if (transfer.problem[0] != '\0') throw UserError(ShownText(transfer.problem));
 
     const DeviceAnswer received{transfer.status, std::string(answer.data(), transfer.answerSize), transfer.answerCutShort != 0};
     if (auto problem = AnswerProblem(received, host, !password.empty())) throw UserError(*problem);
