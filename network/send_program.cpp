@@ -37,7 +37,8 @@ std::vector<std::filesystem::path> SenderPlaces() {
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
     std::vector<std::filesystem::path> places = {program.parent_path() / MORVALEN_SENDER_BESIDE_PROGRAM};
-    if (program.string().starts_with(MORVALEN_BUILD_DIR "/")) places.emplace_back(MORVALEN_SENDER_BUILT);
+    const std::filesystem::path built = std::filesystem::weakly_canonical(MORVALEN_BUILD_DIR, error);
+    if (!error && program.string().starts_with(built.string() + "/")) places.emplace_back(MORVALEN_SENDER_BUILT);
     return places;
 }
 
