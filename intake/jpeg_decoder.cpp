@@ -241,6 +241,11 @@ bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c) d.scans.blocksInPicture += BlocksOf(cinfo.comp_info[c]);
+    cinfo.progress = &d.scans.pub;
+    ChooseOutput(cinfo, scaleEighths);
+    jpeg_calc_output_dimensions(&cinfo);
+    // The whole frame counts, also when it is decoded reduced.
+    CheckPictureSize(cinfo.image_width, cinfo.image_height, maxPixels);
     // Coefficients beyond what the file's size allows fail in libjpeg, as too
     // short for the picture; beyond what any file may have, they fail here.
     if (const long long coefficients = CoefficientBytes(&cinfo);
@@ -248,11 +253,6 @@ bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_
         d.error.coefficientBytes = coefficients;
         return false;
     }
-    cinfo.progress = &d.scans.pub;
-    ChooseOutput(cinfo, scaleEighths);
-    jpeg_calc_output_dimensions(&cinfo);
-    // The whole frame counts, also when it is decoded reduced.
-    CheckPictureSize(cinfo.image_width, cinfo.image_height, maxPixels);
     // A window's part costs next to nothing; the whole picture must fit.
     if (!window && !FitsDecodeBudget(cinfo, d.scans.blocksInPicture, bytes.size())) {
         d.error.overBudget = true;

@@ -40,7 +40,7 @@ constexpr std::uint64_t StuffingFactor = 2;
 constexpr std::uint64_t ProgressiveFactor = 2;
 constexpr std::uint64_t MaxEntropyBytesPerBlock =
     ProgressiveFactor * StuffingFactor * ((MaxDcBits + AcPerBlock * MaxAcBits + 7) / 8);
-// Scan data that repeats one byte value stands for flat picture at best: a flat
+// Scan data that repeats one byte value stands for a flat picture at best: a flat
 // picture's best codes spend a few bits a block, a real photo's data never
 // repeats a byte for long. Bytes past the first few of each such run may take a
 // byte for every block of the frame, plus some slack, in all; past that the
