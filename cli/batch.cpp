@@ -62,7 +62,7 @@ private:
 
 // Converts and saves one picture, with --d64 puts it into its slot of the disk,
 // and with --send runs it on the C64.
-bool ConvertInput(std::size_t index, const std::string& input, const CliOptions& options, const BatchConsole& console,
+InputOutcome ConvertInput(std::size_t index, const std::string& input, const CliOptions& options, const BatchConsole& console,
                   SharedGuard& guard, PictureDisk* disk, ConversionObserver& observer, std::ostream& out,
                   std::ostream& err) {
     const std::string name = InputName(input);
@@ -77,7 +77,10 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         guard.Written(outputs);
         if (disk) disk->Put(index, name, document);
         // With --send, once its files are written and its line printed.
-        const auto sent = [&] { return !options.sendTo || SendPicture(shown, options, document, out, err); };
+        const auto sent = [&] {
+            if (!options.sendTo) return InputOutcome::Converted;
+            return SendPicture(shown, options, document, out, err) ? InputOutcome::Converted : InputOutcome::Failed;
+        };
         if (options.quiet) return sent();
         // Scripts rely on the exit code, so a picture cut short converts as in
         // the desktop program, but the command line says so.
@@ -95,7 +98,9 @@ bool ConvertInput(std::size_t index, const std::string& input, const CliOptions&
         return sent();
     } catch (const UserError& e) {
         err << ProgramName << ": " << shown << ": " << e.what() << '\n';
-        return false;
+        return InputOutcome::Failed;
+    } catch (const Interrupted&) {
+        return InputOutcome::NotDone;
     }
 }
 
@@ -161,11 +166,12 @@ int ConvertAll(const CliOptions& options, const BatchConsole& console, SharedGua
         // One at a time, through the same steps as in parallel, so that both print alike.
         for (std::size_t i = 0; i < count && InterruptSignal() == 0; ++i) {
             PictureMessages messages;
-            const bool converted = convert(i, options.inputs[i], progress, messages.Out(), messages.Err());
+            const InputOutcome outcome = convert(i, options.inputs[i], progress, messages.Out(), messages.Err());
+            if (outcome == InputOutcome::NotDone) break;
             if (!messages.Empty()) progress.Clear();
             messages.WriteTo(out, console.err);
             progress.PictureDone();
-            if (!converted) status = ExitSomeFailed;
+            if (outcome == InputOutcome::Failed) status = ExitSomeFailed;
         }
     }
     progress.Clear();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "cli/options.h"
 #include "cli/send_options.h"
 #include "cli/standard_streams.h"
+#include "core/interruption.h"
 #include "document/interrupt_handling.h"
 
 namespace {
@@ -112,7 +114,7 @@ run it.
 Exit status: 0 all pictures converted (and sent), 1 some failed (or the
 picture was not sent; its files are written all the same), 2 wrong command
 line, 130, 143 or 129 ended by SIGINT, SIGTERM or SIGHUP after the pictures
-done.
+done, 141 when the reader of standard output went away.
 )";
 
 // Every picture of a batch allocates and frees blocks of the same sizes (its
@@ -133,7 +135,8 @@ void KeepFreedMemory() {
 int WithReportWritten(int status) {
     errno = 0;
     std::cout.flush();
-    if (std::cout) return status;
+    // A reader that went away has ended the run already; it reads no message.
+    if (std::cout || morvalen::InterruptSignal() == SIGPIPE) return status;
     const int error = errno;
     std::cerr << morvalen::ProgramName << ": cannot write to standard output"
               << (error != 0 ? ": " + std::system_category().message(error) : std::string()) << '\n';
@@ -168,5 +171,6 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     HandleInterrupts();
+    EndOnBrokenPipe();
     return WithReportWritten(RunBatch(options, {std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0}));
 }

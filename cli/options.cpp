@@ -25,7 +25,7 @@ namespace {
 enum class OptionId {
     Output, Raw, Preview, Disk, DiskPicture, OutputDir, Machine, Offset, Scale, PalAspect, Colors, SpriteColor, Dither, Serpentine, Red, Green, Blue,
     Brightness, Contrast, Swap, Score, Jobs, Quiet, Help, Version, Palette,
-    Send, PasswordFile
+    Send, PasswordFile, Password
 };
 
 struct OptionSpec {
@@ -64,6 +64,9 @@ constexpr std::array<OptionSpec, 28> OptionTable = {{
     {"version", 0, false, OptionId::Version},
     {"send", 0, true, OptionId::Send},
     {"password-file", 0, true, OptionId::PasswordFile},
+    // Refused whatever follows it, so that a password typed as an option is
+    // never taken for an abbreviation of --password-file, nor shown.
+    {"password", 0, false, OptionId::Password},
 }};
 
 // --colors takes this instead of three colours to have the set suggested.
@@ -272,6 +275,7 @@ Problem Apply(CliOptions& options, const OptionSpec& spec, std::string_view valu
         case OptionId::Palette: return SetPalette(options, value);
         case OptionId::Send: return SetSendHost(options, value);
         case OptionId::PasswordFile: return SetPasswordFile(options, value);
+        case OptionId::Password: return Fail(PasswordOptionRefused());
     }
     return std::nullopt;
 }
@@ -317,12 +321,14 @@ std::vector<option> LongOptions() {
 UsageError UnknownOption(std::string_view arg, int shortName) {
     if (shortName != 0) return {"unknown option " + Quoted(std::string{'-', static_cast<char>(shortName)})};
     const std::string_view name = arg.substr(2, arg.find('=') - 2);
+    // What follows '=' may be a password given where it does not belong; it is never shown.
+    if (name.size() >= 3 && std::string_view("password").starts_with(name)) return {PasswordOptionRefused()};
     std::string possibilities;
     for (const auto& spec : OptionTable)
         if (spec.longName.starts_with(name)) possibilities.append(" ").append(Quoted("--" + std::string(spec.longName)));
     if (!name.empty() && std::ranges::count(possibilities, ' ') > 1)
         return {"option " + Quoted(arg.substr(0, arg.find('='))) + " is ambiguous; possibilities:" + possibilities};
-    return {"unknown option " + Quoted(arg)};
+    return {"unknown option " + Quoted(arg.substr(0, arg.find('=')))};
 }
 
 // Serpentine order changes only the error-diffusion kernels; asked for with
@@ -442,6 +448,7 @@ std::variant<CliOptions, UsageError> ParseOptions(std::span<const std::string_vi
         // A refused long option has been passed already; a short one may stand inside a bundle.
         if (spec == nullptr) return UnknownOption(::optopt == 0 ? argv[::optind - 1] : "", ::optopt);
         const std::string name = "--" + std::string(spec->longName);
+        if (spec->id == OptionId::Password) return UsageError{PasswordOptionRefused()};
         if (found == '?') return UsageError{name + " takes no value"};
         if (found == ':') return UsageError{name + " needs a value"};
         if (auto problem = Apply(options, *spec, spec->takesValue ? ::optarg : "")) return *problem;

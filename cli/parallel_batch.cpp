@@ -23,7 +23,7 @@ constexpr auto TickInterval = std::chrono::milliseconds(100);
 // once done is seen under it.
 struct PictureSlot {
     PictureMessages messages;
-    bool converted = false;
+    InputOutcome outcome = InputOutcome::NotDone;
     std::exception_ptr failure;
     bool done = false;
 };
@@ -46,16 +46,16 @@ void Work(std::stop_token stop, SharedBatch& batch, const std::vector<std::strin
         const std::size_t index = batch.next++;
         if (index >= inputs.size()) return;
         PictureSlot& slot = batch.slots[index];
-        bool converted = false;
+        InputOutcome outcome = InputOutcome::NotDone;
         std::exception_ptr failure;
         try {
-            converted = convert(index, inputs[index], observer, slot.messages.Out(), slot.messages.Err());
+            outcome = convert(index, inputs[index], observer, slot.messages.Out(), slot.messages.Err());
         } catch (...) {
             failure = std::current_exception();
         }
         {
             const std::lock_guard lock(batch.mutex);
-            slot.converted = converted;
+            slot.outcome = outcome;
             slot.failure = failure;
             slot.done = true;
         }
@@ -99,10 +99,11 @@ int ConvertInParallel(const std::vector<std::string>& inputs, int jobs, const In
             progress.Clear();
             std::rethrow_exception(slot.failure);
         }
+        if (slot.outcome == InputOutcome::NotDone) break;
         if (!slot.messages.Empty()) progress.Clear();
         slot.messages.WriteTo(out, err);
         progress.PictureDone();
-        if (!slot.converted) status = ExitSomeFailed;
+        if (slot.outcome == InputOutcome::Failed) status = ExitSomeFailed;
     }
     return status;
 }

@@ -13,11 +13,15 @@
 
 namespace morvalen {
 
+// What became of one input: converted, failed (and said why), or not done
+// at all, as a request to end the program stopped it waiting for its data.
+enum class InputOutcome { Converted, Failed, NotDone };
+
 // Converts one input, the index-th, in a document of its own, reporting
 // through the observer and writing what the user reads about it to out and
-// err. Returns whether the picture was converted.
-using InputConversion = std::function<bool(std::size_t index, const std::string& input, ConversionObserver& observer,
-                                           std::ostream& out, std::ostream& err)>;
+// err.
+using InputConversion = std::function<InputOutcome(std::size_t index, const std::string& input,
+                                                   ConversionObserver& observer, std::ostream& out, std::ostream& err)>;
 
 // Runs convert for every input on `jobs` worker threads, each taking the next
 // input as it finishes one. Meanwhile this thread keeps the progress line

@@ -22,6 +22,12 @@ std::string_view WithoutLineEnd(std::string_view text) {
 
 }  // namespace
 
+std::string PasswordOptionRefused() {
+    return std::string("a network password is not taken from the command line, where other users of the machine can "
+                       "see it: give it in a file with --password-file FILE, or in the variable ") +
+           PasswordVariable;
+}
+
 std::optional<UsageError> SetSendHost(CliOptions& options, std::string_view value) {
     auto parsed = ParseDeviceAddress(value);
     if (const auto* problem = std::get_if<std::string>(&parsed)) return Fail("--send: " + *problem);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cli/options.h"
@@ -16,6 +17,10 @@ inline constexpr const char* PasswordVariable = "MORVALEN_ULTIMATE_PASSWORD";
 
 // The largest password file read: a password is one short line.
 inline constexpr std::size_t MaxPasswordFileBytes = 4096;
+
+// Why --password and its abbreviations are refused, with or without a value,
+// which is never shown: the two ways to give a password instead.
+std::string PasswordOptionRefused();
 
 // --send: a host name or address with an optional port, nothing else.
 std::optional<UsageError> SetSendHost(CliOptions& options, std::string_view value);

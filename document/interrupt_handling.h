@@ -17,6 +17,12 @@ namespace morvalen {
 // first signal arrives, for a front end that waits on an event loop.
 void HandleInterrupts(int wakeFd = -1);
 
+// For a program whose report goes to standard output: a reader that goes
+// away (SIGPIPE) asks the program to end as a first SIGINT does, so that the
+// saves under way finish and nothing is left behind. It never ends the program
+// at once, as every later write into the pipe raises it again.
+void EndOnBrokenPipe();
+
 // For a program that may be ended by exit() from within a library (the
 // toolkit does so when the display goes away): the temporary files claimed
 // then are removed on the way out too.

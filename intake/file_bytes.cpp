@@ -31,12 +31,12 @@ long long ReadAt(int fd, std::span<std::uint8_t> room, std::size_t from) {
 }
 
 // One read of a stream into `room`, as ReadAt. A stream may keep its reader
-// waiting: a request to end the program ends the wait as a failed read.
+// waiting: a request to end the program ends the wait (Interrupted).
 long long ReadOnce(int fd, std::span<std::uint8_t> room) {
     for (;;) {
         const ssize_t got = ::read(fd, room.data(), room.size());
-        if (got < 0 && errno == EINTR && InterruptSignal() == 0) continue;
-        return got;
+        if (got >= 0 || errno != EINTR) return got;
+        if (InterruptSignal() != 0) throw Interrupted();
     }
 }
 

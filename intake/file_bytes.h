@@ -45,7 +45,7 @@ public:
     PictureFile& operator=(const PictureFile&) = delete;
 
     // Up to `count` bytes from the start of the file; fewer when it is shorter
-    // or cannot be read.
+    // or cannot be read. Throws Interrupted as ReadWhole does.
     std::vector<std::uint8_t> ReadStart(std::size_t count) const;
 
     // The file read as far as a picture of its kind can reach (see
@@ -53,7 +53,8 @@ public:
     // all of it for PictureKind::Unknown. Throws UserError("Stream read error")
     // when it cannot be read, and for a stream that goes on past its limit
     // within that reach UserError(PictureTooLargeMessage). A stream is read
-    // once: this is its last read.
+    // once: this is its last read. A request to end the program while a
+    // stream keeps it waiting throws Interrupted.
     PictureBytes ReadWhole(PictureKind kind = PictureKind::Unknown) const;
 
 private:

@@ -34,7 +34,7 @@ struct JpegFrame {
     int UprightHeight() const { return Turned() ? storedWidth : storedHeight; }
 };
 
-// Throws UserError("JPEG error #" + libjpeg's message code) like ReadJpegHeader.
+// Throws UserError(JpegErrorMessage(...)) like ReadJpegHeader.
 JpegFrame ReadJpegFrame(std::span<const std::uint8_t> bytes);
 
 // How much larger than the framed size a reduced decode stays.

@@ -53,13 +53,29 @@ bool DataCanReachEveryBlock(const jpeg_decompress_struct& cinfo, long long block
 
 // Once the output size is known: false when the picture alone is over the
 // budget of a file too short for it; otherwise libjpeg's memory limit shrinks
-// to what is left of the budget.
+// to what is left of that budget. A file that may be complete is not held to it.
 bool FitsDecodeBudget(jpeg_decompress_struct& cinfo, long long blocksInFrame, std::size_t fileBytes) {
+    if (DataCanReachEveryBlock(cinfo, blocksInFrame, fileBytes)) return true;
     const long long pictureBytes = static_cast<long long>(cinfo.output_width) * cinfo.output_height * HeldBytesPerPixel;
     const long long left = WholeDecodeBudget(fileBytes) - pictureBytes;
-    if (left <= 0) return DataCanReachEveryBlock(cinfo, blocksInFrame, fileBytes);  // (a limit of 0 would mean none)
+    if (left <= 0) return false;  // (a limit of 0 would mean none)
     cinfo.mem->max_memory_to_use = static_cast<long>(std::min<long long>(cinfo.mem->max_memory_to_use, left));
     return true;
+}
+
+// What libjpeg allocates for the coefficients of a picture whose scans it must
+// all read before the first row comes out: every block of every component,
+// padded to whole sampling units. Nothing for a single-scan file.
+long long CoefficientBytes(j_decompress_ptr cinfo) {
+    if (!jpeg_has_multiple_scans(cinfo)) return 0;
+    long long bytes = 0;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& component = cinfo->comp_info[c];
+        const long long across = (component.width_in_blocks + component.h_samp_factor - 1) / component.h_samp_factor;
+        const long long down = (component.height_in_blocks + component.v_samp_factor - 1) / component.v_samp_factor;
+        bytes += across * component.h_samp_factor * down * component.v_samp_factor * CoefficientBytesPerBlock;
+    }
+    return bytes;
 }
 
 struct ErrorManager {
@@ -69,6 +85,7 @@ struct ErrorManager {
     bool dataEndsEarly;
     bool tooManyScans;
     bool overBudget;  // the whole picture would cost more than the file's decode budget
+    long long coefficientBytes;  // over MaxCoefficientBytes when not 0
 };
 
 ErrorManager& ErrorsOf(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
@@ -87,16 +104,21 @@ void NoteMessage(j_common_ptr cinfo, int level) {
     if (level == WarningLevel && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorsOf(cinfo).dataEndsEarly = true;
 }
 
-// Counts the passes the scans make over the picture's blocks, as libjpeg
-// reads them: a scan of all components is one pass, a scan of the luma of a
-// 4:2:0 picture two thirds of one. Each pass costs time in proportion to the
-// picture, however few bytes the scan takes.
+// Counts the work of the scans as libjpeg reads them, the blocks each passes
+// over: a scan of all components is one pass over the picture, a scan of the
+// luma of a 4:2:0 picture two thirds of one, and every scan costs at least
+// ScanOverheadBlocks however small its picture. Each pass costs time in
+// proportion to the picture, however few bytes the scan takes.
 struct ScanCounter {
     jpeg_progress_mgr pub;
     int scansSeen;
     long long blocksInPicture;
     long long blocksVisited;
 };
+
+long long MostBlocksVisited(long long blocksInPicture) {
+    return std::max(MaxJpegPasses * blocksInPicture, MinJpegScanWork);
+}
 
 long long BlocksOf(const jpeg_component_info& component) {
     return static_cast<long long>(component.width_in_blocks) * component.height_in_blocks;
@@ -107,8 +129,10 @@ void CountScans(j_common_ptr cinfo) {
     auto& counter = *reinterpret_cast<ScanCounter*>(dinfo->progress);
     if (dinfo->input_scan_number == counter.scansSeen) return;
     counter.scansSeen = dinfo->input_scan_number;
-    for (int i = 0; i < dinfo->comps_in_scan; ++i) counter.blocksVisited += BlocksOf(*dinfo->cur_comp_info[i]);
-    if (counter.blocksVisited <= MaxJpegPasses * counter.blocksInPicture) return;
+    long long blocks = 0;
+    for (int i = 0; i < dinfo->comps_in_scan; ++i) blocks += BlocksOf(*dinfo->cur_comp_info[i]);
+    counter.blocksVisited += std::max(blocks, ScanOverheadBlocks);
+    if (counter.blocksVisited <= MostBlocksVisited(counter.blocksInPicture)) return;
     ErrorManager& error = ErrorsOf(cinfo);
     error.tooManyScans = true;
     std::longjmp(error.jump, 1);
@@ -222,6 +246,13 @@ bool RunDecode(Decompressor& d, std::span<const std::uint8_t> bytes, std::int64_
     jpeg_calc_output_dimensions(&cinfo);
     // The whole frame counts, also when it is decoded reduced.
     CheckPictureSize(cinfo.image_width, cinfo.image_height, maxPixels);
+    // Coefficients beyond what the file's size allows fail in libjpeg, as too
+    // short for the picture; beyond what any file may have, they fail here.
+    if (const long long coefficients = CoefficientBytes(&cinfo);
+        coefficients > MaxCoefficientBytes && coefficients <= cinfo.mem->max_memory_to_use) {
+        d.error.coefficientBytes = coefficients;
+        return false;
+    }
     // A window's part costs next to nothing; the whole picture must fit.
     if (!window && !FitsDecodeBudget(cinfo, d.scans.blocksInPicture, bytes.size())) {
         d.error.overBudget = true;
@@ -276,17 +307,27 @@ Picture Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int 
 
     const ErrorManager& error = decompressor.error;
     if (error.tooManyScans) throw UserError(TooManyScansMessage);
+    if (error.coefficientBytes != 0) throw UserError(NeedsMemoryMessage(error.coefficientBytes));
     if (error.overBudget) throw UserError(PictureDataTooShortMessage);
     switch (error.pub.msg_code) {
         // The coefficients need more than MemoryAllowance grants; libjpeg would
         // fall back to a temporary file, which this build of it lacks.
         case JERR_NO_BACKING_STORE: throw UserError(PictureDataTooShortMessage);
         case JERR_OUT_OF_MEMORY: throw std::bad_alloc();
-        default: throw UserError("JPEG error #" + std::to_string(error.pub.msg_code) + ": " + error.text.data());
+        default: throw UserError(JpegErrorMessage(error.pub.msg_code, error.text.data()));
     }
 }
 
 }  // namespace
+
+std::string NeedsMemoryMessage(long long bytes) {
+    constexpr long long BytesPerMegabyte = 1000 * 1000;
+    const auto megabytes = [](long long b) { return std::to_string((b + BytesPerMegabyte - 1) / BytesPerMegabyte); };
+    return "JPEG needs " + megabytes(bytes) + " MB to decode, more than the " + megabytes(MaxCoefficientBytes) +
+           " MB a progressive picture may take";
+}
+
+std::string JpegErrorMessage(int code, const char* text) { return "JPEG error #" + std::to_string(code) + ": " + text; }
 
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, int scaleEighths) {
     return Decode(bytes, maxPixels, scaleEighths, std::nullopt);

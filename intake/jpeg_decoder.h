@@ -13,12 +13,14 @@
 // so that such a file under 1 MB costs at most 248 MB; beyond either,
 // PictureDataTooShortMessage. A file long enough to be complete decodes at
 // every scale, as the window decode does. A file whose scans pass over the picture more
-// than MaxJpegPasses times is refused. Running out of memory throws
+// than MaxJpegPasses times is refused, and so is one whose coefficients would
+// take more than MaxCoefficientBytes. Running out of memory throws
 // std::bad_alloc, as an allocation of the picture would.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "intake/picture.h"
 #include "intake/picture_limits.h"
@@ -33,9 +35,23 @@ inline constexpr int FullScaleEighths = 8;
 // whatever few bytes it takes, so a file repeating scans could keep the
 // decoder busy for minutes. Real files pass over each block 5 to 10 times in
 // all (libjpeg's progression of a 4:2:0 photo: 5.3); more than this many
-// passes is refused.
+// passes is refused, unless the scans' whole work stays below MinJpegScanWork
+// blocks (a few milliseconds), as a small picture's many scans do. Each scan
+// counts for at least ScanOverheadBlocks, what setting it up costs.
 inline constexpr long long MaxJpegPasses = 16;
+inline constexpr long long MinJpegScanWork = 4LL * 1024 * 1024;
+inline constexpr long long ScanOverheadBlocks = 64;
 inline constexpr const char* TooManyScansMessage = "JPEG data has too many scans";
+
+// libjpeg holds every coefficient of a file of several scans (a progressive
+// one) in memory until its last scan is read, 128 bytes per 8 x 8 block
+// whatever scale it is shown at: 72 MB for a 24-megapixel 4:2:0 photo. More
+// than this is refused before it is allocated, with NeedsMemoryMessage.
+inline constexpr long long MaxCoefficientBytes = 160LL * 1024 * 1024;
+std::string NeedsMemoryMessage(long long bytes);
+
+// "JPEG error #<code>: <text>", libjpeg's message code and its text.
+std::string JpegErrorMessage(int code, const char* text);
 
 // Throws UserError(PictureTooLargeMessage) for a frame above maxPixels,
 // checked before the decoder allocates any image buffer. Below full scale,

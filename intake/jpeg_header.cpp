@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "core/user_error.h"
+#include "intake/jpeg_decoder.h"
 
 namespace morvalen {
 
@@ -22,9 +23,14 @@ constexpr std::array<std::uint8_t, 6> ExifSegmentStart = {'E', 'x', 'i', 'f', 0,
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    std::array<char, JMSG_LENGTH_MAX> text;  // libjpeg's message of the error
 };
 
-[[noreturn]] void JumpOut(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
+[[noreturn]] void JumpOut(j_common_ptr cinfo) {
+    auto& error = *reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, error.text.data());
+    std::longjmp(error.jump, 1);
+}
 
 void IgnoreMessage(j_common_ptr, int) {}
 
@@ -70,7 +76,7 @@ JpegHeader ReadJpegHeader(std::span<const std::uint8_t> bytes) {
     HeaderReader reader;
     JpegHeader header;
     if (const int code = RunHeader(reader, bytes, header); code != 0)
-        throw UserError("JPEG error #" + std::to_string(code));
+        throw UserError(JpegErrorMessage(code, reader.error.text.data()));
     return header;
 }
 

@@ -14,7 +14,7 @@ struct JpegHeader {
     std::vector<std::uint8_t> exif;  // TIFF data of the first Exif APP1 segment; empty without one
 };
 
-// Throws UserError("JPEG error #" + libjpeg's message code) like DecodeJpeg.
+// Throws UserError(JpegErrorMessage(...)) like DecodeJpeg.
 JpegHeader ReadJpegHeader(std::span<const std::uint8_t> bytes);
 
 }  // namespace morvalen

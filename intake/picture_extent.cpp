@@ -41,6 +41,14 @@ constexpr std::uint64_t StuffingFactor = 2;
 constexpr std::uint64_t ProgressiveFactor = 2;
 constexpr std::uint64_t MaxEntropyBytesPerBlock =
     ProgressiveFactor * StuffingFactor * ((MaxDcBits + AcPerBlock * MaxAcBits + 7) / 8);
+// Scan data that repeats one byte value stands for a flat picture at best: a flat
+// picture's best codes spend a few bits a block, a real photo's data never
+// repeats a byte for long. Bytes past the first few of each such run may take a
+// byte for every block of the frame, plus some slack, in all; past that the
+// data is a hole or a fill (a sparse file, /dev/zero), and no photo.
+constexpr std::size_t ShortRunBytes = 16;
+constexpr std::uint64_t RepeatedBytesPerBlock = 1;
+constexpr std::uint64_t RepeatedSlackBytes = 256 * 1024;
 
 constexpr std::uint8_t MarkerByte = 0xFF;
 constexpr std::uint8_t StuffedZero = 0x00;
@@ -224,13 +232,12 @@ std::size_t PictureExtent::JpegReach(std::span<const std::uint8_t> bytes) {
     std::size_t at = std::max(scanned_, JpegMarkerLength);  // past the start-of-image marker
     while (at < bytes.size()) {
         if (inEntropyData_) {
-            // A scan's data ends at the first marker that is neither a stuffed
-            // zero nor a restart.
-            while (at + 1 < bytes.size() &&
-                   (bytes[at] != MarkerByte || bytes[at + 1] == StuffedZero || IsRestart(bytes[at + 1])))
-                ++at;
-            if (at + 1 >= bytes.size()) break;
-            inEntropyData_ = false;
+            if (!ScanEntropyData(bytes, at)) break;
+            if (repeatedBytes_ > repeatedAllowance_) return EndAt(at);
+            continue;
+        }
+        if (bytes[at] == MarkerByte && at + 1 < bytes.size() && bytes[at + 1] == StuffedZero) {
+            at += JpegMarkerLength;  // libjpeg passes over a stuffed zero between segments as garbage
             continue;
         }
         if (bytes[at] != MarkerByte || at + 1 >= bytes.size() || bytes[at + 1] == MarkerByte) {
@@ -248,19 +255,45 @@ std::size_t PictureExtent::JpegReach(std::span<const std::uint8_t> bytes) {
         }
         if (at + SegmentHeaderLength > bytes.size()) break;
         const std::size_t length = BigEndian(bytes, at + JpegMarkerLength, 2);
-        if (length < 2) return EndAt(at);  // libjpeg refuses the segment
-        const std::size_t segmentEnd = at + JpegMarkerLength + length;
+        // libjpeg skips no data of a segment too short to hold its own length
+        // and reads on from there (or refuses the file, for the segments it needs).
+        const std::size_t segmentEnd = at + JpegMarkerLength + std::max<std::size_t>(length, 2);
         if (IsFrameHeader(code) && bound_ == NoKnownEnd) {
+            if (length < 2) return EndAt(at);  // libjpeg refuses such a frame
             if (segmentEnd > bytes.size()) break;
             const std::uint64_t blocks = FrameBlocks(bytes.subspan(at + SegmentHeaderLength, length - 2));
             bound_ = Plus(Plus(segmentEnd, MaxJpegHeaderBytes), blocks * MaxEntropyBytesPerBlock);
+            repeatedAllowance_ = RepeatedSlackBytes + blocks * RepeatedBytesPerBlock;
         }
         inEntropyData_ = code == StartOfScan;
+        runLength_ = 0;
         at = segmentEnd;
     }
     scanned_ = at;
     if (bound_ == NoKnownEnd && scanned_ > MaxJpegHeaderBytes) return EndAt(scanned_);
     return bound_ != NoKnownEnd ? bound_ : MaxJpegHeaderBytes;
+}
+
+// A scan's data ends at the first marker that is neither a stuffed zero nor
+// a restart; as libjpeg reads it, any number of 0xFF fill bytes may stand
+// before either. Moves `at` on through the data, counting its repeated bytes,
+// and returns whether the end was found before the bytes read so far ran out.
+bool PictureExtent::ScanEntropyData(std::span<const std::uint8_t> bytes, std::size_t& at) {
+    while (at + 1 < bytes.size()) {
+        const std::uint8_t byte = bytes[at];
+        runLength_ = byte == runByte_ ? runLength_ + 1 : 1;
+        runByte_ = byte;
+        if (runLength_ > ShortRunBytes && ++repeatedBytes_ > repeatedAllowance_) return true;
+        if (byte == MarkerByte) {
+            const std::uint8_t next = bytes[at + 1];
+            if (next != MarkerByte && next != StuffedZero && !IsRestart(next)) {
+                inEntropyData_ = false;
+                return true;
+            }
+        }
+        ++at;
+    }
+    return false;
 }
 
 std::size_t PictureExtent::PngReach(std::span<const std::uint8_t> bytes) {

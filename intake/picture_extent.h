@@ -5,6 +5,9 @@
 // a WebP to the end its RIFF header gives, a HEIF to where its boxes end.
 // Until a JPEG's or PNG's end is seen, its header bounds how much data the
 // announced picture can use; bytes past that could not change the decode.
+// A JPEG's scan data is held to what it can be, too: a long run of one byte
+// (a sparse file's hole, endless zeros) ends it once it is longer than any
+// flat picture of that frame needs.
 // Where a file stops making sense (no marker where one belongs, a chunk type
 // that is no name), the bytes after it are not needed either: the decoder
 // fails or ends the picture there.
@@ -40,6 +43,7 @@ private:
     std::size_t BitmapReach(std::span<const std::uint8_t> bytes);
     std::size_t WebpReach(std::span<const std::uint8_t> bytes);
     std::size_t HeifReach(std::span<const std::uint8_t> bytes);
+    bool ScanEntropyData(std::span<const std::uint8_t> bytes, std::size_t& at);
     // The picture ends at `end`: every later call answers that.
     std::size_t EndAt(std::size_t end);
 
@@ -47,6 +51,10 @@ private:
     std::size_t scanned_ = 0;      // where the next marker or chunk starts
     bool inEntropyData_ = false;   // a JPEG scan's data runs from scanned_
     std::size_t bound_ = NoKnownEnd;  // once the header has set one
+    std::uint8_t runByte_ = 0;          // JPEG: the byte value of the run of scan data under way
+    std::uint64_t runLength_ = 0;
+    std::uint64_t repeatedBytes_ = 0;   // JPEG: scan bytes past the start of long runs
+    std::uint64_t repeatedAllowance_ = 0;
     std::uint64_t pixelDataBytes_ = 0;  // PNG: IDAT bytes seen
     std::uint64_t otherBytes_ = 0;      // PNG: bytes of every other chunk seen
     std::uint64_t mostPixelData_ = 0;   // PNG: the most IDAT bytes the header allows

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/shown_text.h"
+
 namespace morvalen {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr long FirstSuccess = 200;
 constexpr long PastSuccess = 300;
 
 // The device's own words are shown, but a misbehaving one cannot fill the
-// error box: a few of them, each cut short, without control characters.
+// error box: a few of them, each cut short, with control characters escaped.
 constexpr std::size_t MaxErrorsShown = 4;
 constexpr std::size_t MaxErrorLength = 160;
 constexpr std::size_t BytesPerKilobyte = 1024;
@@ -23,16 +25,10 @@ std::string NotAnUltimate(const std::string& host, const std::string& what) {
     return host + " answered " + what + ": it does not look like an Ultimate 64 or 1541 Ultimate";
 }
 
-std::string Shown(const std::string& text) {
-    std::string shown;
-    for (const char c : text.substr(0, MaxErrorLength)) shown.push_back(static_cast<unsigned char>(c) < ' ' ? ' ' : c);
-    return text.size() > MaxErrorLength ? shown + "..." : shown;
-}
-
 std::string JoinErrors(const std::vector<std::string>& errors) {
     std::string joined;
     for (std::size_t i = 0; i < errors.size() && i < MaxErrorsShown; ++i)
-        joined.append(i == 0 ? "" : "; ").append(Shown(errors[i]));
+        joined.append(i == 0 ? "" : "; ").append(ShownText(errors[i], MaxErrorLength));
     if (errors.size() > MaxErrorsShown) joined += " (and " + std::to_string(errors.size() - MaxErrorsShown) + " more)";
     return joined;
 }

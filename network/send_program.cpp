@@ -1,96 +1,85 @@
 #include "network/send_program.h"
 
-#include <curl/curl.h>
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <memory>
+#include <array>
+#include <filesystem>
+#include <mutex>
+#include <vector>
 
+#include "core/interruption.h"
+#include "core/shown_text.h"
 #include "core/user_error.h"
 #include "network/device_answer.h"
+#include "network/name_lookup.h"
+#include "network/sender_module.h"
 
 namespace morvalen {
 
 namespace {
 
 constexpr const char* RunProgramPath = "/v1/runners:run_prg";
-constexpr const char* PasswordHeader = "X-Password: ";
-constexpr const char* UserAgent = "morvalen-hires/" MORVALEN_VERSION;
 
-// curl's global set-up, once for the process and before any transfer.
-class CurlLibrary {
-public:
-    CurlLibrary() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlLibrary() { curl_global_cleanup(); }
-    CurlLibrary(const CurlLibrary&) = delete;
-    CurlLibrary& operator=(const CurlLibrary&) = delete;
-};
+int EndRequested() { return InterruptSignal() != 0 ? 1 : 0; }
 
-void UseCurl() { static const CurlLibrary library; }
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using Easy = std::unique_ptr<CURL, EasyDeleter>;
-using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
-
-struct Received {
-    std::string body;
-    bool tooLong = false;
-};
-
-std::size_t Receive(char* data, std::size_t size, std::size_t count, void* context) {
-    auto& received = *static_cast<Received*>(context);
-    const std::size_t bytes = size * count;
-    if (received.body.size() + bytes > MaxAnswerBytes) {
-        received.tooLong = true;
-        return 0;  // ends the transfer
-    }
-    received.body.append(data, bytes);
-    return bytes;
+bool IsNumericAddress(const std::string& host) {
+    std::array<unsigned char, 16> address{};
+    return ::inet_pton(AF_INET, host.c_str(), address.data()) == 1 || ::inet_pton(AF_INET6, host.c_str(), address.data()) == 1;
 }
 
-HeaderList Headers(const std::string& password) {
-    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/octet-stream");
-    list = curl_slist_append(list, "Accept: application/json");
-    // Without this curl asks "Expect: 100-continue" for a body this large and
-    // waits a second for an answer that the device's small server never sends.
-    list = curl_slist_append(list, "Expect:");
-    if (!password.empty()) list = curl_slist_append(list, (PasswordHeader + password).c_str());
-    return HeaderList(list);
+// Where the sender module lies beside the program: installed, in the library
+// folder next to the program's own; in the build tree, where it was built.
+std::vector<std::filesystem::path> SenderPlaces() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    std::vector<std::filesystem::path> places = {program.parent_path() / MORVALEN_SENDER_BESIDE_PROGRAM};
+    const std::filesystem::path built = std::filesystem::weakly_canonical(MORVALEN_BUILD_DIR, error);
+    if (!error && program.string().starts_with(built.string() + "/")) places.emplace_back(MORVALEN_SENDER_BUILT);
+    return places;
 }
 
-long Milliseconds(std::chrono::seconds time) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(time).count());
-}
+// The module's entry, opened once for the process; the reason when it cannot be.
+struct Sender {
+    MorvalenSendFunction send = nullptr;
+    std::string problem;
+};
 
-// One sentence for a transfer that got no answer from the device.
-std::string TransferProblem(CURL* easy, CURLcode code, const std::string& host, const char* detail) {
-    const std::string cannot = "Could not send to " + host + ": ";
-    switch (code) {
-        case CURLE_COULDNT_RESOLVE_HOST: return cannot + "no machine of that name was found on the network";
-        case CURLE_COULDNT_CONNECT: {
-            long error = 0;
-            curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &error);
-            if (error == ECONNREFUSED) return cannot + "nothing there accepts connections on that port (is the machine's "
-                                                      "network interface switched on?)";
-            break;
+const Sender& OpenSender() {
+    static const Sender sender = [] {
+        Sender opened;
+        for (const auto& place : SenderPlaces()) {
+            void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (module == nullptr) {
+                if (opened.problem.empty()) opened.problem = ::dlerror();
+                continue;
+            }
+            opened.send = reinterpret_cast<MorvalenSendFunction>(::dlsym(module, SenderEntryName));
+            if (opened.send != nullptr) return opened;
+            opened.problem = ::dlerror();
         }
-        case CURLE_OPERATION_TIMEDOUT: {
-            curl_off_t connected = 0;
-            curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
-            if (connected == 0)
-                return cannot + "it did not answer within " + std::to_string(ConnectTimeout.count()) +
-                       " seconds (is the machine switched on and on this network?)";
-            return cannot + "it gave no answer within " + std::to_string(TotalTimeout.count()) + " seconds";
-        }
-        case CURLE_GOT_NOTHING: return cannot + "it closed the connection without an answer";
-        default: break;
+        if (opened.problem.empty()) opened.problem = "it is not installed";
+        return opened;
+    }();
+    return sender;
+}
+
+std::chrono::milliseconds Left(std::chrono::seconds budget, std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(budget - (std::chrono::steady_clock::now() - start));
+}
+
+// curl's entry that takes the addresses looked up for the name, so that curl
+// does not look it up again with the system's resolver and its own waits.
+std::string ResolveEntry(const DeviceAddress& device, const std::vector<std::string>& addresses) {
+    std::string entry = device.host + ":" + std::to_string(device.port.value_or(DefaultDevicePort)) + ":";
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        const bool ipv6 = addresses[i].find(':') != std::string::npos;
+        entry.append(i == 0 ? "" : ",").append(ipv6 ? "[" + addresses[i] + "]" : addresses[i]);
     }
-    return cannot + (detail[0] != '\0' ? detail : curl_easy_strerror(code));
+    return entry;
 }
 
 }  // namespace
@@ -102,41 +91,46 @@ bool IsSendablePassword(const std::string& password) {
 void SendProgram(const DeviceAddress& device, std::span<const std::uint8_t> program, const std::string& password) {
     if (!IsSendablePassword(password))
         throw UserError("The network password may not hold line breaks or other control characters");
-    UseCurl();
-    const Easy easy(curl_easy_init());
-    if (!easy) throw UserError("Could not send to " + device.Text() + ": the network library could not start");
-    CURL* e = easy.get();
+    const auto start = std::chrono::steady_clock::now();
+    const std::string host = ShownText(device.Text());
+    const std::string cannot = "Could not send to " + host + ": ";
+
+    // The name is looked up within the connect time, as a connection is made.
+    std::string resolve;
+    if (!IsNumericAddress(device.host)) {
+        const NameLookup found = LookUpName(device.host, ConnectTimeout, [] { return EndRequested() != 0; });
+        switch (found.outcome) {
+            case NameLookup::Outcome::Found: resolve = ResolveEntry(device, found.addresses); break;
+            case NameLookup::Outcome::NotFound: throw UserError(cannot + "no machine of that name was found on the network");
+            case NameLookup::Outcome::TimedOut:
+                throw UserError(cannot + "its name could not be looked up within " + std::to_string(ConnectTimeout.count()) +
+                                " seconds (does the network's name server answer?)");
+            case NameLookup::Outcome::Cancelled: throw UserError(cannot + "the transfer was interrupted");
+        }
+    }
+
+    const Sender& sender = OpenSender();
+    if (sender.send == nullptr) throw UserError(cannot + "the program's network module could not be loaded: " + sender.problem);
     const std::string url = "http://" + device.Authority() + RunProgramPath;
-    const HeaderList headers = Headers(password);
-    Received received;
-    char detail[CURL_ERROR_SIZE] = "";
+    std::vector<char> answer(MaxAnswerBytes);
+    MorvalenTransfer transfer{};
+    transfer.url = url.c_str();
+    transfer.resolve = resolve.empty() ? nullptr : resolve.c_str();
+    transfer.password = password.c_str();
+    transfer.body = program.data();
+    transfer.bodySize = program.size();
+    transfer.host = host.c_str();
+    transfer.connectMilliseconds = Left(ConnectTimeout, start).count();
+    transfer.totalMilliseconds = Left(TotalTimeout, start).count();
+    transfer.cancelled = EndRequested;
+    transfer.answer = answer.data();
+    transfer.answerCapacity = answer.size();
+    sender.send(&transfer);
+    // The sentence may carry libcurl's own words about what came back.
+    if (transfer.problem[0] != '\0') throw UserError(ShownText(transfer.problem));
 
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
-    // The device is on the home network: a proxy set for the internet would
-    // see the password, and could not reach it anyway.
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, program.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(program.size()));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(e, CURLOPT_USERAGENT, UserAgent);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(ConnectTimeout));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(TotalTimeout));
-    // Timeouts without SIGALRM, which would reach other threads.
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
-
-    const CURLcode code = curl_easy_perform(e);
-    const std::string host = device.Text();
-    // An answer cut short ends the transfer as a failed write; what is wrong is the answer.
-    if (code != CURLE_OK && !received.tooLong) throw UserError(TransferProblem(e, code, host, detail));
-    DeviceAnswer answer{0, std::move(received.body), received.tooLong};
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &answer.status);
-    if (auto problem = AnswerProblem(answer, host, !password.empty())) throw UserError(*problem);
+    const DeviceAnswer received{transfer.status, std::string(answer.data(), transfer.answerSize), transfer.answerCutShort != 0};
+    if (auto problem = AnswerProblem(received, host, !password.empty())) throw UserError(*problem);
 }
 
 }  // namespace morvalen

@@ -17,11 +17,13 @@ constexpr std::size_t Slots = 512;
 
 struct Slot {
     std::atomic<bool> claimed{false};
-    char name[PATH_MAX];
+    char name[PATH_MAX]{};
 };
 
-// Static storage: pages of it that no name reaches cost nothing.
-std::array<Slot, Slots> table;
+// Static storage, zero from the start: pages of it that no name reaches cost
+// nothing. (Set up at run time, the flags would touch all 512 pages, 2 MB, at
+// every start of either program.)
+constinit std::array<Slot, Slots> table{};
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads the flags");
 

@@ -312,7 +312,7 @@ TEST(ParseOptions, BadCommandLinesAreUsageErrors) {
         {"an abbreviation of two options", {"--co=3", "a.jpg"},
          "option '--co' is ambiguous; possibilities: '--colors' '--contrast'"},
         {"an abbreviation's missing value", {"a.jpg", "--bri"}, "--brightness needs a value"},
-        {"a long option with a value is still unknown", {"--bogus=1", "a.jpg"}, "unknown option '--bogus=1'"},
+        {"a long option with a value is still unknown, its value not shown", {"--bogus=1", "a.jpg"}, "unknown option '--bogus'"},
         {"two colours", {"--colors", "1,2", "a.jpg"}, "--colors: '1,2' is not three colours A,B,C"},
         {"colour number 16", {"--colors", "1,2,16", "a.jpg"}, "--colors: '16' is neither a colour number 0..15 nor a colour name"},
         {"unknown colour name", {"--colors", "grey,1,2", "a.jpg"}, "--colors: 'grey' is neither"},

@@ -32,6 +32,7 @@
 #include "intake/open_image.h"
 #include "output/save_files.h"
 #include "support/disk_reader.h"
+#include "support/jpeg_fixtures.h"
 #include "support/recording_observer.h"
 #include "support/terminal_screen.h"
 
@@ -50,6 +51,8 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // A 24-bit uncompressed BMP with a colour ramp in every channel.
 std::string GradientBmp(int width, int height) {
@@ -698,6 +701,43 @@ TEST(RunCli, InterruptedSavesLeaveNoTemporaryFileAndNoHalfFile) {
     }
 }
 
+// A report into a pipe whose reader has gone (SIGPIPE) ends the batch as
+// SIGTERM does: the saves under way finish, no temporary file stays, and every
+// file is either its old or its new self. strace holds every fsync for half
+// a second, and the first picture takes longest to decode, so that the next
+// picture's save is under way when the first line is printed.
+TEST(RunCli, AReportIntoAClosedPipeEndsTheBatchCleanly) {
+    if (!StraceCanRun()) GTEST_SKIP() << "strace cannot trace here";
+    constexpr std::uintmax_t ProgramBytes = 17922;
+    const std::string old = "old";
+    TempFolder folder;
+    std::string inputs;
+    const std::vector<std::string> stems = {"a", "b", "c", "d", "e", "f"};
+    for (const std::string& stem : stems) {
+        if (stem == "a")
+            WriteBytes(folder.path / "a.jpg", AsText(testing::EncodeJpeg({.width = 4000, .height = 3000})));
+        else
+            fs::copy_file(Samples / "chelsea.jpg", folder.path / (stem + ".jpg"));
+        WriteBytes(folder.path / (stem + ".prg"), old);
+        inputs += " " + stem + ".jpg";
+    }
+    const std::string script = "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; cd " +
+                               ShellQuoted(folder.path.string()) +
+                               " || exit; strace -f -o /dev/null -e inject=fsync:delay_enter=500000 " +
+                               ShellQuoted(MORVALEN_CONVERT) + " --colors 6,14,3 --scale 100 -j 2" + inputs +
+                               " 2>err.txt </dev/null | true; echo ${PIPESTATUS[0]} >rc";
+    ASSERT_EQ(std::system(("bash -c " + ShellQuoted(script)).c_str()), 0);
+    const auto rc = ReadBytes(folder.path / "rc");
+    EXPECT_EQ(std::stoi(std::string(rc.begin(), rc.end())), 141);
+    const auto err = ReadBytes(folder.path / "err.txt");
+    EXPECT_NE(std::string(err.begin(), err.end()).find("morvalen-convert: interrupted: "), std::string::npos);
+    EXPECT_EQ(TemporaryFilesIn(folder.path), std::vector<std::string>{});
+    for (const std::string& stem : stems) {
+        const auto size = fs::file_size(folder.path / (stem + ".prg"));
+        EXPECT_TRUE(size == ProgramBytes || size == old.size()) << stem << ": " << size << " bytes";
+    }
+}
+
 // A report that cannot be written is a failed run, whatever else worked.
 TEST(RunCli, AReportThatCannotBeWrittenFailsTheRun) {
     TempFolder folder;
@@ -1016,6 +1056,29 @@ TEST(RunCli, EmptyAndHostileStandardInput) {
         EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
         EXPECT_EQ(fs::exists(folder.path / "out.prg"), c.exitCode == 0);
         fs::remove(folder.path / "out.prg");
+    }
+}
+
+// SIGINT while standard input keeps the converter waiting, before any byte
+// came or inside a picture: nothing was done and nothing written, and the
+// converter says only that (not that the read failed).
+TEST(RunCli, AnInterruptedReadOfStandardInputDoesNothing) {
+    TempFolder folder;
+    const auto photo = ReadBytes(Samples / "coffee.jpg");
+    WriteBytes(folder.path / "head.jpg", std::string(photo.begin(), photo.begin() + 3000));
+    for (const std::string& fed : {std::string(), std::string("cat head.jpg >&3; ")}) {
+        SCOPED_TRACE(fed.empty() ? "nothing fed" : "a picture's first bytes fed");
+        // The FIFO is held open for reading and writing, so that the read waits.
+        const std::string script = "cd " + ShellQuoted(folder.path.string()) +
+                                   " || exit; rm -f in; mkfifo in; exec 3<>in; " + fed + ShellQuoted(MORVALEN_CONVERT) +
+                                   " -o out.prg - <in 2>err.txt & pid=$!; sleep 0.5; kill -INT $pid; wait $pid; "
+                                   "echo $? >rc";
+        ASSERT_EQ(std::system(("bash -c " + ShellQuoted(script)).c_str()), 0);
+        const auto rc = ReadBytes(folder.path / "rc");
+        EXPECT_EQ(std::stoi(std::string(rc.begin(), rc.end())), 130);
+        const auto err = ReadBytes(folder.path / "err.txt");
+        EXPECT_EQ(std::string(err.begin(), err.end()), "morvalen-convert: interrupted: 0 of 1 pictures done\n");
+        EXPECT_FALSE(fs::exists(folder.path / "out.prg"));
     }
 }
 

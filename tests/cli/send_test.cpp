@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,7 @@ struct CliRun {
 struct RunSetup {
     std::optional<std::string> password;  // MORVALEN_ULTIMATE_PASSWORD, unset without one
     bool ownNetwork = false;              // in a network namespace of its own, with no way out
+    std::chrono::milliseconds interruptAfter{0};  // SIGINT this long after the start, unless 0
 };
 
 // A folder of the test's own, with the program's folder inside: what the
@@ -94,6 +97,10 @@ protected:
                 ::_exit(127);
             ::execvpe(argv[0], argv.data(), envp.data());
             ::_exit(127);
+        }
+        if (setup.interruptAfter.count() != 0) {
+            std::this_thread::sleep_for(setup.interruptAfter);
+            ::kill(child, SIGINT);  // timeout passes it on
         }
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -179,6 +186,12 @@ TEST_F(SendTest, EachFailureSaysWhyAndKeepsTheFiles) {
          " could not run the picture: Not enough memory; Cannot run"},
         {"not JSON", ScriptedAnswer{200, "<html><body>Router login</body></html>"}, std::nullopt,
          " answered with something other than JSON: it does not look like an Ultimate 64 or 1541 Ultimate"},
+        {"a header line longer than curl takes",
+         ScriptedAnswer{.headerLine = "X-Long: " + std::string(300 * 1024, 'a')}, std::nullopt,
+         " answered with headers longer than any device sends: it does not look like an Ultimate 64 or 1541 Ultimate"},
+        {"control characters in the device's errors",
+         ScriptedAnswer{200, R"({"errors":["no\r\nway\u001b[2J\u009b31m"]})"}, std::nullopt,
+         " could not run the picture: no\\r\\nway\\x1b[2J\\u009b31m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +221,20 @@ TEST_F(SendTest, ADeviceThatDoesNotAnswerTimesOutWithinElevenSeconds) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "morvalen-convert: Could not send to " + device.Address() + ": it gave no answer within 10 seconds\n");
     EXPECT_LT(took, std::chrono::seconds(11));
+    EXPECT_EQ(ReadText(work() / "photo.prg").size(), 17922u);
+}
+
+// The first SIGINT ends a send that waits for an answer at once; the
+// program file is written already.
+TEST_F(SendTest, AnInterruptEndsAHungSendAtOnce) {
+    HttpTestServer device(ScriptedAnswer{.delay = std::chrono::seconds(60)});
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun run = Convert({"--send", device.Address()}, {std::nullopt, false, std::chrono::milliseconds(1000)});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.exitCode, 130);
+    EXPECT_EQ(run.err, "morvalen-convert: Could not send to " + device.Address() +
+                           ": the transfer was interrupted\nmorvalen-convert: interrupted: 1 of 1 pictures done\n");
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
     EXPECT_EQ(ReadText(work() / "photo.prg").size(), 17922u);
 }
 
@@ -262,6 +289,12 @@ TEST_F(SendTest, WrongCommandLinesAreRefusedBeforeAnythingIsConverted) {
          file + "large' is larger than 4096 bytes; it should hold the password alone, on one line"},
         {"a line break in the variable", {"--send", "c64u"}, "pass\nX-Other: 1",
          "MORVALEN_ULTIMATE_PASSWORD holds a line break or another control character"},
+        // Never taken for --password-file, and never shown.
+        {"--password=", {"--send", "c64u", std::string("--password=") + Password}, std::nullopt, PasswordOptionRefused()},
+        {"--pass=", {"--send", "c64u", std::string("--pass=") + Password}, std::nullopt, PasswordOptionRefused()},
+        {"--password and a word", {"--send", "c64u", "--password", Password}, std::nullopt, PasswordOptionRefused()},
+        {"an unknown option's value", {"--send", "c64u", std::string("--passwd=") + Password}, std::nullopt,
+         "unknown option '--passwd'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,16 +10,24 @@
 #   few bytes may decode to, and an AVIF that 1 MB of padding lets decode to
 #   16 megapixels, a WebP and a HEIC claiming 10,000 x 10,000, a
 #   WebP animation on a 2,000 x 2,000 canvas, a WebP with 64 MB of Exif;
+#   a 700-byte JPEG head announcing 11,000 x 11,000 at the start of a 2 GB
+#   sparse file and before endless zeros on standard input,
+#   1 MB of progressive 4:4:4 noise announcing 11,000 x 11,000 (refused:
+#   "JPEG needs N MB to decode"),
+# and valid JPEGs that must open in both (exit status 0) at every framing:
+#   flat progressive 4,000 x 3,000 4:2:0 and grey 6,500 x 6,500 (to 33 %) pictures,
+#   640 x 480 with 64 scans, a photo with FF 00 00 00 between its segments;
 # and files that look like what this program saves, each refused with its
 # sentence: a program file cut short, one followed by a 2 GB sparse tail, a C64
 # program of another kind, a raw image of the wrong size and a disk image
 # whose directory runs in a loop.
-# Usage: hostile_inputs_test.sh MORVALEN-CONVERT WINDOW-OPEN-PROBE MAKE-PNG MAKE-PHOTO
+# Usage: hostile_inputs_test.sh MORVALEN-CONVERT WINDOW-OPEN-PROBE MAKE-PNG MAKE-PHOTO MAKE-JPEG
 set -euo pipefail
 convert_program=$1
 window_probe=$2
 make_png=$3
 make_photo=$4
+make_jpeg=$5
 readonly MostSeconds=2
 readonly MostKilobytes=$((256 * 1024))
 
@@ -48,21 +56,36 @@ truncate -s 2G sparse.jpg
 "$make_photo" heic-claim 10000 claim.heic
 "$make_photo" webp-animation 2000 2000 animation.webp
 "$make_photo" webp-exif 64 exif.webp
+"$make_jpeg" head 11000 11000 head-11000.jpg
+cp head-11000.jpg sparse-11000.jpg
+truncate -s 2G sparse-11000.jpg
+"$make_jpeg" noise 11000 11000 noise-11000.jpg
+"$make_jpeg" flat 4000 3000 flat-progressive.jpg
+"$make_jpeg" flat-grey 6500 6500 flat-grey-progressive.jpg
+"$make_jpeg" scans64 640 480 scans-64.jpg
+"$make_jpeg" stuffed 640 480 stuffed-zero.jpg
 cp head.jpg growing.jpg
 (while :; do head -c 1048576 /dev/zero; done >>growing.jpg) 2>/dev/null &
 appender=$!
 
 failures=0
 printf '%-38s %-30s %8s %10s\n' input run seconds "peak KiB"
+# measure INPUT RUN COMMAND...: within the time and memory. With `expect`
+# set, the run must also end with that exit status, or write that message.
+expect=
 measure() {
     local input=$1 run=$2
     shift 2
-    /usr/bin/time -f '%e %M' -o time.txt "$@" >/dev/null 2>err.txt || true
+    local status=0
+    /usr/bin/time -f '%e %M' -o time.txt "$@" >/dev/null 2>err.txt || status=$?
     local seconds kilobytes
     read -r seconds kilobytes < <(tail -n 1 time.txt)
     local verdict=
     if awk -v s="$seconds" -v most="$MostSeconds" 'BEGIN { exit !(s > most) }' || [ "$kilobytes" -gt "$MostKilobytes" ]; then
         verdict="  OVER: $(head -c 200 err.txt)"
+        failures=$((failures + 1))
+    elif [ -n "$expect" ] && [ "$expect" != "$status" ] && ! grep -qF -- "$expect" err.txt; then
+        verdict="  NOT '$expect' (status $status): $(head -c 200 err.txt)"
         failures=$((failures + 1))
     fi
     printf '%-38s %-30s %8s %10s%s\n' "$input" "$run" "$seconds" "$kilobytes" "$verdict"
@@ -75,10 +98,37 @@ for input in sparse.jpg growing.jpg bomb.png bomb-interlaced-16.png bomb.webp bo
     measure "$input" "window, Open" "$window_probe" "$input"
 done
 for run in "" "--scale 100"; do
-    # shellcheck disable=SC2086
-    measure "head.jpg, then endless stdin" "morvalen-convert $run" \
-        sh -c 'cat head.jpg /dev/zero | "$0" "$@" -o out.prg -' "$convert_program" $run
+    for head in head.jpg head-11000.jpg; do
+        # shellcheck disable=SC2086
+        measure "$head, then endless stdin" "morvalen-convert $run" \
+            sh -c 'head=$0 program=$1; shift; cat "$head" /dev/zero | "$program" "$@" -o out.prg -' \
+            "$head" "$convert_program" $run
+    done
 done
+expect="the picture data ends early"
+for run in "" "--scale 100"; do
+    # shellcheck disable=SC2086
+    measure sparse-11000.jpg "morvalen-convert $run" "$convert_program" $run -o out.prg sparse-11000.jpg
+done
+measure sparse-11000.jpg "window, Open" "$window_probe" sparse-11000.jpg
+expect="MB to decode"
+for run in "" "--scale 100"; do
+    # shellcheck disable=SC2086
+    measure noise-11000.jpg "morvalen-convert $run" "$convert_program" $run -o out.prg noise-11000.jpg
+done
+measure noise-11000.jpg "window, Open" "$window_probe" noise-11000.jpg
+expect=0
+for input in flat-progressive.jpg scans-64.jpg stuffed-zero.jpg; do
+    for scale in fill 25 33 50 75 99 101 150 400; do
+        measure "$input" "morvalen-convert --scale $scale" "$convert_program" --scale "$scale" -o out.prg "$input"
+    done
+done
+# 42 megapixels: decoded whole above 33 %, which costs what such a photo costs.
+for scale in fill 25 33; do
+    measure flat-grey-progressive.jpg "morvalen-convert --scale $scale" "$convert_program" --scale "$scale" -o out.prg \
+        flat-grey-progressive.jpg
+done
+expect=
 
 # What this program saves, damaged or foreign. The window's probe reports the
 # error box's text as the command line does.

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "core/user_error.h"
 #include "intake/decode_picture.h"
 #include "intake/framed_load.h"
 #include "intake/framing.h"
+#include "intake/jpeg_decoder.h"
 #include "intake/picture_pyramid.h"
 #include "intake/resample.h"
 #include "support/jpeg_fixtures.h"
@@ -396,6 +398,20 @@ TEST(FramedLoad, AFlatPictureThatCompressesWellOpensAtEveryFraming) {
         ADD_FAILURE() << "the cut file opened";
     } catch (const UserError& e) {
         EXPECT_STREQ(e.what(), PictureDataTooShortMessage);
+    }
+}
+
+// A file that fails while only its header is read says why in libjpeg's
+// words at every framing, as a whole decode does.
+TEST(FramedLoad, AFileFailingInItsHeaderIsNamedWithLibjpegsText) {
+    const std::vector<std::uint8_t> noImage = {0xFF, 0xD8, 0xFF, 0xD9};
+    for (const Framing& framing : {Framing{}, Preset(ScalePreset::Fill), Percent(50)}) {
+        try {
+            DecodeForFraming(PictureKind::Jpeg, noImage, framing);
+            ADD_FAILURE() << "a file without a picture opened";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.what(), JpegErrorMessage(JERR_NO_IMAGE, "JPEG datastream contains no image"));
+        }
     }
 }
 

@@ -109,23 +109,36 @@ struct BoundCase {
 };
 
 // The decoder's work is bounded by what the file can hold: the memory for a
-// progressive picture's coefficients by the file size, the passes its scans
-// make over the picture by MaxJpegPasses. Files just inside those bounds
-// decode unchanged.
+// progressive picture's coefficients by the file size and by
+// MaxCoefficientBytes, the work of its scans by MaxJpegPasses over the
+// picture or MinJpegScanWork, whichever is more. Files just inside those
+// bounds decode unchanged.
 TEST(JpegDecoder, WorkIsBoundedByWhatTheFileHolds) {
     const auto tinyProgressive = testing::EncodeJpeg({.width = 8, .height = 8, .progressive = true, .lumaH = 1, .lumaV = 1});
-    const auto small = testing::EncodeJpeg({.width = 48, .height = 32, .progressive = true});
+    const auto noise = testing::NoiseJpeg(1, 1);
+    const auto noise420 = testing::NoiseJpeg(2, 2);
+    // Past MinJpegScanWork at 16 passes: 393,216 blocks.
+    const auto large = testing::EncodeJpeg({.width = 4096, .height = 4096, .progressive = true, .flat = true});
     const BoundCase cases[] = {
-        {"tiny progressive file announcing 11585 x 11585", testing::WithFrameSize(tinyProgressive, 11585, 11585),
+        {"tiny progressive file announcing 5000 x 5000", testing::WithFrameSize(tinyProgressive, 5000, 5000),
          PictureDataTooShortMessage},
+        {"progressive 4:4:4 noise of 1 MB announcing 11000 x 11000", testing::WithFrameSize(noise, 11000, 11000),
+         NeedsMemoryMessage(3LL * 1375 * 1375 * 128)},
+        {"progressive 4:2:0 noise of 1 MB announcing 9000 x 9000", testing::WithFrameSize(noise420, 9000, 9000),
+         NeedsMemoryMessage((1126LL * 1126 + 2 * 563 * 563) * 128)},
         {"flat 3072 x 3072 4:4:4 progressive photo, the least data per block",
          testing::EncodeJpeg({.width = 3072, .height = 3072, .progressive = true, .lumaH = 1, .lumaV = 1, .flat = true}),
          "no error"},
+        {"640 x 480 with 64 scans", testing::EncodeWith64Scans(640, 480), "no error"},
         // libjpeg's progression of a 4:2:0 picture: 10 scans, 5 1/3 passes over
         // its blocks. Each repeat of its last scan (luma only) adds 2/3 pass.
-        {"26 scans, 16 passes", testing::WithScans(small, 26), "no error"},
-        {"27 scans, 16 2/3 passes", testing::WithScans(small, 27), TooManyScansMessage},
-        {"1500 scans", testing::WithScans(small, 1500), TooManyScansMessage},
+        {"26 scans, 16 passes", testing::WithScans(large, 26), "no error"},
+        {"27 scans, 16 2/3 passes", testing::WithScans(large, 27), TooManyScansMessage},
+        {"1500 scans of a 48 x 32 picture, a few milliseconds of work",
+         testing::WithScans(testing::EncodeJpeg({.width = 48, .height = 32, .progressive = true}), 1500), "no error"},
+        {"1500 scans of a 2048 x 2048 picture",
+         testing::WithScans(testing::EncodeJpeg({.width = 2048, .height = 2048, .progressive = true, .flat = true}), 1500),
+         TooManyScansMessage},
     };
     for (const BoundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +148,26 @@ TEST(JpegDecoder, WorkIsBoundedByWhatTheFileHolds) {
             EXPECT_TRUE(picture.rgb == testing::LibjpegDecode(c.bytes).rgb);
         } catch (const UserError& e) {
             EXPECT_EQ(e.what(), c.error);
+        }
+    }
+}
+
+// A valid file that may be complete (its data can reach every block) opens at
+// every scale, however well it compresses: not held to the budget of a file
+// cut off, which counts the picture's own pixels against the file's size.
+TEST(JpegDecoder, ValidProgressiveFilesOpenAtEveryScale) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"flat 4000 x 3000 4:2:0", testing::EncodeJpeg({.width = 4000, .height = 3000, .progressive = true, .flat = true})},
+        {"flat grey 6500 x 6500", testing::EncodeJpeg({.width = 6500, .height = 6500, .progressive = true, .flat = true,
+                                                        .grey = true})},
+    };
+    for (const auto& c : cases) {
+        for (int eighths = 1; eighths <= FullScaleEighths; ++eighths) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(eighths) + "/8");
+            EXPECT_NO_THROW(DecodeJpeg(c.bytes, MaxPicturePixels, eighths));
         }
     }
 }

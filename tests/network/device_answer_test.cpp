@@ -26,8 +26,9 @@ TEST(DeviceAnswer, SaysWhyTheProgramDidNotRun) {
          "c64u could not run the picture: Cannot open file; DMA failed"},
         {"errors with another status", {400, R"({"errors":["Bad request"]})"}, false,
          "c64u could not run the picture: Bad request"},
-        {"control characters in an error are not passed on", {200, "{\"errors\":[\"a\\nb\\u001b[2J\"]}"}, false,
-         "c64u could not run the picture: a b [2J"},
+        {"control characters in an error are escaped, C1 and DEL too",
+         {200, "{\"errors\":[\"a\\r\\nb\\u001b[2J\\u009b31m\\u007f\"]}"}, false,
+         "c64u could not run the picture: a\\r\\nb\\x1b[2J\\u009b31m\\x7f"},
         {"a long list is cut short", {200, R"({"errors":["1","2","3","4","5","6"]})"}, false,
          "c64u could not run the picture: 1; 2; 3; 4 (and 2 more)"},
         {"another status", {500, "{}"}, false, "c64u answered with HTTP status 500 instead of running the picture"},
@@ -54,6 +55,11 @@ TEST(DeviceAnswer, CutsALongErrorShort) {
     ASSERT_TRUE(problem);
     EXPECT_LT(problem->size(), 250u);
     EXPECT_TRUE(problem->ends_with("eee..."));
+
+    // 159 bytes and a two-byte letter: the cut at 160 leaves the letter out whole.
+    const auto split = AnswerProblem({200, R"({"errors":[")" + std::string(159, 'e') + "\u00fc" + R"("]})"}, "c64u", false);
+    ASSERT_TRUE(split);
+    EXPECT_TRUE(split->ends_with(std::string(159, 'e') + "...")) << *split;
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ void HttpTestServer::Answer(int connection) {
         if (stopped_.wait_for(lock, answer_.delay, [this] { return stopping_; })) return;
     }
     const std::string reply = "HTTP/1.1 " + StatusLine(answer_.status) +
-                              "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                              "\r\nContent-Type: application/json\r\nConnection: close\r\n" +
+                              (answer_.headerLine.empty() ? "" : answer_.headerLine + "\r\n") + "Content-Length: " +
                               std::to_string(answer_.body.size()) + "\r\n\r\n" + answer_.body;
     // The client may have given up already; that is no signal to this process.
     ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);

@@ -28,6 +28,7 @@ struct ScriptedAnswer {
     int status = 200;
     std::string body = R"({"errors":[]})";
     std::chrono::milliseconds delay{0};  // before answering
+    std::string headerLine{};            // one more header line, without its line break
 };
 
 class HttpTestServer {

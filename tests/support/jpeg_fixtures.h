@@ -91,6 +91,54 @@ inline std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec) {
         });
 }
 
+// A file whose every coefficient band has a scan of its own: libjpeg's
+// progression with the luma's AC split into one scan a coefficient, 64 in all.
+inline std::vector<std::uint8_t> EncodeWith64Scans(int width, int height) {
+    constexpr int Components = 3;
+    constexpr int LumaBands = 60;  // 1 to 60 alone, then 61 to 63
+    std::vector<jpeg_scan_info> scans = {{Components, {0, 1, 2, 0}, 0, 0, 0, 0}};
+    for (int k = 1; k <= LumaBands; ++k) scans.push_back({1, {0}, k, k, 0, 0});
+    scans.push_back({1, {0}, LumaBands + 1, DCTSIZE2 - 1, 0, 0});
+    scans.push_back({1, {1}, 1, DCTSIZE2 - 1, 0, 0});
+    scans.push_back({1, {2}, 1, DCTSIZE2 - 1, 0, 0});
+    return WriteJpeg(
+        width, height, Components, JCS_RGB,
+        [&](jpeg_compress_struct& cinfo) {
+            cinfo.scan_info = scans.data();
+            cinfo.num_scans = static_cast<int>(scans.size());
+        },
+        [&](unsigned y, JSAMPLE* row) {
+            for (int x = 0; x < width * Components; ++x) row[x] = static_cast<JSAMPLE>(x * 7 + y * 3);
+        });
+}
+
+// A progressive file of noise: the most data a picture's blocks can hold,
+// about a megabyte. The luma has lumaH x lumaV samples to each chroma one.
+inline std::vector<std::uint8_t> NoiseJpeg(int lumaH, int lumaV) {
+    constexpr int Side = 640;
+    constexpr int Components = 3;
+    constexpr int Quality = 95;
+    // Numerical Recipes' linear congruential generator; its top byte is noise enough.
+    constexpr std::uint32_t Multiplier = 1664525;
+    constexpr std::uint32_t Increment = 1013904223;
+    constexpr int TopByte = 24;
+    std::uint32_t state = 1;
+    return WriteJpeg(
+        Side * lumaH, Side, Components, JCS_RGB,
+        [&](jpeg_compress_struct& cinfo) {
+            jpeg_set_quality(&cinfo, Quality, TRUE);
+            cinfo.comp_info[0].h_samp_factor = lumaH;
+            cinfo.comp_info[0].v_samp_factor = lumaV;
+            jpeg_simple_progression(&cinfo);
+        },
+        [&](unsigned, JSAMPLE* row) {
+            for (int x = 0; x < Side * lumaH * Components; ++x) {
+                state = state * Multiplier + Increment;
+                row[x] = static_cast<JSAMPLE>(state >> TopByte);
+            }
+        });
+}
+
 // Where each marker with the given code starts (0xFF code); entropy-coded data
 // never holds 0xFF followed by a marker code, so this finds only real markers.
 inline std::vector<std::size_t> MarkerPositions(const std::vector<std::uint8_t>& bytes, std::uint8_t code) {
