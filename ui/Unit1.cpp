@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include "core/palette.h"
@@ -75,7 +77,11 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     ConnectHandlers();
     // A first start shows the previews as large as the screen allows, up to 3x.
     ChosenZoom = Prefs->Zoom(MaxZoom).value_or(FirstStartZoom);
-    ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
+    {
+        // What the preferences say is shown, not stored again as a choice.
+        const QSignalBlocker quiet(ConvertAsYouChange);
+        ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
+    }
     RunsOnAnyC64->setChecked(Prefs->RunsOnAnyC64());
     UseRememberedPalette();
     FormCreate();
@@ -148,6 +154,10 @@ void TForm1::CreatePreviews(QWidget* area) {
     // Both previews take the focus, and then pan with the arrow keys.
     for (PreviewView* view : {Image1, Image2}) view->setFocusPolicy(Qt::StrongFocus);
     Image1->setToolTip(tr("The window over the picture: drag it, turn the wheel or press the arrow keys to pan"));
+    // What to do first, until a picture is open.
+    Image1->SetHint(tr("Open a picture (%1) or drop one here")
+                        .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
+    Image2->SetHint(tr("Or try a sample: Help › Open Sample Picture"));
 
     // Pan bars: the position is the picture pixel at the window's left (top)
     // edge, one pixel per arrow; a page is the window, so the thumb's length
@@ -216,9 +226,11 @@ void TForm1::ConnectHandlers() {
     }
     connect(Pictures, &PictureArea::Resized, this, [this] {
         LayOutPictures();
-        // A zoom the user reached by sizing the window is the one chosen.
-        if (isVisible() && Sizing == 0 && Scale.zoom != ChosenZoom) {
+        // A zoom the user reached by sizing the window is the one chosen; one
+        // that a maximised window shows is not.
+        if (isVisible() && Sizing == 0 && !isMaximized() && !isFullScreen() && Scale.zoom != SizedZoom) {
             ChosenZoom = Scale.zoom;
+            SizedZoom = Scale.zoom;
             Prefs->SetZoom(ChosenZoom);
         }
     });

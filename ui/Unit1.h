@@ -66,6 +66,7 @@ class QScrollBar;
 class QSettings;
 class QSlider;
 class QStatusBar;
+class QTemporaryDir;
 class QUndoStack;
 
 namespace morvalen {
@@ -146,6 +147,8 @@ public:
     // in use stays.
     void PaletteClick(std::string_view name);
     void LoadPaletteFileClick();
+    // Help › Open Sample Picture: a built-in photo to try the window on.
+    void OpenSampleClick();
     void About1Click();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -320,6 +323,10 @@ private:
     void FillRecentMenu();
     void ShowOpenProblem(const QString& path, const QString& problem);
     static QString NamingFile(const QString& path, const QString& problem);
+    // Opens the file; savedAs, when given, is the file the saves name theirs
+    // after in its place (the picture is a copy), and the picture is not
+    // remembered among the recent files.
+    void OpenPicture(const QString& path, const QString& savedAs);
     void SaveWith(const SaveCommand& command);
     void SaveInto(const SaveCommand& command, const QString& path);
 
@@ -345,6 +352,10 @@ private:
     // While above 0 the window sizes itself, and the zoom that follows is
     // not the user's choice.
     int Sizing = 0;
+    // The zoom and size the window last sized itself for; a zoom reached
+    // otherwise is the user's.
+    int SizedZoom = 0;
+    QSize SizedSize;
     std::unique_ptr<Preferences> Prefs;
     std::unique_ptr<RecentFiles> Recent;
     QUndoStack* UndoStack = nullptr;
@@ -372,6 +383,10 @@ private:
     QString ResultFile;
     int ResultPicture = 0;
     EditState ResultState;
+    // The file the saves of the picture shown are named after.
+    QString SaveBeside;
+    // Where the sample picture is copied to, once asked for.
+    std::unique_ptr<QTemporaryDir> SampleFolder;
     // The result's file or the file last saved, whose name the saves propose.
     QString SaveName;
     // The program file Save C64 Prg last wrote for the picture shown.

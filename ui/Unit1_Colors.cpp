@@ -190,7 +190,7 @@ bool TForm1::ConvertAndShow(bool live) {
             Document_->Convert(*this);
         }
     }
-    if (ResultPicture != PictureNumber) SaveName = PictureFile;
+    if (ResultPicture != PictureNumber) SaveName = SaveBeside;
     ResultFile = PictureFile;
     ResultPicture = PictureNumber;
     ResultState = CurrentState();

@@ -58,9 +58,11 @@ void TForm1::OpenImage1Click() {
     if (const auto path = Dialogs->OpenImageFile()) OpenImageFile(*path);
 }
 
+void TForm1::OpenImageFile(const QString& path) { OpenPicture(path, {}); }
+
 // A picture that fails to open leaves the window as it was and says why in
 // the error box, naming the file; so does one that opens only in part.
-void TForm1::OpenImageFile(const QString& path) {
+void TForm1::OpenPicture(const QString& path, const QString& savedAs) {
     try {
         const ProgressDisplay::Hold hold(*Display);
         const BusyCursor busy;
@@ -90,16 +92,21 @@ void TForm1::OpenImageFile(const QString& path) {
     SuggestButton->setEnabled(true);
     for (QAction* action : {ConvertAction, SuggestAction, CompareAction}) action->setEnabled(true);
     Image1->update();
+    for (PreviewView* view : {Image1, Image2}) view->SetHint({});
     const QFileInfo file(path);
     PictureFile = file.absoluteFilePath();
+    SaveBeside = savedAs.isEmpty() ? PictureFile : savedAs;
     ++PictureNumber;
     Orientation = {};
     // The title's mark shows while the result has not been saved.
     setWindowTitle(file.fileName() + QStringLiteral("[*] - ") + QString::fromUtf8(ProductName));
     ProgramFile.clear();
-    Recent->Add(PictureFile);
-    Prefs->SetLastFolder(file.absolutePath());
-    Dialogs->StartIn(file.absolutePath());
+    // A picture opened from a copy is not where the user keeps pictures.
+    if (savedAs.isEmpty()) {
+        Recent->Add(PictureFile);
+        Prefs->SetLastFolder(file.absolutePath());
+        Dialogs->StartIn(file.absolutePath());
+    }
     // The Undo history belongs to the picture it was made on.
     UndoStack->clear();
     Shown = CurrentState();
