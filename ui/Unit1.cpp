@@ -34,6 +34,7 @@
 #include "ui/progress_display.h"
 #include "ui/recent_files.h"
 #include "ui/scale_steps.h"
+#include "ui/score_text.h"
 #include "ui/settings_command.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_font.h"
@@ -186,8 +187,11 @@ void TForm1::CreateStatusBar() {
     StatusBar1->addWidget(StatusPanel, 1);
     ScoreLabel = new QLabel(StatusBar1);
     ScoreLabel->setObjectName(QStringLiteral("ScoreLabel"));
-    ScoreLabel->setToolTip(tr("The score: difference from the adjusted picture, lower is better. It says how "
-                              "faithfully the C64 shows the picture as adjusted, not how good the adjustments are"));
+    // Rich text, so that the tooltip wraps.
+    ScoreLabel->setToolTip(tr("<p>The score: difference from the adjusted picture, lower is better: %1.</p><p>It "
+                              "says how faithfully the C64 shows the picture as adjusted, not how good the "
+                              "adjustments are.</p>")
+                               .arg(ScoreScale()));
     StatusBar1->addPermanentWidget(ScoreLabel);
     ResultMark = new QLabel(StatusBar1);
     ResultMark->setObjectName(QStringLiteral("ResultMark"));

@@ -27,7 +27,7 @@ TEST_F(ColourGuidanceTest, SuggestFillsTheSlotsWithAscendingColoursAndConverts) 
     EXPECT_LT(colors[1], colors[2]);
     EXPECT_TRUE(window.Document().Converted());
     EXPECT_EQ(window.Document().Workspace().SelectedColors, colors);
-    EXPECT_EQ(ScoreText(), QStringLiteral("Score %1").arg(window.Document().Score(), 0, 'f', 2));
+    EXPECT_TRUE(ScoreText().startsWith(QStringLiteral("Score %1 (").arg(window.Document().Score(), 0, 'f', 2)));
 
     // The default colours convert this picture worse than the suggested ones.
     const double suggested = window.Document().Score();
