@@ -215,7 +215,7 @@ private:
     void CreateViewMenu();
     void CreatePaletteMenu(QMenu* view);
     void CreateHelpMenu();
-    // Help › Using: the README's part on the window.
+    // Help › Using: the window's own help.
     void UsingClick();
 
     // The layout (Unit1_Layout.cpp).

@@ -37,7 +37,7 @@ void TForm1::CreateHelpMenu() {
     about->setObjectName(QStringLiteral("About1"));
 }
 
-void TForm1::UsingClick() { ShowUseSection(this); }
+void TForm1::UsingClick() { ShowWindowHelp(this); }
 
 // The sample is built in; it opens from a copy that lasts as long as the
 // window, and its saves are proposed in the home folder.

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QComboBox>
 #include <QGroupBox>
@@ -124,7 +125,7 @@ TEST_F(MenuTest, TheFramingInUseIsChecked) {
     }
 }
 
-// About is an item of the Help menu, beside the README's part on the window.
+// About is an item of the Help menu, beside the window's own help.
 TEST_F(MenuTest, HelpHoldsUsingAndAbout) {
     auto* help = Find<QMenu>("HelpMenu");
     ASSERT_TRUE(window.menuBar()->actions().contains(help->menuAction()));
@@ -136,18 +137,28 @@ TEST_F(MenuTest, HelpHoldsUsingAndAbout) {
     auto* text = window.findChild<QTextBrowser*>(QStringLiteral("UsingText"));
     ASSERT_NE(text, nullptr);
     const QString shown = text->toPlainText();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Using the desktop program"))) << shown.left(80).toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("File › Open Image")));
-    EXPECT_FALSE(shown.contains(QStringLiteral("Installing"))) << "only the part on the window";
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Using the window"))) << shown.left(80).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("File › Open Image… (Ctrl+O)")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("morvalen-convert"))) << "the window's help, not the command line's";
 }
 
-TEST(UseSection, IsThePartFromItsHeadingToTheNextWithoutPictures) {
-    const QString readme = QStringLiteral(
-        "# Title\n\nIntro.\n\n## Using the desktop program\n\n![shot](docs/shot.png)\n\n1. Open.\n"
-        "### Detail\n\nMore.\n\n## Installing\n\nNot this.\n");
-    EXPECT_EQ(UseSection(readme).toStdString(), "## Using the desktop program\n\n\n\n1. Open.\n### Detail\n\nMore.\n");
-    EXPECT_EQ(UseSection(QStringLiteral("# Title\n\n## Other\n")), QString());
-    EXPECT_TRUE(UseSection(BuiltInReadme()).startsWith(QStringLiteral("## Using the desktop program")));
+// Short steps, one idea each, and every key the help names does what it says.
+TEST_F(MenuTest, TheHelpIsShortStepsWithTheWindowsOwnKeys) {
+    const QString help = WindowHelp();
+    ASSERT_FALSE(help.isEmpty());
+    constexpr int LongestStep = 220;
+    for (const QString& line : help.split(QLatin1Char('\n')))
+        EXPECT_LE(line.size(), LongestStep) << line.toStdString();
+
+    QList<QKeySequence> keys;
+    for (QAction* action : window.findChildren<QAction*>()) keys << action->shortcuts();
+    static const QRegularExpression named(QStringLiteral("Ctrl\\+(Shift\\+)?([A-Za-z0-9]+|\\+|-)"));
+    int checked = 0;
+    for (auto match = named.globalMatch(help); match.hasNext(); ++checked) {
+        const QString key = match.next().captured();
+        EXPECT_TRUE(keys.contains(QKeySequence::fromString(key, QKeySequence::PortableText))) << key.toStdString();
+    }
+    EXPECT_GT(checked, 20);
 }
 
 }  // namespace
