@@ -22,6 +22,7 @@
 #include "document/best_picture.h"
 #include "ui/colour_swatch.h"
 #include "ui/dither_choices.h"
+#include "ui/radio_group_keys.h"
 #include "ui/slider_edit.h"
 #include "ui/window_parts.h"
 
@@ -117,6 +118,7 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
         grid->addWidget(SlotButtons[slot], slot, 1, 1, 2);
     }
     SlotButtons[0]->setChecked(true);
+    new RadioGroupKeys({SlotButtons.begin(), SlotButtons.end()});
     CheckBox1 = Named(new QCheckBox(tr("Swap Ink/Paper"), GroupBox2), QStringLiteral("CheckBox1"));
     SuggestButton = Named(new QPushButton(tr("Suggest"), GroupBox2), QStringLiteral("SuggestButton"));
     SuggestButton->setMinimumSize(SuggestSize);
@@ -172,6 +174,7 @@ QLayout* TForm1::CreateDithering(QWidget* controls) {
     RadioButton5 = DitherRadios[2];
     RadioButton6 = DitherRadios[3];
     RadioButton6->setChecked(true);
+    new RadioGroupKeys({DitherRadios.begin(), DitherRadios.end()});
     SerpentineBox = Named(new QCheckBox(tr("Serpentine"), GroupBox3), QStringLiteral("Serpentine"));
     SerpentineBox->setToolTip(tr("With a kernel: every other row runs right to left, which breaks up its patterns"));
     SerpentineBox->setEnabled(false);

@@ -97,6 +97,50 @@ TEST_F(WindowCommandsTest, TheKeyboardReachesSwatchesAndPansThePreviews) {
         EXPECT_TRUE(Find<QWidget>(bar)->focusPolicy() & Qt::TabFocus) << bar;
 }
 
+// The dithering group keeps the desktop's conventions: Tab enters at the
+// button checked and leaves the group at the next Tab; the arrows check the
+// next button as they move to it, wrapping around; a check that Undo puts
+// back is where Tab enters.
+TEST_F(WindowCommandsTest, TheDitheringGroupFollowsTheRadioGroupConventions) {
+    Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* custom = Find<QRadioButton>("RadioButton6");
+    const auto tabTo = [this](QWidget* wanted) {
+        for (int tab = 0; tab < 80 && QApplication::focusWidget() != wanted; ++tab)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        return QApplication::focusWidget() == wanted;
+    };
+    Find<QWidget>("Image1")->setFocus();
+    ASSERT_TRUE(tabTo(custom)) << "Tab never reached the checked button";
+    for (const char* other : {"RadioButton7", "RadioButton4", "DitherSierra"})
+        EXPECT_FALSE(Find<QRadioButton>(other)->focusPolicy() & Qt::TabFocus) << other;
+
+    QTest::keyClick(custom, Qt::Key_Down);
+    auto* floyd = Find<QRadioButton>("DitherFloydSteinberg");
+    EXPECT_EQ(QApplication::focusWidget(), floyd);
+    EXPECT_TRUE(floyd->isChecked()) << "the arrow checks the button it moves to";
+    QTest::keyClick(floyd, Qt::Key_Up);
+    QTest::keyClick(custom, Qt::Key_Up);
+    QTest::keyClick(Find<QRadioButton>("RadioButton5"), Qt::Key_Up);
+    QTest::keyClick(Find<QRadioButton>("RadioButton4"), Qt::Key_Up);
+    auto* none = Find<QRadioButton>("RadioButton7");
+    EXPECT_TRUE(none->isChecked());
+    QTest::keyClick(none, Qt::Key_Up);
+    EXPECT_TRUE(Find<QRadioButton>("DitherSierra")->isChecked()) << "Up from the first wraps to the last";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(QApplication::focusWidget()) &&
+                 QApplication::focusWidget()->parentWidget() == Find<QWidget>("GroupBox3"))
+        << "the next Tab leaves the group";
+
+    // Undo brings Custom back without the buttons' signals; Tab still enters there.
+    while (Find<QAction>("Undo")->isEnabled()) Find<QAction>("Undo")->trigger();
+    ASSERT_TRUE(custom->isChecked());
+    Find<QWidget>("Image1")->setFocus();
+    EXPECT_TRUE(tabTo(custom));
+}
+
 // The score's word puts it on a scale, and the tooltip names the scale in
 // lines a person reads, not one line across the screen.
 TEST(ScoreText, NamesWhereOnTheScaleTheScoreIs) {
