@@ -33,7 +33,6 @@
 #include "ui/product_names.h"
 #include "ui/progress_display.h"
 #include "ui/recent_files.h"
-#include "ui/scale_steps.h"
 #include "ui/score_text.h"
 #include "ui/settings_command.h"
 #include "ui/user_dialogs.h"
@@ -295,7 +294,7 @@ void TForm1::ConnectPanning() {
         ScrollBar2->setValue(ScrollBar2->value() - distance.y());
     });
     connect(gesture, &PanGesture::ZoomWheeled, this, [this](QPoint at, int steps) {
-        ZoomPicture(ScaleStep(Document_->ScalePercent(), steps), at);
+        StepScale(steps, at);
     });
 }
 

@@ -265,6 +265,8 @@ private:
     // Shows the picture at this scale, keeping the picture point under the
     // anchor (a source preview pixel) in place.
     void ZoomPicture(double percent, QPoint anchor);
+    // Scale Up (steps above 0) and Down, and Ctrl + wheel.
+    void StepScale(int steps, QPoint anchor);
     void SetFraming(const Framing& framing);
     // The point the zoom commands and a framing chosen from the menu or
     // kept keep in place: the window's centre.

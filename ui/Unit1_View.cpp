@@ -40,12 +40,22 @@ void TForm1::PanRedraw() {
 void TForm1::FitClick() { SetFraming({ScalePreset::Fit, ActualSizePercent, PalAspectAction->isChecked()}); }
 void TForm1::FillClick() { SetFraming({ScalePreset::Fill, ActualSizePercent, PalAspectAction->isChecked()}); }
 void TForm1::ActualSizeClick() { ZoomPicture(ActualSizePercent, WindowCentre); }
-void TForm1::ZoomInClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), 1), WindowCentre); }
-void TForm1::ZoomOutClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), -1), WindowCentre); }
+void TForm1::ZoomInClick() { StepScale(1, WindowCentre); }
+void TForm1::ZoomOutClick() { StepScale(-1, WindowCentre); }
 
+// A framing may scale beyond the steps (Fill on a small picture): a step
+// that would go the other way leaves the scale as it is.
+void TForm1::StepScale(int steps, QPoint anchor) {
+    const double now = Document_->ScalePercent();
+    const double next = ScaleStep(now, steps);
+    if (steps > 0 ? next <= now : next >= now) return;
+    ZoomPicture(next, anchor);
+}
+
+// The dialog starts from a scale it takes.
 void TForm1::SetScaleClick() {
-    if (const auto percent = Dialogs->AskScale(Document_->ScalePercent(), MinScalePercent, MaxScalePercent))
-        ZoomPicture(*percent, WindowCentre);
+    const double now = std::clamp(Document_->ScalePercent(), MinScalePercent, MaxScalePercent);
+    if (const auto percent = Dialogs->AskScale(now, MinScalePercent, MaxScalePercent)) ZoomPicture(*percent, WindowCentre);
 }
 
 // The C64's pixels are narrower than square: the picture is widened before
