@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -82,7 +83,9 @@ void TForm1::UseRememberedSettings() {
 
 void TForm1::PanelClick(int k) {
     if (ColorModeChoice->currentIndex() == PerCellChoice) {
-        ConversionSettings settings = Document_->Settings();
+        // The controls' settings: the document's colour mode may still be the
+        // one of the last conversion.
+        ConversionSettings settings = ReadSettings();
         settings.spriteColor = k;
         Document_->SetSettings(settings);
         ShowColorMode(settings);
@@ -250,6 +253,9 @@ void TForm1::ShowColorMode(const ConversionSettings& settings) {
         SlotSwatches[slot]->setVisible(!perCell);
     }
     CheckBox1->setEnabled(!perCell);
+    SuggestButton->setToolTip(perCell ? tr("Choose the sprite color that converts this window best, and convert (Ctrl+G)")
+                                      : tr("Put the three colors that convert this window best into the slots, and "
+                                           "convert (Ctrl+G)"));
     if (perCell) SlotButtons[0]->setChecked(true);
     ColorModeActions[static_cast<std::size_t>(ColorModeIndex(settings.colorMode))]->setChecked(true);
 }

@@ -20,6 +20,7 @@
 
 #include "core/palette.h"
 #include "document/best_picture.h"
+#include "document/convert_sequence.h"
 #include "ui/colour_swatch.h"
 #include "ui/dither_choices.h"
 #include "ui/radio_group_keys.h"
@@ -108,12 +109,12 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
     for (int slot = 0; slot < SlotCount; ++slot) {
         SlotSwatches[slot] = Named(new ColourSwatch(GroupBox2), Numbered("Panel", 19 + slot));
         SlotSwatches[slot]->setFixedSize(SwatchSize, SwatchSize);
-        // Slot 1's swatch hides while per cell chooses its colour; the
-        // buttons stay where they are.
+        // Per cell hides what it does not use; the rest stays where it is.
         QSizePolicy kept = SlotSwatches[slot]->sizePolicy();
         kept.setRetainSizeWhenHidden(true);
         SlotSwatches[slot]->setSizePolicy(kept);
         SlotButtons[slot] = Named(new QRadioButton(tr("Color %1").arg(slot + 1), GroupBox2), Numbered("RadioButton", 1 + slot));
+        SlotButtons[slot]->setSizePolicy(kept);
         grid->addWidget(SlotSwatches[slot], slot, 0);
         grid->addWidget(SlotButtons[slot], slot, 1, 1, 2);
     }
@@ -122,7 +123,6 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
     CheckBox1 = Named(new QCheckBox(tr("Swap Ink/Paper"), GroupBox2), QStringLiteral("CheckBox1"));
     SuggestButton = Named(new QPushButton(tr("Suggest"), GroupBox2), QStringLiteral("SuggestButton"));
     SuggestButton->setMinimumSize(SuggestSize);
-    SuggestButton->setToolTip(tr("Put the three colors that convert this window best into the slots, and convert (Ctrl+G)"));
     SuggestButton->setEnabled(false);
     grid->addWidget(CheckBox1, SlotCount, 0, 1, 2);
     grid->addWidget(SuggestButton, SlotCount, 2, Qt::AlignRight);
@@ -133,6 +133,13 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
     Label1 = RoleLabel(GroupBox2, 1, tr("Color used as Sprite"));
     Label2 = RoleLabel(GroupBox2, 2, tr(NoRole));
     const std::array<std::pair<QLabel*, QLabel*>, 3> roles = {{{Label3, Label4}, {Label5, Label6}, {Label1, Label2}}};
+    // Room for the longest name a conversion writes, so that nothing moves
+    // when the names come.
+    int widest = Label4->fontMetrics().horizontalAdvance(tr(NoRole));
+    for (std::string_view name : ColorNames)
+        widest = std::max(widest, Label4->fontMetrics().horizontalAdvance(QString::fromUtf8(name.data(), name.size())));
+    widest = std::max(widest, Label4->fontMetrics().horizontalAdvance(QString::fromUtf8(PerCellRole.data(), PerCellRole.size())));
+    for (QLabel* name : {Label4, Label6, Label2}) name->setMinimumWidth(widest);
     // The roles and the colour mode beside the slots.
     for (std::size_t i = 0; i < roles.size(); ++i) {
         const int row = static_cast<int>(i);

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <optional>
 
@@ -159,11 +160,13 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     if (DroppedFile(event->mimeData())) event->acceptProposedAction();
 }
 
+// Opened once the drop has ended: an error box shown inside the drop would
+// hold the program the file was dragged from until it closes.
 void TForm1::dropEvent(QDropEvent* event) {
     const auto path = DroppedFile(event->mimeData());
     if (!path) return;
     event->acceptProposedAction();
-    OpenImageFile(*path);
+    QTimer::singleShot(0, this, [this, file = *path] { OpenImageFile(file); });
 }
 
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "document/picture_document.h"
+#include "ui/progress_display.h"
 #include "ui/score_text.h"
 
 namespace morvalen {
@@ -47,6 +48,8 @@ void TForm1::UpdateResultMark() {
                                                         : tr("Settings changed");
     ResultMark->setText(stale ? tr("%1 — Convert to update").arg(made) : QString());
     ResultMark->setVisible(stale);
+    // What the status said of the result ("Done") is no longer true of it.
+    if (stale) Display->Status(QString());
     ShowScore(ResultOutOfDate());
 }
 

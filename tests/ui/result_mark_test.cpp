@@ -75,6 +75,7 @@ TEST_F(ResultMarkTest, EveryKindOfChangeMarksTheResultAndChangingBackClearsIt) {
         EXPECT_TRUE(Marked());
         // The picture open is the one the result was made from: not named as if another.
         EXPECT_EQ(MarkText(), QStringLiteral("Settings changed — Convert to update"));
+        EXPECT_EQ(StatusText(), QString()) << "no \"Done\" beside the mark";
         c.back();
         EXPECT_FALSE(Marked());
     }
