@@ -43,6 +43,8 @@
 namespace morvalen {
 namespace {
 
+// The controls stop growing here: sliders about 800 pixels long.
+constexpr int ControlsMostWidth = 1280;
 // The progress bar in the status bar, drawn while work runs.
 constexpr int ProgressBarWidth = 160;
 
@@ -75,7 +77,7 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     CreateControls();
     CreateMenu();
     ConnectHandlers();
-    // A first start shows the previews as large as the screen allows, up to 3x.
+    // A first start shows the previews as large as the screen allows, up to 4x.
     ChosenZoom = Prefs->Zoom(MaxZoom).value_or(FirstStartZoom);
     {
         // What the preferences say is shown, not stored again as a choice.
@@ -116,9 +118,18 @@ void TForm1::CreateControls() {
 
     // The controls in their classic order: palette above the slots and the
     // dithering with Defaults, the sliders to their right with Convert below.
+    // As wide as the window up to a width a hand covers with the mouse;
+    // a wider window centres them and gives the rest to the previews.
     ControlsArea = Named(new QWidget(client), QStringLiteral("ControlsArea"));
-    ControlsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    rows->addWidget(ControlsArea);
+    ControlsArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ControlsArea->setMaximumWidth(ControlsMostWidth);
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(QMargins());
+    constexpr int ControlsFirst = 1000;  // the controls' share, until they are at their widest
+    centred->addStretch(1);
+    centred->addWidget(ControlsArea, ControlsFirst);
+    centred->addStretch(1);
+    rows->addLayout(centred);
     auto* columns = Tight(new QHBoxLayout(ControlsArea));
     auto* left = Tight(new QVBoxLayout);
     left->addLayout(CreatePalette(ControlsArea));

@@ -92,7 +92,7 @@ enum class UndoControl;
 inline constexpr int SliderCount = 5;
 inline constexpr int SlotCount = 3;
 // The zoom a first start opens at when it fits the screen.
-inline constexpr int FirstStartZoom = 3;
+inline constexpr int FirstStartZoom = MaxZoom;
 
 class TForm1 final : public QMainWindow, private ConversionObserver {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -226,6 +227,12 @@ QLayout* TForm1::CreateSliders(QWidget* controls) {
         grid->addWidget(Edits[i], row, 2);
     }
     for (QGridLayout* grid : {rgb, light}) grid->setColumnStretch(1, 1);
+    // The captions of both groups as wide as the widest, so the sliders start alike.
+    int captionWidth = SliderCaptionWidth;
+    for (QLabel* caption : controls->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^SliderCaption"))))
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QLabel* caption : controls->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^SliderCaption"))))
+        caption->setMinimumWidth(captionWidth);
     for (std::size_t i = 0; i < RgbEditBackgrounds.size(); ++i) {
         QPalette colours = Edits[i]->palette();
         colours.setColor(QPalette::Base, QColor::fromRgb(RgbEditBackgrounds[i]));
@@ -233,13 +240,13 @@ QLayout* TForm1::CreateSliders(QWidget* controls) {
         Edits[i]->setPalette(colours);
     }
     for (QGridLayout* grid : {rgb, light}) grid->setVerticalSpacing(SliderSpacing);
+    // Both groups in one column, so that their sliders and boxes line up;
     // Convert to the right of the brightness and contrast, at the bottom.
-    auto* lower = Tight(new QHBoxLayout);
-    lower->addWidget(GroupBox5, 1);
-    lower->addWidget(BitBtn1, 0, Qt::AlignBottom);
-    auto* layout = Tight(new QVBoxLayout);
-    layout->addWidget(GroupBox4);
-    layout->addLayout(lower);
+    auto* layout = Tight(new QGridLayout);
+    layout->addWidget(GroupBox4, 0, 0);
+    layout->addWidget(GroupBox5, 1, 0);
+    layout->addWidget(BitBtn1, 1, 1, Qt::AlignBottom);
+    layout->setColumnStretch(0, 1);
     return layout;
 }
 
