@@ -17,6 +17,8 @@ namespace {
 
 // The list is as wide as this many average characters.
 constexpr int ListColumns = 34;
+// Room between the cases, each of two lines.
+constexpr int ListSpacing = 3;
 // Room the view takes besides the large picture: list, margins, caption and buttons.
 constexpr QSize AroundPicture(56, 96);
 
@@ -28,6 +30,7 @@ CompareView::CompareView(QWidget* parent) : QDialog(parent) {
     List = new QListWidget(this);
     List->setObjectName(QStringLiteral("CompareList"));
     List->setMinimumWidth(List->fontMetrics().averageCharWidth() * ListColumns);
+    List->setSpacing(ListSpacing);
     Large = new PreviewView(Waiting, this);
     Large->setObjectName(QStringLiteral("CompareLarge"));
     Caption = new QLabel(this);
