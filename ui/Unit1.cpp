@@ -284,6 +284,7 @@ void TForm1::ConnectHandlers() {
     // A slider grabbed again is a new Undo step.
     for (QSlider* slider : TrackBars) connect(slider, &QSlider::sliderPressed, this, [this] { ++Gesture; });
     connect(Image2, &PreviewView::Painted, Scheduler, &ConversionScheduler::ResultPainted);
+    connect(Image1, &PreviewView::Painted, Scheduler, &ConversionScheduler::SourcePainted);
     ConnectPanning();
 }
 

@@ -274,6 +274,8 @@ private:
     bool Reframe(const Framing& framing, QPoint anchor);
     void FollowFraming();
     void PanRedraw();
+    // Repaints the source preview, the live conversion after it.
+    void RedrawSource();
 
     // The colours and the conversion (Unit1_Colors.cpp).
     // The window's default state: the best picture's framing, colour mode

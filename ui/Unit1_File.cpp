@@ -92,7 +92,7 @@ void TForm1::OpenPicture(const QString& path, const QString& savedAs) {
     BitBtn1->setEnabled(true);
     SuggestButton->setEnabled(true);
     for (QAction* action : {ConvertAction, SuggestAction, CompareAction}) action->setEnabled(true);
-    Image1->update();
+    RedrawSource();
     for (PreviewView* view : {Image1, Image2}) view->SetHint({});
     const QFileInfo file(path);
     PictureFile = file.absoluteFilePath();

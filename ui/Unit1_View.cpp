@@ -13,6 +13,7 @@
 #include "core/user_error.h"
 #include "document/picture_document.h"
 #include "ui/busy_cursor.h"
+#include "ui/conversion_scheduler.h"
 #include "ui/preferences.h"
 #include "ui/settings_command.h"
 #include "ui/scale_steps.h"
@@ -30,10 +31,16 @@ constexpr int ScaleDecimals = 1;
 void TForm1::ScrollBar1Change() { PanRedraw(); }
 void TForm1::ScrollBar2Change() { PanRedraw(); }
 
+// A live conversion waits for the change to show in the source preview.
+void TForm1::RedrawSource() {
+    Image1->update();
+    if (Image1->isVisible()) Scheduler->SourceChanged();
+}
+
 // The bars' positions are the document's picture offset.
 void TForm1::PanRedraw() {
     Document_->SetOffset({ScrollBar1->value(), ScrollBar2->value()});
-    Image1->update();
+    RedrawSource();
     Changed(UndoControl::Pan);
 }
 
@@ -140,7 +147,7 @@ void TForm1::FollowFraming() {
         ScrollBar1->setValue(offset.x);
         ScrollBar2->setValue(offset.y);
     }
-    Image1->update();
+    RedrawSource();
     const Framing framing = Document_->CurrentFraming();
     FramingActions[0]->setChecked(framing.preset == ScalePreset::Fit);
     FramingActions[1]->setChecked(framing.preset == ScalePreset::Fill);
