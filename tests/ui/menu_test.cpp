@@ -12,6 +12,7 @@
 #include <map>
 
 #include "document/picture_document.h"
+#include "ui/Unit2.h"
 #include "ui/product_names.h"
 #include "ui/using_help.h"
 #include "window_fixture.h"
@@ -123,6 +124,27 @@ TEST_F(MenuTest, TheFramingInUseIsChecked) {
         Find<QAction>(step.action)->trigger();
         EXPECT_EQ(checked(), QString::fromLatin1(step.checked));
     }
+}
+
+// The File menu puts the program file first and marks with "…" each item
+// that asks in a dialog; the title names the picture and the product, with
+// the mark of a result not saved, and no maker's notice; About says whose.
+TEST_F(MenuTest, TheFileMenuAndTheTitlesSayWhatTheyDo) {
+    QStringList items;
+    for (QAction* action : Find<QMenu>("File1")->actions())
+        if (!action->isSeparator()) items << action->text();
+    EXPECT_EQ(items.mid(0, 7), (QStringList{QStringLiteral("&Open Image…"), QStringLiteral("Open &Recent"),
+                                            QStringLiteral("Save C64 &Prg"), QStringLiteral("Save C64 Prg &As…"),
+                                            QStringLiteral("Save &Raw…"), QStringLiteral("Save &Disk Image…"),
+                                            QStringLiteral("&Export Preview…")}));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8(ProductName));
+    Open(WriteFilled("photo.jpg", 320, 200, Grey));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("photo.jpg[*] - ") + QString::fromUtf8(ProductName));
+    EXPECT_FALSE(window.isWindowModified());
+    ConvertButton()->click();
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("©")));
+    EXPECT_EQ(TForm2(&window).windowTitle(), QStringLiteral("About ") + QString::fromUtf8(ProductName));
 }
 
 // About is an item of the Help menu, beside the window's own help.
