@@ -136,10 +136,12 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
     const std::array<std::pair<QLabel*, QLabel*>, 3> roles = {{{Label3, Label4}, {Label5, Label6}, {Label1, Label2}}};
     // Room for the longest name a conversion writes, so that nothing moves
     // when the names come.
-    int widest = Label4->fontMetrics().horizontalAdvance(tr(NoRole));
-    for (std::string_view name : ColorNames)
-        widest = std::max(widest, Label4->fontMetrics().horizontalAdvance(QString::fromUtf8(name.data(), name.size())));
-    widest = std::max(widest, Label4->fontMetrics().horizontalAdvance(QString::fromUtf8(PerCellRole.data(), PerCellRole.size())));
+    const QFontMetrics metrics = Label4->fontMetrics();
+    const auto width = [&metrics](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    int widest = std::max(width(NoRole), width(PerCellRole));
+    for (std::string_view name : ColorNames) widest = std::max(widest, width(name));
     for (QLabel* name : {Label4, Label6, Label2}) name->setMinimumWidth(widest);
     // The roles and the colour mode beside the slots.
     for (std::size_t i = 0; i < roles.size(); ++i) {

@@ -216,10 +216,10 @@ void TForm1::SaveInto(const SaveCommand& command, const QString& path) {
 void TForm1::closeEvent(QCloseEvent* event) {
     Scheduler->Flush();
     if (Document_->Converted() && !ResultSaved && Prefs->AskBeforeQuitting()) {
+        using Choice = UserDialogs::QuitChoice;
         const UserDialogs::QuitAnswer answer = Dialogs->AskQuitUnsaved();
-        if (answer.choice == UserDialogs::QuitChoice::Save) SaveC64Prg1Click();
-        const bool saved = answer.choice == UserDialogs::QuitChoice::Save && ResultSaved;
-        if (answer.choice == UserDialogs::QuitChoice::Stay || (answer.choice == UserDialogs::QuitChoice::Save && !saved)) {
+        if (answer.choice == Choice::Save) SaveC64Prg1Click();
+        if (answer.choice == Choice::Stay || (answer.choice == Choice::Save && !ResultSaved)) {
             event->ignore();
             return;
         }
