@@ -387,6 +387,8 @@ private:
     QString ResultFile;
     int ResultPicture = 0;
     EditState ResultState;
+    // What the status bar said when the last conversion ended.
+    QString ResultStatus;
     // The file the saves of the picture shown are named after.
     QString SaveBeside;
     // Where the sample picture is copied to, once asked for.

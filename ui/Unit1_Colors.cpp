@@ -198,6 +198,7 @@ bool TForm1::ConvertAndShow(bool live) {
     ResultPicture = PictureNumber;
     ResultState = CurrentState();
     ResultSaved = false;
+    ResultStatus = StatusPanel->text();
     setWindowModified(Document_->Converted());
     UpdateResultMark();
     Emulator->SetConverted(Document_->Converted());

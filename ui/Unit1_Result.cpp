@@ -48,8 +48,8 @@ void TForm1::UpdateResultMark() {
                                                         : tr("Settings changed");
     ResultMark->setText(stale ? tr("%1 — Convert to update").arg(made) : QString());
     ResultMark->setVisible(stale);
-    // What the status said of the result ("Done") is no longer true of it.
-    if (stale) Display->Status(QString());
+    // What the conversion said of the result ("Done") is no longer true of it.
+    if (stale && !ResultStatus.isEmpty() && StatusPanel->text() == ResultStatus) Display->Status(QString());
     ShowScore(ResultOutOfDate());
 }
 

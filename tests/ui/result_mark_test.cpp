@@ -46,6 +46,7 @@ TEST_F(ResultMarkTest, AnotherPictureOpenedMarksTheResultUntilASaveRemakesIt) {
     Open(chelsea);
     EXPECT_TRUE(Marked());
     EXPECT_EQ(MarkText(), QStringLiteral("Result of coffee.jpg — Convert to update"));
+    EXPECT_EQ(StatusText(), QStringLiteral("Loaded ") + chelsea) << "what the opening said stays";
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("chelsea.jpg[*] - ")));
 
     EXPECT_EQ(ProposedFor("SaveC64Prg1"), dir.filePath(QStringLiteral("chelsea.prg")));
