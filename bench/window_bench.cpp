@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 
 #include <chrono>
 #include <cstdio>
@@ -236,6 +237,11 @@ void BM_OpenAndFit(benchmark::State& state) {
         }
         commandLine += run;
         if (fitAfterOpening) actualSize->trigger();
+        QCoreApplication::processEvents();
+        // What the preparation set going (Convert As You Change converts the
+        // picture before at actual size, its per-cell search on the thread
+        // pool) ends before the timing starts.
+        QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         counter.paints = 0;
         state.ResumeTiming();

@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include "core/palette.h"
@@ -31,7 +33,7 @@
 #include "ui/product_names.h"
 #include "ui/progress_display.h"
 #include "ui/recent_files.h"
-#include "ui/scale_steps.h"
+#include "ui/score_text.h"
 #include "ui/settings_command.h"
 #include "ui/touch_up_tools.h"
 #include "ui/user_dialogs.h"
@@ -42,6 +44,8 @@
 namespace morvalen {
 namespace {
 
+// The controls stop growing here: sliders about 800 pixels long.
+constexpr int ControlsMostWidth = 1280;
 // The progress bar in the status bar, drawn while work runs.
 constexpr int ProgressBarWidth = 160;
 
@@ -75,9 +79,13 @@ TForm1::TForm1(UserDialogs* dialogs, QSettings* store)
     CreateTouchUp();
     CreateMenu();
     ConnectHandlers();
-    // A first start shows the previews as large as the screen allows, up to 3x.
+    // A first start shows the previews as large as the screen allows, up to 4x.
     ChosenZoom = Prefs->Zoom(MaxZoom).value_or(FirstStartZoom);
-    ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
+    {
+        // What the preferences say is shown, not stored again as a choice.
+        const QSignalBlocker quiet(ConvertAsYouChange);
+        ConvertAsYouChange->setChecked(Prefs->ConvertAsYouChange());
+    }
     RunsOnAnyC64->setChecked(Prefs->RunsOnAnyC64());
     UseRememberedPalette();
     FormCreate();
@@ -114,9 +122,18 @@ void TForm1::CreateControls() {
 
     // The controls in their classic order: palette above the slots and the
     // dithering with Defaults, the sliders to their right with Convert below.
+    // As wide as the window up to a width a hand covers with the mouse;
+    // a wider window centres them and gives the rest to the previews.
     ControlsArea = Named(new QWidget(client), QStringLiteral("ControlsArea"));
-    ControlsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    rows->addWidget(ControlsArea);
+    ControlsArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ControlsArea->setMaximumWidth(ControlsMostWidth);
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(QMargins());
+    constexpr int ControlsFirst = 1000;  // the controls' share, until they are at their widest
+    centred->addStretch(1);
+    centred->addWidget(ControlsArea, ControlsFirst);
+    centred->addStretch(1);
+    rows->addLayout(centred);
     auto* columns = Tight(new QHBoxLayout(ControlsArea));
     auto* left = Tight(new QVBoxLayout);
     left->addLayout(CreatePalette(ControlsArea));
@@ -152,6 +169,10 @@ void TForm1::CreatePreviews(QWidget* area) {
     // Both previews take the focus, and then pan with the arrow keys.
     for (PreviewView* view : {Image1, Image2}) view->setFocusPolicy(Qt::StrongFocus);
     Image1->setToolTip(tr("The window over the picture: drag it, turn the wheel or press the arrow keys to pan"));
+    // What to do first, until a picture is open.
+    Image1->SetHint(tr("Open a picture (%1) or drop one here")
+                        .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
+    Image2->SetHint(tr("Or try a sample: Help › Open Sample Picture"));
 
     // Pan bars: the position is the picture pixel at the window's left (top)
     // edge, one pixel per arrow; a page is the window, so the thumb's length
@@ -180,8 +201,11 @@ void TForm1::CreateStatusBar() {
     StatusBar1->addWidget(StatusPanel, 1);
     ScoreLabel = new QLabel(StatusBar1);
     ScoreLabel->setObjectName(QStringLiteral("ScoreLabel"));
-    ScoreLabel->setToolTip(tr("The score: difference from the adjusted picture, lower is better. It says how "
-                              "faithfully the C64 shows the picture as adjusted, not how good the adjustments are"));
+    // Rich text, so that the tooltip wraps.
+    ScoreLabel->setToolTip(tr("<p>The score: difference from the adjusted picture, lower is better: %1.</p><p>It "
+                              "says how faithfully the C64 shows the picture as adjusted, not how good the "
+                              "adjustments are.</p>")
+                               .arg(ScoreScale()));
     StatusBar1->addPermanentWidget(ScoreLabel);
     ResultMark = new QLabel(StatusBar1);
     ResultMark->setObjectName(QStringLiteral("ResultMark"));
@@ -220,9 +244,11 @@ void TForm1::ConnectHandlers() {
     }
     connect(Pictures, &PictureArea::Resized, this, [this] {
         LayOutPictures();
-        // A zoom the user reached by sizing the window is the one chosen.
-        if (isVisible() && Sizing == 0 && Scale.zoom != ChosenZoom) {
+        // A zoom the user reached by sizing the window is the one chosen; one
+        // that a maximised window shows is not.
+        if (isVisible() && Sizing == 0 && !isMaximized() && !isFullScreen() && Scale.zoom != SizedZoom) {
             ChosenZoom = Scale.zoom;
+            SizedZoom = Scale.zoom;
             Prefs->SetZoom(ChosenZoom);
         }
     });
@@ -262,6 +288,7 @@ void TForm1::ConnectHandlers() {
     // A slider grabbed again is a new Undo step.
     for (QSlider* slider : TrackBars) connect(slider, &QSlider::sliderPressed, this, [this] { ++Gesture; });
     connect(Image2, &PreviewView::Painted, Scheduler, &ConversionScheduler::ResultPainted);
+    connect(Image1, &PreviewView::Painted, Scheduler, &ConversionScheduler::SourcePainted);
     ConnectPanning();
 }
 
@@ -283,7 +310,7 @@ void TForm1::ConnectPanning() {
         ScrollBar2->setValue(ScrollBar2->value() - distance.y());
     });
     connect(gesture, &PanGesture::ZoomWheeled, this, [this](QPoint at, int steps) {
-        ZoomPicture(ScaleStep(Document_->ScalePercent(), steps), at);
+        StepScale(steps, at);
     });
 }
 

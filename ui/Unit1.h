@@ -67,6 +67,7 @@ class QScrollBar;
 class QSettings;
 class QSlider;
 class QStatusBar;
+class QTemporaryDir;
 class QUndoStack;
 
 namespace morvalen {
@@ -93,7 +94,7 @@ enum class UndoControl;
 inline constexpr int SliderCount = 5;
 inline constexpr int SlotCount = 3;
 // The zoom a first start opens at when it fits the screen.
-inline constexpr int FirstStartZoom = 3;
+inline constexpr int FirstStartZoom = MaxZoom;
 
 class TForm1 final : public QMainWindow, private ConversionObserver {
     Q_OBJECT
@@ -148,6 +149,8 @@ public:
     // in use stays.
     void PaletteClick(std::string_view name);
     void LoadPaletteFileClick();
+    // Help › Open Sample Picture: a built-in photo to try the window on.
+    void OpenSampleClick();
     void About1Click();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -214,7 +217,7 @@ private:
     void CreateViewMenu();
     void CreatePaletteMenu(QMenu* view);
     void CreateHelpMenu();
-    // Help › Using: the README's part on the window.
+    // Help › Using: the window's own help.
     void UsingClick();
 
     // The layout (Unit1_Layout.cpp).
@@ -264,6 +267,8 @@ private:
     // Shows the picture at this scale, keeping the picture point under the
     // anchor (a source preview pixel) in place.
     void ZoomPicture(double percent, QPoint anchor);
+    // Scale Up (steps above 0) and Down, and Ctrl + wheel.
+    void StepScale(int steps, QPoint anchor);
     void SetFraming(const Framing& framing);
     // The point the zoom commands and a framing chosen from the menu or
     // kept keep in place: the window's centre.
@@ -271,6 +276,8 @@ private:
     bool Reframe(const Framing& framing, QPoint anchor);
     void FollowFraming();
     void PanRedraw();
+    // Repaints the source preview, the live conversion after it.
+    void RedrawSource();
 
     // The colours and the conversion (Unit1_Colors.cpp).
     // The window's default state: the best picture's framing, colour mode
@@ -334,6 +341,10 @@ private:
     void FillRecentMenu();
     void ShowOpenProblem(const QString& path, const QString& problem);
     static QString NamingFile(const QString& path, const QString& problem);
+    // Opens the file; savedAs, when given, is the file the saves name theirs
+    // after in its place (the picture is a copy), and the picture is not
+    // remembered among the recent files.
+    void OpenPicture(const QString& path, const QString& savedAs);
     void SaveWith(const SaveCommand& command);
     void SaveInto(const SaveCommand& command, const QString& path);
 
@@ -359,6 +370,10 @@ private:
     // While above 0 the window sizes itself, and the zoom that follows is
     // not the user's choice.
     int Sizing = 0;
+    // The zoom and size the window last sized itself for; a zoom reached
+    // otherwise is the user's.
+    int SizedZoom = 0;
+    QSize SizedSize;
     std::unique_ptr<Preferences> Prefs;
     std::unique_ptr<RecentFiles> Recent;
     QUndoStack* UndoStack = nullptr;
@@ -386,6 +401,12 @@ private:
     QString ResultFile;
     int ResultPicture = 0;
     EditState ResultState;
+    // What the status bar said when the last conversion ended.
+    QString ResultStatus;
+    // The file the saves of the picture shown are named after.
+    QString SaveBeside;
+    // Where the sample picture is copied to, once asked for.
+    std::unique_ptr<QTemporaryDir> SampleFolder;
     // The result's file or the file last saved, whose name the saves propose.
     QString SaveName;
     // The program file Save C64 Prg last wrote for the picture shown.

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -85,7 +86,9 @@ void TForm1::PanelClick(int k) {
     // While touching up, the palette chooses the tools' colour.
     if (TouchUp->Active()) return TouchUp->UseColor(k);
     if (ColorModeChoice->currentIndex() == PerCellChoice) {
-        ConversionSettings settings = Document_->Settings();
+        // The controls' settings: the document's colour mode may still be the
+        // one of the last conversion.
+        ConversionSettings settings = ReadSettings();
         settings.spriteColor = k;
         Document_->SetSettings(settings);
         ShowColorMode(settings);
@@ -198,11 +201,12 @@ bool TForm1::ConvertAndShow(bool live) {
             Document_->Convert(*this);
         }
     }
-    if (ResultPicture != PictureNumber) SaveName = PictureFile;
+    if (ResultPicture != PictureNumber) SaveName = SaveBeside;
     ResultFile = PictureFile;
     ResultPicture = PictureNumber;
     ResultState = CurrentState();
     ResultSaved = false;
+    ResultStatus = StatusPanel->text();
     setWindowModified(Document_->Converted());
     UpdateResultMark();
     Emulator->SetConverted(Document_->Converted());
@@ -259,6 +263,9 @@ void TForm1::ShowColorMode(const ConversionSettings& settings) {
         SlotSwatches[slot]->setVisible(!perCell);
     }
     CheckBox1->setEnabled(!perCell);
+    SuggestButton->setToolTip(perCell ? tr("Choose the sprite color that converts this window best, and convert (Ctrl+G)")
+                                      : tr("Put the three colors that convert this window best into the slots, and "
+                                           "convert (Ctrl+G)"));
     if (perCell) SlotButtons[0]->setChecked(true);
     ColorModeActions[static_cast<std::size_t>(ColorModeIndex(settings.colorMode))]->setChecked(true);
 }

@@ -1,9 +1,8 @@
 // Convert › Compare: the window in every dithering of its colour mode, and in
-// the other colour mode (per cell against the best three colours), side by
-// side. A click takes that setting as one Undo step and converts with it.
+// the other colour mode (per cell against the best three colours), at the
+// previews' zoom. The setting taken is one Undo step, converted at once, and
+// the view closes on it so that the window shows the result.
 #include "ui/Unit1.h"
-
-#include <QScreen>
 
 #include "document/picture_document.h"
 #include "ui/compare_view.h"
@@ -12,16 +11,6 @@
 #include "ui/settings_command.h"
 
 namespace morvalen {
-namespace {
-
-// Room a picture takes in the view besides its own width.
-constexpr int TileRoom = 32;
-constexpr int MostColumns = 5;
-// The view takes at most nine tenths of the screen's width.
-constexpr int ScreenShare = 9;
-constexpr int ScreenParts = 10;
-
-}  // namespace
 
 void TForm1::CompareClick() {
     if (!Document_->HasPicture()) return;
@@ -30,7 +19,8 @@ void TForm1::CompareClick() {
     for (const DitherChoice& choice : DitherChoices) {
         ConversionSettings settings = now;
         settings.dither = choice.mode;
-        settings.serpentine = false;
+        // The kernels as the window runs them, so that the one in use is itself.
+        settings.serpentine = IsKernelMode(choice.mode) && now.serpentine;
         cases.push_back({tr(choice.text), settings});
     }
     ConversionSettings other = now;
@@ -53,11 +43,11 @@ void TForm1::CompareClick() {
             ShowSettings(settings);
             RecordChange(UndoControl::Compare);
             Scheduler->ConvertNow();
+            activateWindow();
         });
     }
-    const int width = screen() != nullptr ? screen()->availableGeometry().width() : PictureWidth;
-    const int columns = std::clamp(width * ScreenShare / ScreenParts / (PictureWidth + TileRoom), 1, MostColumns);
-    Comparison->Compare(Document_->CaptureWindow(), std::move(cases), columns);
+    Comparison->Compare(Document_->CaptureWindow(), std::move(cases), static_cast<int>(DitherPlace(now.dither)),
+                        Scale.zoom, ScreenArea());
     Comparison->show();
     Comparison->raise();
 }

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -20,8 +21,10 @@
 
 #include "core/palette.h"
 #include "document/best_picture.h"
+#include "document/convert_sequence.h"
 #include "ui/colour_swatch.h"
 #include "ui/dither_choices.h"
+#include "ui/radio_group_keys.h"
 #include "ui/slider_edit.h"
 #include "ui/window_parts.h"
 
@@ -107,20 +110,20 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
     for (int slot = 0; slot < SlotCount; ++slot) {
         SlotSwatches[slot] = Named(new ColourSwatch(GroupBox2), Numbered("Panel", 19 + slot));
         SlotSwatches[slot]->setFixedSize(SwatchSize, SwatchSize);
-        // Slot 1's swatch hides while per cell chooses its colour; the
-        // buttons stay where they are.
+        // Per cell hides what it does not use; the rest stays where it is.
         QSizePolicy kept = SlotSwatches[slot]->sizePolicy();
         kept.setRetainSizeWhenHidden(true);
         SlotSwatches[slot]->setSizePolicy(kept);
         SlotButtons[slot] = Named(new QRadioButton(tr("Color %1").arg(slot + 1), GroupBox2), Numbered("RadioButton", 1 + slot));
+        SlotButtons[slot]->setSizePolicy(kept);
         grid->addWidget(SlotSwatches[slot], slot, 0);
         grid->addWidget(SlotButtons[slot], slot, 1, 1, 2);
     }
     SlotButtons[0]->setChecked(true);
+    new RadioGroupKeys({SlotButtons.begin(), SlotButtons.end()});
     CheckBox1 = Named(new QCheckBox(tr("Swap Ink/Paper"), GroupBox2), QStringLiteral("CheckBox1"));
     SuggestButton = Named(new QPushButton(tr("Suggest"), GroupBox2), QStringLiteral("SuggestButton"));
     SuggestButton->setMinimumSize(SuggestSize);
-    SuggestButton->setToolTip(tr("Put the three colors that convert this window best into the slots, and convert (Ctrl+G)"));
     SuggestButton->setEnabled(false);
     grid->addWidget(CheckBox1, SlotCount, 0, 1, 2);
     grid->addWidget(SuggestButton, SlotCount, 2, Qt::AlignRight);
@@ -131,6 +134,15 @@ QLayout* TForm1::CreateColorSlots(QWidget* controls) {
     Label1 = RoleLabel(GroupBox2, 1, tr("Color used as Sprite"));
     Label2 = RoleLabel(GroupBox2, 2, tr(NoRole));
     const std::array<std::pair<QLabel*, QLabel*>, 3> roles = {{{Label3, Label4}, {Label5, Label6}, {Label1, Label2}}};
+    // Room for the longest name a conversion writes, so that nothing moves
+    // when the names come.
+    const QFontMetrics metrics = Label4->fontMetrics();
+    const auto width = [&metrics](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    int widest = std::max(width(NoRole), width(PerCellRole));
+    for (std::string_view name : ColorNames) widest = std::max(widest, width(name));
+    for (QLabel* name : {Label4, Label6, Label2}) name->setMinimumWidth(widest);
     // The roles and the colour mode beside the slots.
     for (std::size_t i = 0; i < roles.size(); ++i) {
         const int row = static_cast<int>(i);
@@ -172,6 +184,7 @@ QLayout* TForm1::CreateDithering(QWidget* controls) {
     RadioButton5 = DitherRadios[2];
     RadioButton6 = DitherRadios[3];
     RadioButton6->setChecked(true);
+    new RadioGroupKeys({DitherRadios.begin(), DitherRadios.end()});
     SerpentineBox = Named(new QCheckBox(tr("Serpentine"), GroupBox3), QStringLiteral("Serpentine"));
     SerpentineBox->setToolTip(tr("With a kernel: every other row runs right to left, which breaks up its patterns"));
     SerpentineBox->setEnabled(false);
@@ -216,6 +229,12 @@ QLayout* TForm1::CreateSliders(QWidget* controls) {
         grid->addWidget(Edits[i], row, 2);
     }
     for (QGridLayout* grid : {rgb, light}) grid->setColumnStretch(1, 1);
+    // The captions of both groups as wide as the widest, so the sliders start alike.
+    int captionWidth = SliderCaptionWidth;
+    for (QLabel* caption : controls->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^SliderCaption"))))
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QLabel* caption : controls->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^SliderCaption"))))
+        caption->setMinimumWidth(captionWidth);
     for (std::size_t i = 0; i < RgbEditBackgrounds.size(); ++i) {
         QPalette colours = Edits[i]->palette();
         colours.setColor(QPalette::Base, QColor::fromRgb(RgbEditBackgrounds[i]));
@@ -223,13 +242,13 @@ QLayout* TForm1::CreateSliders(QWidget* controls) {
         Edits[i]->setPalette(colours);
     }
     for (QGridLayout* grid : {rgb, light}) grid->setVerticalSpacing(SliderSpacing);
+    // Both groups in one column, so that their sliders and boxes line up;
     // Convert to the right of the brightness and contrast, at the bottom.
-    auto* lower = Tight(new QHBoxLayout);
-    lower->addWidget(GroupBox5, 1);
-    lower->addWidget(BitBtn1, 0, Qt::AlignBottom);
-    auto* layout = Tight(new QVBoxLayout);
-    layout->addWidget(GroupBox4);
-    layout->addLayout(lower);
+    auto* layout = Tight(new QGridLayout);
+    layout->addWidget(GroupBox4, 0, 0);
+    layout->addWidget(GroupBox5, 1, 0);
+    layout->addWidget(BitBtn1, 1, 1, Qt::AlignBottom);
+    layout->setColumnStretch(0, 1);
     return layout;
 }
 

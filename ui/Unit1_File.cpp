@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <optional>
 
@@ -59,9 +60,11 @@ void TForm1::OpenImage1Click() {
     if (const auto path = Dialogs->OpenImageFile()) OpenImageFile(*path);
 }
 
+void TForm1::OpenImageFile(const QString& path) { OpenPicture(path, {}); }
+
 // A picture that fails to open leaves the window as it was and says why in
 // the error box, naming the file; so does one that opens only in part.
-void TForm1::OpenImageFile(const QString& path) {
+void TForm1::OpenPicture(const QString& path, const QString& savedAs) {
     try {
         const ProgressDisplay::Hold hold(*Display);
         const BusyCursor busy;
@@ -116,17 +119,22 @@ void TForm1::OpenImageFile(const QString& path) {
     BitBtn1->setEnabled(true);
     SuggestButton->setEnabled(true);
     for (QAction* action : {ConvertAction, SuggestAction, CompareAction}) action->setEnabled(true);
-    Image1->update();
+    RedrawSource();
+    for (PreviewView* view : {Image1, Image2}) view->SetHint({});
     const QFileInfo file(path);
     PictureFile = file.absoluteFilePath();
+    SaveBeside = savedAs.isEmpty() ? PictureFile : savedAs;
     ++PictureNumber;
     Orientation = {};
     // The title's mark shows while the result has not been saved.
     setWindowTitle(file.fileName() + QStringLiteral("[*] - ") + QString::fromUtf8(ProductName));
     ProgramFile.clear();
-    Recent->Add(PictureFile);
-    Prefs->SetLastFolder(file.absolutePath());
-    Dialogs->StartIn(file.absolutePath());
+    // A picture opened from a copy is not where the user keeps pictures.
+    if (savedAs.isEmpty()) {
+        Recent->Add(PictureFile);
+        Prefs->SetLastFolder(file.absolutePath());
+        Dialogs->StartIn(file.absolutePath());
+    }
     // The Undo history belongs to the picture it was made on.
     UndoStack->clear();
     Shown = CurrentState();
@@ -179,11 +187,13 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     if (DroppedFile(event->mimeData())) event->acceptProposedAction();
 }
 
+// Opened once the drop has ended: an error box shown inside the drop would
+// hold the program the file was dragged from until it closes.
 void TForm1::dropEvent(QDropEvent* event) {
     const auto path = DroppedFile(event->mimeData());
     if (!path) return;
     event->acceptProposedAction();
-    OpenImageFile(*path);
+    QTimer::singleShot(0, this, [this, file = *path] { OpenImageFile(file); });
 }
 
 
@@ -233,10 +243,10 @@ void TForm1::SaveInto(const SaveCommand& command, const QString& path) {
 void TForm1::closeEvent(QCloseEvent* event) {
     Scheduler->Flush();
     if (Document_->Converted() && !ResultSaved && Prefs->AskBeforeQuitting()) {
+        using Choice = UserDialogs::QuitChoice;
         const UserDialogs::QuitAnswer answer = Dialogs->AskQuitUnsaved();
-        if (answer.choice == UserDialogs::QuitChoice::Save) SaveC64Prg1Click();
-        const bool saved = answer.choice == UserDialogs::QuitChoice::Save && ResultSaved;
-        if (answer.choice == UserDialogs::QuitChoice::Stay || (answer.choice == UserDialogs::QuitChoice::Save && !saved)) {
+        if (answer.choice == Choice::Save) SaveC64Prg1Click();
+        if (answer.choice == Choice::Stay || (answer.choice == Choice::Save && !ResultSaved)) {
             event->ignore();
             return;
         }

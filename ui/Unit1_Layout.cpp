@@ -33,7 +33,14 @@ void TForm1::ApplyPreviewScale() {
 
 void TForm1::LayOutPictures() {
     const auto previewAt = [this](int zoom) { return PreviewDisplaySize({zoom, Scale.widthFactor}); };
-    const PictureLayout layout = morvalen::LayOutPictures(Pictures->size(), previewAt);
+    PictureLayout layout = morvalen::LayOutPictures(Pictures->size(), previewAt);
+    // Room the zoom leaves above and below goes above the banner, so that
+    // the previews stay right over the controls.
+    const QSize block = PreviewBlock(PreviewDisplaySize({layout.zoom, Scale.widthFactor}), layout.banner);
+    const int spare = std::max(0, Pictures->height() - block.height());
+    const QPoint down(0, spare - spare / 2);
+    for (QRect* place : {&layout.bannerPlace, &layout.panel1, &layout.panel2, &layout.scrollBar1, &layout.scrollBar2})
+        place->translate(down);
     Scale.zoom = layout.zoom;
     Image1->SetScale(Scale);
     Image2->SetScale(Scale);

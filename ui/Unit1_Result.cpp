@@ -9,12 +9,23 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
 
 #include "document/picture_document.h"
+#include "ui/progress_display.h"
 #include "ui/score_text.h"
 #include "ui/touch_up_tools.h"
 
 namespace morvalen {
+namespace {
+
+bool IsUndoKey(const QKeyEvent& key) {
+    return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
+           key.keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z);
+}
+
+}  // namespace
 
 bool TForm1::ResultOutOfDate() const {
     // A finished picture opened has nothing to be converted from.
@@ -40,6 +51,8 @@ void TForm1::UpdateResultMark() {
                                                         : tr("Settings changed");
     ResultMark->setText(stale ? tr("%1 — Convert to update").arg(made) : QString());
     ResultMark->setVisible(stale);
+    // What the conversion said of the result ("Done") is no longer true of it.
+    if (stale && !ResultStatus.isEmpty() && StatusPanel->text() == ResultStatus) Display->Status(QString());
     ShowScore(ResultOutOfDate());
 }
 
@@ -56,6 +69,11 @@ void TForm1::ShowScore(bool stale) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A number box would take Undo and Redo for its own text; the window's
+    // history holds what it typed, so the keys go to Edit › Undo and Redo.
+    if (event->type() == QEvent::ShortcutOverride && IsUndoKey(*static_cast<QKeyEvent*>(event)) &&
+        std::find(Edits.begin(), Edits.end(), watched) != Edits.end())
+        return true;
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     // A preview with the focus shows it in its frame, which turns the
     // colour of a selection.

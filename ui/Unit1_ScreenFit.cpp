@@ -51,6 +51,8 @@ void TForm1::SizeWindowFor(int zoom) {
     resize(size);
     if (!isVisible()) LayOutHidden(this);
     LayOutPictures();
+    SizedZoom = Scale.zoom;
+    SizedSize = size;
     if (isVisible() && !area.isEmpty()) {
         const QRect kept = KeptInside(frameGeometry(), area);
         if (kept.topLeft() != frameGeometry().topLeft()) move(kept.topLeft());
@@ -73,7 +75,11 @@ void TForm1::FitToScreen() {
     FittedDecoration = Decoration();
     const auto framed = [this](int zoom) { return FramedSize(zoom, false); };
     const int fitting = FittingZoom(ChosenZoom, framed, area);
-    if (!isVisible())
+    // A window still as it was sized follows the fit both ways (the real
+    // frame, known once shown, may leave room for the zoom chosen); one the
+    // user sized only shrinks when it no longer fits.
+    const bool unmoved = isVisible() && size() == SizedSize;
+    if (!isVisible() || (unmoved && !isMaximized() && !isFullScreen() && fitting != Scale.zoom))
         SizeWindowFor(fitting);
     else if (!isMaximized() && !isFullScreen() && !FitsArea(frameGeometry().size(), area))
         SizeWindowFor(std::min(fitting, Scale.zoom));

@@ -13,6 +13,7 @@
 #include "core/user_error.h"
 #include "document/picture_document.h"
 #include "ui/busy_cursor.h"
+#include "ui/conversion_scheduler.h"
 #include "ui/preferences.h"
 #include "ui/settings_command.h"
 #include "ui/scale_steps.h"
@@ -30,22 +31,38 @@ constexpr int ScaleDecimals = 1;
 void TForm1::ScrollBar1Change() { PanRedraw(); }
 void TForm1::ScrollBar2Change() { PanRedraw(); }
 
+// A live conversion waits for the change to show in the source preview.
+void TForm1::RedrawSource() {
+    Image1->update();
+    if (Image1->isVisible()) Scheduler->SourceChanged();
+}
+
 // The bars' positions are the document's picture offset.
 void TForm1::PanRedraw() {
     Document_->SetOffset({ScrollBar1->value(), ScrollBar2->value()});
-    Image1->update();
+    RedrawSource();
     Changed(UndoControl::Pan);
 }
 
 void TForm1::FitClick() { SetFraming({ScalePreset::Fit, ActualSizePercent, PalAspectAction->isChecked()}); }
 void TForm1::FillClick() { SetFraming({ScalePreset::Fill, ActualSizePercent, PalAspectAction->isChecked()}); }
 void TForm1::ActualSizeClick() { ZoomPicture(ActualSizePercent, WindowCentre); }
-void TForm1::ZoomInClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), 1), WindowCentre); }
-void TForm1::ZoomOutClick() { ZoomPicture(ScaleStep(Document_->ScalePercent(), -1), WindowCentre); }
+void TForm1::ZoomInClick() { StepScale(1, WindowCentre); }
+void TForm1::ZoomOutClick() { StepScale(-1, WindowCentre); }
 
+// A framing may scale beyond the steps (Fill on a small picture): a step
+// that would go the other way leaves the scale as it is.
+void TForm1::StepScale(int steps, QPoint anchor) {
+    const double now = Document_->ScalePercent();
+    const double next = ScaleStep(now, steps);
+    if (steps > 0 ? next <= now : next >= now) return;
+    ZoomPicture(next, anchor);
+}
+
+// The dialog starts from a scale it takes.
 void TForm1::SetScaleClick() {
-    if (const auto percent = Dialogs->AskScale(Document_->ScalePercent(), MinScalePercent, MaxScalePercent))
-        ZoomPicture(*percent, WindowCentre);
+    const double now = std::clamp(Document_->ScalePercent(), MinScalePercent, MaxScalePercent);
+    if (const auto percent = Dialogs->AskScale(now, MinScalePercent, MaxScalePercent)) ZoomPicture(*percent, WindowCentre);
 }
 
 // The C64's pixels are narrower than square: the picture is widened before
@@ -130,7 +147,7 @@ void TForm1::FollowFraming() {
         ScrollBar1->setValue(offset.x);
         ScrollBar2->setValue(offset.y);
     }
-    Image1->update();
+    RedrawSource();
     const Framing framing = Document_->CurrentFraming();
     FramingActions[0]->setChecked(framing.preset == ScalePreset::Fit);
     FramingActions[1]->setChecked(framing.preset == ScalePreset::Fill);

@@ -1,22 +1,28 @@
-// Convert › Compare: the window's picture converted in several settings side
-// by side, each with its score. The conversions run on the thread pool, each
-// on a copy of the window taken when the view opened, and come back to the
-// GUI thread as plain results, so the window stays in use meanwhile. A click
-// on one (or Space on it) takes its setting.
+// Convert › Compare: the window's picture converted in several settings, to
+// choose one. The cases are listed with their scores, the setting in use and
+// the best score marked; the case picked in the list is shown at the zoom of
+// the window's previews, large enough to judge its dithering. The conversions
+// run on the thread pool, each on a copy of the window taken when the view
+// opened, and come back to the GUI thread as plain results, so the window
+// stays in use meanwhile. "Use This Setting" (Enter, or a double click) takes
+// the case and closes the view, so that the window shows its result.
 #pragma once
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <vector>
 
 #include "core/conversion_settings.h"
+#include "core/preview_surface.h"
 #include "document/picture_document.h"
 
-class QGridLayout;
-class QToolButton;
+class QLabel;
+class QListWidget;
+class QPushButton;
 
 namespace morvalen {
+
+class PreviewView;
 
 struct CompareCase {
     QString name;
@@ -32,14 +38,23 @@ public:
     explicit CompareView(QWidget* parent);
 
     // Starts converting the cases of this window, dropping what a previous
-    // call still converts.
-    void Compare(const WindowCapture& window, std::vector<CompareCase> cases, int columns);
+    // call still converts. current is the case of the settings in use (marked
+    // and picked first); the picked case is shown at zoom, or at the largest
+    // zoom below it whose view the screen area holds.
+    void Compare(const WindowCapture& window, std::vector<CompareCase> cases, int current, int zoom, QRect screen);
     // How many results have come back since the last Compare.
     int Finished() const { return Done; }
-    int Cases() const { return static_cast<int>(Tiles.size()); }
+    int Cases() const { return static_cast<int>(Names.size()); }
+    // The finished case with the lowest score; -1 while none has finished.
+    int Best() const;
+    // The case picked in the list.
+    int Picked() const;
+    void Pick(int index);
+    // Takes the picked case, once converted.
+    void UsePicked();
 
 signals:
-    // The settings of a case clicked, its colours as found.
+    // The settings of the case taken, its colours as found.
     void Chosen(const ConversionSettings& settings);
 
 private:
@@ -48,11 +63,22 @@ private:
         ConversionSettings settings;
     };
     void Show(int index, int run, const Outcome& outcome);
+    // The list's texts with the marks, and the large view of the picked case.
+    void ShowMarks();
+    void ShowPicked();
 
-    QGridLayout* Grid;
-    std::vector<QToolButton*> Tiles;
-    std::vector<ConversionSettings> Found;
+    QListWidget* List;
+    PreviewView* Large;
+    QLabel* Caption;
+    QPushButton* Use;
     std::vector<QString> Names;
+    std::vector<ConversionSettings> Found;
+    std::vector<PreviewSurface> Results;
+    std::vector<double> Scores;
+    std::vector<bool> Ready;
+    // Shown for a case still converting.
+    PreviewSurface Waiting;
+    int Current = 0;
     int Run = 0;
     int Done = 0;
 };

@@ -34,8 +34,18 @@ void ConversionScheduler::ResultPainted() {
     Schedule();
 }
 
+void ConversionScheduler::SourceChanged() {
+    AwaitingSource = true;
+    Idle.stop();
+}
+
+void ConversionScheduler::SourcePainted() {
+    AwaitingSource = false;
+    Schedule();
+}
+
 void ConversionScheduler::Schedule() {
-    if (ChangePending && !AwaitingPaint && !Idle.isActive()) Idle.start();
+    if (ChangePending && !AwaitingPaint && !AwaitingSource && !Idle.isActive()) Idle.start();
 }
 
 }  // namespace morvalen

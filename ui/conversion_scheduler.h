@@ -4,7 +4,8 @@
 // conversion, made with the state after the last of them. No conversion
 // starts before the result of the previous one was painted, so dragging stays
 // fluid: at most one conversion per repaint, and the last change is always
-// converted.
+// converted. Nor does one start while the source preview waits to show a
+// change (a picture opened, a pan), so that what the user did shows first.
 #pragma once
 
 #include <QObject>
@@ -30,6 +31,9 @@ public:
     void Flush();
     // The result preview has been painted.
     void ResultPainted();
+    // The source preview is going to be repainted, and has been.
+    void SourceChanged();
+    void SourcePainted();
 
     bool Pending() const { return ChangePending; }
 
@@ -41,6 +45,7 @@ private:
     QTimer Idle;
     bool ChangePending = false;
     bool AwaitingPaint = false;
+    bool AwaitingSource = false;
 };
 
 }  // namespace morvalen

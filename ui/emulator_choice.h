@@ -16,6 +16,8 @@ struct EmulatorChoice {
 
 // VICE's cycle-exact C64 emulator first, then its faster one.
 inline constexpr std::array<const char*, 2> ViceEmulators = {"x64sc", "x64"};
+// Where VICE is to be had when the desktop's packages do not hold it.
+inline constexpr const char* ViceHome = "https://vice-emu.sourceforge.io/";
 
 // The program to start: the one set (a name is looked up on the PATH), or
 // the first of ViceEmulators on the PATH; empty when there is none.

@@ -34,7 +34,7 @@ QString LastLines(const QByteArray& output) {
 
 QString SettingsHint() {
     return EmulatorLauncher::tr("Set another emulator program, or a script that starts it with the options it "
-                                "needs, in View › Emulator Settings...");
+                                "needs, in View › Emulator Settings…");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ EmulatorMenu::EmulatorMenu(QMenu& view, UserDialogs& dialogs, Preferences& prefs
     show_ = view.addAction(tr("Show on C64 Emulator"), this, &EmulatorMenu::ShowOnEmulatorClick);
     show_->setObjectName(QStringLiteral("ShowOnEmulator"));
     show_->setEnabled(false);
-    settings_ = view.addAction(tr("Emulator Settings..."), this, &EmulatorMenu::EmulatorSettingsClick);
+    settings_ = view.addAction(tr("Emulator Settings…"), this, &EmulatorMenu::EmulatorSettingsClick);
     settings_->setObjectName(QStringLiteral("EmulatorSettings"));
     // The PATH or the program set may change while the program runs.
     connect(&view, &QMenu::aboutToShow, this, &EmulatorMenu::UpdateText);
@@ -31,15 +31,18 @@ EmulatorMenu::EmulatorMenu(QMenu& view, UserDialogs& dialogs, Preferences& prefs
 void EmulatorMenu::SetConverted(bool converted) { show_->setEnabled(converted); }
 
 void EmulatorMenu::UpdateText() {
+    // Without an emulator the item asks for one first, and its tooltip says
+    // why; the menu stays as narrow as its other items.
     const EmulatorChoice choice = prefs_.Emulator();
-    if (!FindEmulator(choice).isEmpty()) {
-        show_->setText(tr("Show on C64 Emulator"));
-    } else if (choice.program.isEmpty()) {
-        show_->setText(tr("Show on C64 Emulator (no %1 or %2 on the PATH: set one in Emulator Settings...)")
-                           .arg(QString::fromLatin1(ViceEmulators[0]), QString::fromLatin1(ViceEmulators[1])));
-    } else {
-        show_->setText(tr("Show on C64 Emulator (%1 not found: set another in Emulator Settings...)").arg(choice.program));
-    }
+    const bool found = !FindEmulator(choice).isEmpty();
+    show_->setText(found ? tr("Show on C64 Emulator") : tr("Show on C64 Emulator…"));
+    if (found)
+        show_->setToolTip(tr("Run the result in VICE"));
+    else if (choice.program.isEmpty())
+        show_->setToolTip(tr("No %1 or %2 on the PATH: set one in Emulator Settings")
+                              .arg(QString::fromLatin1(ViceEmulators[0]), QString::fromLatin1(ViceEmulators[1])));
+    else
+        show_->setToolTip(tr("%1 not found: set another in Emulator Settings").arg(choice.program));
 }
 
 void EmulatorMenu::ShowOnEmulatorClick() {

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "network/device_address.h"
@@ -18,6 +21,17 @@ constexpr int HostFieldCharacters = 32;
 // The wrapped lines of text are this wide, so that the dialog can size itself
 // to them: a wrapping label has no width of its own.
 constexpr int TextCharacters = 56;
+
+// The host of a pasted address such as "http://c64u/" (with its port),
+// when the text is one and names nothing beyond the host.
+std::optional<QString> PastedHost(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    if (!url.isValid() || !web || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
+        url.hasFragment() || (!url.path().isEmpty() && url.path() != QLatin1String("/")))
+        return std::nullopt;
+    return url.port() < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
+}
 
 QLabel* WrappedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -34,7 +48,10 @@ NetworkSettingsDialog::NetworkSettingsDialog(const NetworkChoice& current, Passw
     Host = new QLineEdit(current.host, this);
     Host->setObjectName(QStringLiteral("NetworkHost"));
     Host->setPlaceholderText(tr("c64u or 192.168.1.64, with :PORT if not 80"));
-    Host->setMinimumWidth(Host->fontMetrics().averageCharWidth() * HostFieldCharacters);
+    // Wide enough for the placeholder, with the box's frame and margins.
+    constexpr int FrameRoom = 24;
+    Host->setMinimumWidth(std::max(Host->fontMetrics().averageCharWidth() * HostFieldCharacters,
+                                   Host->fontMetrics().horizontalAdvance(Host->placeholderText()) + FrameRoom));
     Password = new QLineEdit(current.password, this);
     Password->setObjectName(QStringLiteral("NetworkPassword"));
     Password->setEchoMode(QLineEdit::Password);
@@ -70,19 +87,27 @@ NetworkSettingsDialog::NetworkSettingsDialog(const NetworkChoice& current, Passw
     CheckHost();
 }
 
-NetworkChoice NetworkSettingsDialog::Choice() const { return {Host->text().trimmed(), Password->text()}; }
+NetworkChoice NetworkSettingsDialog::Choice() const { return {TypedHost(), Password->text()}; }
 
-// No host at all is allowed: it sets none.
+QString NetworkSettingsDialog::TypedHost() const {
+    const QString typed = Host->text().trimmed();
+    return PastedHost(typed).value_or(typed);
+}
+
+// No host at all is allowed: it sets none. A pasted address is taken as its
+// host, and the line under the fields says so.
 void NetworkSettingsDialog::CheckHost() {
-    const QByteArray host = Host->text().trimmed().toUtf8();
+    const QString typed = Host->text().trimmed();
+    const QByteArray host = TypedHost().toUtf8();
     QString problem;
     if (!host.isEmpty()) {
         const auto parsed = ParseDeviceAddress(std::string_view(host.constData(), static_cast<std::size_t>(host.size())));
         if (const auto* text = std::get_if<std::string>(&parsed)) problem = QString::fromStdString(*text);
     }
     if (!problem.isEmpty()) problem[0] = problem[0].toUpper();
-    HostProblem->setText(problem);
-    HostProblem->setVisible(!problem.isEmpty());
+    const bool pasted = problem.isEmpty() && PastedHost(typed).has_value();
+    HostProblem->setText(pasted ? tr("Taken as the host %1").arg(TypedHost()) : problem);
+    HostProblem->setVisible(!HostProblem->text().isEmpty());
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
 }
 

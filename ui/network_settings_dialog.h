@@ -1,6 +1,7 @@
 // The Network Settings dialog: the host of the Ultimate 64 or 1541 Ultimate,
 // checked as it is typed (a name or address with an optional port, nothing
-// else; OK waits until it is one), and its network password, typed hidden.
+// else; OK waits until it is one; a pasted "http://c64u/" is taken as its
+// host), and its network password, typed hidden.
 // A line under the password says where it will be kept.
 #pragma once
 
@@ -25,6 +26,7 @@ public:
 
 private:
     void CheckHost();
+    QString TypedHost() const;
 
     QLineEdit* Host;
     QLineEdit* Password;

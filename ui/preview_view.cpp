@@ -30,6 +30,12 @@ void PreviewView::SetDimmed(bool dimmed) {
     update();
 }
 
+void PreviewView::SetHint(const QString& hint) {
+    if (hint == HintText) return;
+    HintText = hint;
+    update();
+}
+
 // Without SmoothPixmapTransform the painter stretches by repeating pixels.
 void PreviewView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -39,6 +45,13 @@ void PreviewView::paintEvent(QPaintEvent*) {
         QColor veil = palette().color(QPalette::Window);
         veil.setAlpha(VeilAlpha);
         painter.fillRect(rect(), veil);
+    }
+    if (!HintText.isEmpty()) {
+        // Light on the black of an empty preview, wrapped within its margins.
+        constexpr int HintMargin = 12;
+        painter.setPen(QColor(Qt::lightGray));
+        painter.drawText(rect().marginsRemoved(QMargins(HintMargin, HintMargin, HintMargin, HintMargin)),
+                         Qt::AlignCenter | Qt::TextWordWrap, HintText);
     }
     painter.end();
     emit Painted();

@@ -34,6 +34,10 @@ public:
     // result that no longer matches the picture or the settings.
     void SetDimmed(bool dimmed);
     bool Dimmed() const { return IsDimmed; }
+    // A line drawn over the middle of the surface, as what to do while the
+    // preview has nothing to show; none when empty.
+    void SetHint(const QString& hint);
+    const QString& Hint() const { return HintText; }
 
 signals:
     // The surface has just been drawn on screen.
@@ -45,6 +49,7 @@ protected:
 private:
     const PreviewSurface* Surface;
     bool IsDimmed = false;
+    QString HintText;
 };
 
 // The surface as a picture the toolkit can draw: display order 0x00BBGGRR

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -77,30 +78,56 @@ bool QtUserDialogs::ConfirmReplace(const QString& path) {
 }
 
 // A program name or path, with a button to pick the file, and the machine.
+// The dialog says which emulator it means and where to get it, and OK takes
+// only a program that is there (or none, for VICE's from the PATH).
 std::optional<EmulatorChoice> QtUserDialogs::AskEmulator(const EmulatorChoice& current) {
     QDialog dialog(Parent);
+    dialog.setObjectName(QStringLiteral("EmulatorSettingsDialog"));
     dialog.setWindowTitle(QObject::tr("Emulator Settings"));
+    auto* about = new QLabel(QObject::tr("The result is shown in VICE, the C64 emulator. Install it from your "
+                                         "distribution (Debian: the <i>vice</i> package, which needs the C64's ROMs) "
+                                         "or from <a href=\"%1\">%1</a>.")
+                                 .arg(QString::fromLatin1(ViceHome)),
+                             &dialog);
+    about->setWordWrap(true);
+    about->setOpenExternalLinks(true);
     auto* program = new QLineEdit(current.program, &dialog);
     program->setObjectName(QStringLiteral("EmulatorProgram"));
     program->setPlaceholderText(QObject::tr("%1 or %2 from the PATH")
                                     .arg(QString::fromLatin1(ViceEmulators[0]), QString::fromLatin1(ViceEmulators[1])));
     program->setMinimumWidth(program->fontMetrics().averageCharWidth() * 40);
-    auto* browse = new QPushButton(QObject::tr("Browse..."), &dialog);
+    auto* browse = new QPushButton(QObject::tr("Browse…"), &dialog);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, program] {
         const QString file = QFileDialog::getOpenFileName(&dialog, QObject::tr("Emulator Program"), program->text());
         if (!file.isEmpty()) program->setText(file);
     });
+    auto* problem = new QLabel(&dialog);
+    problem->setObjectName(QStringLiteral("EmulatorProblem"));
+    problem->setWordWrap(true);
+    problem->hide();
     auto* ntsc = new QCheckBox(QObject::tr("NTSC C64 (starts the emulator with -ntsc)"), &dialog);
     ntsc->setChecked(current.ntsc);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, program, problem] {
+        const QString typed = program->text().trimmed();
+        if (typed.isEmpty() || !FindEmulator({typed, false}).isEmpty()) {
+            dialog.accept();
+            return;
+        }
+        problem->setText(QObject::tr("%1 is not there or cannot be run. Choose the emulator program, or leave "
+                                     "the box empty for %2 from the PATH.")
+                             .arg(typed, QString::fromLatin1(ViceEmulators[0])));
+        problem->show();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     auto* programRow = new QHBoxLayout;
     programRow->addWidget(program);
     programRow->addWidget(browse);
     auto* layout = new QFormLayout(&dialog);
+    layout->addRow(about);
     layout->addRow(QObject::tr("Emulator program:"), programRow);
+    layout->addRow(problem);
     layout->addRow(ntsc);
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

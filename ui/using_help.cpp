@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -12,46 +11,22 @@
 namespace morvalen {
 namespace {
 
-constexpr const char* ReadmeResource = ":/help/README.md";
-// The README's pictures that are built in beside it, by their paths in it.
-constexpr const char* HelpResources = ":/help";
-constexpr const char* UseHeading = "## Using the desktop program";
+constexpr const char* HelpResource = ":/help/using.md";
+// The pictures it shows are built in beside it.
+constexpr const char* HelpPictures = ":/help";
 // The window's size in average characters and lines of its font.
 constexpr int HelpColumns = 90;
 constexpr int HelpLines = 40;
 
 }  // namespace
 
-QString BuiltInReadme() {
-    QFile file(QString::fromLatin1(ReadmeResource));
+QString WindowHelp() {
+    QFile file(QString::fromLatin1(HelpResource));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
-QString UseSection(const QString& readme) {
-    const QString heading = QString::fromLatin1(UseHeading);
-    qsizetype start = readme.startsWith(heading) ? 0 : readme.indexOf(QLatin1Char('\n') + heading);
-    if (start < 0) return {};
-    if (readme.at(start) == QLatin1Char('\n')) ++start;
-    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + heading.size());
-    QString section = readme.mid(start, end < 0 ? -1 : end - start);
-    static const QRegularExpression picture(QStringLiteral("^!\\[[^\\]]*\\]\\(([^)]*)\\)[ \\t]*$"),
-                                            QRegularExpression::MultilineOption);
-    for (qsizetype at = 0;;) {
-        const QRegularExpressionMatch found = picture.match(section, at);
-        if (!found.hasMatch()) break;
-        const bool builtIn = QFile::exists(QString::fromLatin1(HelpResources) + QLatin1Char('/') + found.captured(1));
-        if (builtIn) {
-            at = found.capturedEnd();
-        } else {
-            section.remove(found.capturedStart(), found.capturedLength());
-            at = found.capturedStart();
-        }
-    }
-    return section.trimmed() + QLatin1Char('\n');
-}
-
-void ShowUseSection(QWidget* parent) {
+void ShowWindowHelp(QWidget* parent) {
     auto* window = new QDialog(parent);
     window->setObjectName(QStringLiteral("UsingWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -59,8 +34,8 @@ void ShowUseSection(QWidget* parent) {
     auto* text = new QTextBrowser(window);
     text->setObjectName(QStringLiteral("UsingText"));
     text->setOpenExternalLinks(true);
-    text->setSearchPaths({QString::fromLatin1(HelpResources)});
-    text->setMarkdown(UseSection(BuiltInReadme()));
+    text->setSearchPaths({QString::fromLatin1(HelpPictures)});
+    text->setMarkdown(WindowHelp());
     const QFontMetrics metrics = text->fontMetrics();
     window->resize(metrics.averageCharWidth() * HelpColumns, metrics.lineSpacing() * HelpLines);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);

@@ -1,5 +1,6 @@
-// Help › Using: the README's part on the desktop program, carried inside the
-// program so that it is there wherever the program was installed from.
+// Help › Using: the window's own help, short steps with their keys, carried
+// inside the program (ui/help/using.md) so that it is there wherever the
+// program was installed from.
 #pragma once
 
 #include <QString>
@@ -8,15 +9,10 @@ class QWidget;
 
 namespace morvalen {
 
-// The README as built into the program.
-QString BuiltInReadme();
+// The help in Markdown, as built into the program.
+QString WindowHelp();
 
-// The part of a README in Markdown from the heading of the desktop program's
-// use up to the next heading of its level, the pictures that are not built
-// in left out; empty when there is no such heading.
-QString UseSection(const QString& readme);
-
-// Shows that part in a window of its own beside the main window.
-void ShowUseSection(QWidget* parent);
+// Shows it in a window of its own beside the main window.
+void ShowWindowHelp(QWidget* parent);
 
 }  // namespace morvalen

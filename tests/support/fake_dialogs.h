@@ -52,6 +52,7 @@ struct FakeDialogs final : UserDialogs {
     // What each network settings dialog started from, and where it said the password goes.
     std::vector<std::pair<NetworkChoice, PasswordPlace>> networkQuestions;
     int quitQuestions = 0;         // times the window asked before quitting
+    std::vector<double> scaleOffers;  // the scale each scale dialog started from
     // Run while an error box would be open, as a person reads it.
     std::function<void()> whileErrorShown;
 
@@ -73,7 +74,8 @@ struct FakeDialogs final : UserDialogs {
         replaceAnswers.pop_front();
         return answer;
     }
-    std::optional<double> AskScale(double, double minimum, double maximum) override {
+    std::optional<double> AskScale(double current, double minimum, double maximum) override {
+        scaleOffers.push_back(current);
         if (scaleAnswers.empty()) return std::nullopt;
         const double answer = std::clamp(scaleAnswers.front(), minimum, maximum);  // as the spin box keeps it
         scaleAnswers.pop_front();

@@ -27,7 +27,7 @@ TEST_F(ColourGuidanceTest, SuggestFillsTheSlotsWithAscendingColoursAndConverts) 
     EXPECT_LT(colors[1], colors[2]);
     EXPECT_TRUE(window.Document().Converted());
     EXPECT_EQ(window.Document().Workspace().SelectedColors, colors);
-    EXPECT_EQ(ScoreText(), QStringLiteral("Score %1").arg(window.Document().Score(), 0, 'f', 2));
+    EXPECT_TRUE(ScoreText().startsWith(QStringLiteral("Score %1 (").arg(window.Document().Score(), 0, 'f', 2)));
 
     // The default colours convert this picture worse than the suggested ones.
     const double suggested = window.Document().Score();
@@ -83,6 +83,31 @@ TEST_F(ColourGuidanceTest, EveryDitheringIsOneButtonOfOneGroup) {
 // Per cell: slot 1 becomes the sprite colour, open until a colour or Suggest
 // sets it; the roles say "per cell" for ink and paper; Undo and Defaults go
 // back to three colours.
+// The names the conversions write beside the slots, and Suggest's tooltip,
+// leave the controls where they are; Suggest says what it chooses.
+TEST_F(ColourGuidanceTest, TheControlsStayPutAsTheRolesAreNamed) {
+    auto* colorSlots = Find<QWidget>("GroupBox2");
+    const QSize before = colorSlots->sizeHint();
+    const struct {
+        const char* mode;
+        int colour;  // put into slot 1, or the sprite colour
+    } cases[] = {{"PerCell", 5}, {"ThreeColors", 13}, {"ThreeColors", 0}, {"PerCell", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Find<QAction>(c.mode)->trigger();
+        window.PanelClick(c.colour);
+        ConvertButton()->click();
+        EXPECT_EQ(colorSlots->sizeHint(), before);
+        const QString tip = Find<QPushButton>("SuggestButton")->toolTip();
+        if (std::string(c.mode) == "PerCell") {
+            EXPECT_TRUE(tip.contains(QStringLiteral("sprite color")));
+            EXPECT_FALSE(tip.contains(QStringLiteral("three colors")));
+        } else {
+            EXPECT_TRUE(tip.contains(QStringLiteral("three colors")));
+        }
+    }
+}
+
 TEST_F(ColourGuidanceTest, PerCellTakesASpriteColourAndConvertsEveryCell) {
     auto* mode = Find<QComboBox>("ColorModeChoice");
     auto* slot1 = Find<QRadioButton>("RadioButton1");

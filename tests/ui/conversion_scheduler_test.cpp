@@ -55,6 +55,32 @@ TEST_F(ConversionSchedulerTest, WaitsForThePaintThenConvertsTheLastChange) {
     EXPECT_EQ(conversions, 2);
 }
 
+// A change the source preview has yet to show is shown first: the request
+// waits for its paint, and a change made meanwhile is converted with it.
+TEST_F(ConversionSchedulerTest, WaitsForTheSourcePreviewToShowTheChange) {
+    scheduler.SourceChanged();
+    scheduler.Request();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 0);
+    scheduler.Request();
+    scheduler.SourcePainted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 1);
+    // A request before the change was announced is held too.
+    scheduler.ResultPainted();
+    scheduler.Request();
+    scheduler.SourceChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 1);
+    scheduler.SourcePainted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(conversions, 2);
+    // Convert does not wait.
+    scheduler.SourceChanged();
+    scheduler.ConvertNow();
+    EXPECT_EQ(conversions, 3);
+}
+
 TEST_F(ConversionSchedulerTest, AResultThatIsNotGoingToBePaintedIsNotWaitedFor) {
     resultWillBePainted = false;
     for (int i = 1; i <= 3; ++i) {

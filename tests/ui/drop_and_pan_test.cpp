@@ -16,7 +16,8 @@ namespace {
 
 class DropTest : public PictureWindowTest {
 protected:
-    // Drags the URLs over the window and lets go if it accepts them; whether it did.
+    // Drags the URLs over the window and lets go if it accepts them; whether
+    // it did. The window goes on with the file once the drop has ended.
     bool Drop(const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
@@ -25,9 +26,14 @@ protected:
         QCoreApplication::sendEvent(&window, &enter);
         if (!enter.isAccepted()) return false;
         QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        const qsizetype errorsBefore = dialogs.errors.size();
         QCoreApplication::sendEvent(&window, &drop);
+        errorsInsideTheDrop += dialogs.errors.size() - errorsBefore;
+        QCoreApplication::processEvents();
         return drop.isAccepted();
     }
+    // Error boxes shown before the drop had ended, holding up the drag's source.
+    qsizetype errorsInsideTheDrop = 0;
 };
 
 TEST_F(DropTest, ADroppedPictureIsOpenedLikeOpenImage) {
@@ -62,6 +68,7 @@ TEST_F(DropTest, WhatCannotBeOpenedIsRefusedOrReportedAsByOpenImage) {
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(broken)}));
     EXPECT_EQ(dialogs.errors.last(), broken + QStringLiteral(": Bitmap image is not valid"));
     EXPECT_FALSE(ConvertButton()->isEnabled());
+    EXPECT_EQ(errorsInsideTheDrop, 0) << "each box came after its drop had ended";
 }
 
 class PanTest : public PictureWindowTest {

@@ -3,16 +3,23 @@
 // a stand-in emulator, a script that records how it was started and waits to
 // be told to end, the window goes on while it runs and the program file it
 // was given is gone once it has ended.
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "document/palette_choice.h"
 #include "document/picture_document.h"
 #include "ui/emulator_choice.h"
 #include "ui/emulator_launcher.h"
+#include "ui/user_dialogs.h"
 #include "document/interrupt_handling.h"
 #include "window_fixture.h"
 
@@ -105,8 +112,8 @@ TEST_F(EmulatorTest, DisabledBeforeTheFirstConversion) {
 TEST_F(EmulatorTest, WithNoEmulatorTheItemSaysWhatItLooksForAndWhereToSetIt) {
     OpenAndConvert();
     Find<QMenu>("ViewMenu")->aboutToShow();
-    EXPECT_EQ(ShowItem()->text(),
-              QStringLiteral("Show on C64 Emulator (no x64sc or x64 on the PATH: set one in Emulator Settings...)"));
+    EXPECT_EQ(ShowItem()->text(), QStringLiteral("Show on C64 Emulator…"));
+    EXPECT_EQ(ShowItem()->toolTip(), QStringLiteral("No x64sc or x64 on the PATH: set one in Emulator Settings"));
     ShowItem()->trigger();
     EXPECT_EQ(dialogs.emulatorCalls, 1) << "the settings are asked for";
     EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -114,8 +121,37 @@ TEST_F(EmulatorTest, WithNoEmulatorTheItemSaysWhatItLooksForAndWhereToSetIt) {
     // A program set that is not there is named.
     dialogs.emulatorAnswers.push_back({QStringLiteral("/nowhere/x64sc"), false});
     Find<QAction>("EmulatorSettings")->trigger();
-    EXPECT_EQ(ShowItem()->text(),
-              QStringLiteral("Show on C64 Emulator (/nowhere/x64sc not found: set another in Emulator Settings...)"));
+    EXPECT_EQ(ShowItem()->toolTip(), QStringLiteral("/nowhere/x64sc not found: set another in Emulator Settings"));
+}
+
+// The settings dialog names the emulator and where to get it, and OK takes
+// no program that is not there; an empty box is VICE's from the PATH.
+TEST_F(EmulatorTest, EmulatorSettingsNamesViceAndRefusesAProgramThatIsNotThere) {
+    const QString standIn = WriteStandIn(Bin() + QStringLiteral("/my-x64sc"));
+    QWidget parent;
+    QtUserDialogs asking(&parent);
+    QString told;
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        for (QLabel* label : dialog->findChildren<QLabel*>()) told += label->text();
+        auto* program = dialog->findChild<QLineEdit*>(QStringLiteral("EmulatorProgram"));
+        auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        program->setText(QStringLiteral("/nowhere/x64sc"));
+        ok->click();
+        refused = dialog->isVisible() &&
+                  dialog->findChild<QLabel*>(QStringLiteral("EmulatorProblem"))->text().contains(
+                      QStringLiteral("/nowhere/x64sc is not there"));
+        program->setText(standIn);
+        ok->click();
+    });
+    const auto chosen = asking.AskEmulator({});
+    EXPECT_TRUE(told.contains(QStringLiteral("VICE")));
+    EXPECT_TRUE(told.contains(QString::fromLatin1(ViceHome)));
+    EXPECT_TRUE(refused) << "OK kept the dialog open and said why";
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->program, standIn);
 }
 
 // x64sc before x64 on the PATH; the window goes on while the emulator runs;
@@ -235,11 +271,11 @@ TEST_F(EmulatorTest, AnEmulatorThatEndsAtOnceWithAnErrorIsReported) {
     } cases[] = {
         {"missing ROM", "#!/bin/sh\necho 'Loading system file'\necho \"Couldn't load kernal ROM\" >&2\nexit 255\n",
          {QStringLiteral("ended right after its start with exit status 255."), QStringLiteral("Loading system file"),
-          QStringLiteral("Couldn't load kernal ROM"), QStringLiteral("View › Emulator Settings...")}},
+          QStringLiteral("Couldn't load kernal ROM"), QStringLiteral("View › Emulator Settings…")}},
         {"silent error", "#!/bin/sh\nexit 1\n",
-         {QStringLiteral("exit status 1."), QStringLiteral("View › Emulator Settings...")}},
+         {QStringLiteral("exit status 1."), QStringLiteral("View › Emulator Settings…")}},
         {"crash", "#!/bin/sh\nkill -SEGV $$\n",
-         {QStringLiteral("stopped right after its start"), QStringLiteral("View › Emulator Settings...")}},
+         {QStringLiteral("stopped right after its start"), QStringLiteral("View › Emulator Settings…")}},
         {"quit at once by the user", "#!/bin/sh\necho bye\nexit 0\n", {}},
     };
     OpenAndConvert();

@@ -44,8 +44,8 @@ TEST_F(FirstStartTest, OpensFilledPerCellWithTheCommandLinesDithering) {
     EXPECT_EQ(started->Document().Settings().colors, DefaultSelectedColors);
 }
 
-// The largest zoom that fits the screen, up to 3x.
-TEST_F(FirstStartTest, OpensAtTheLargestZoomThatFitsUpToThree) {
+// The largest zoom that fits the screen, 4x on the largest.
+TEST_F(FirstStartTest, OpensAtTheLargestZoomThatFits) {
     const struct {
         const char* name;
         QRect screen;
@@ -54,7 +54,7 @@ TEST_F(FirstStartTest, OpensAtTheLargestZoomThatFitsUpToThree) {
         {"1366 x 768", {0, 0, 1366, 768}, 2},
         {"1920 x 1080", {0, 0, 1920, 1080}, 2},
         {"2560 x 1440", {0, 0, 2560, 1440}, 3},
-        {"3840 x 2160", {0, 0, 3840, 2160}, 3},
+        {"3840 x 2160", {0, 0, 3840, 2160}, 4},
         {"1280 x 1024", {0, 0, 1280, 1024}, 1},
     };
     for (const auto& s : screens) {

@@ -117,7 +117,6 @@ TEST_F(MainWindowTest, ConvertKeepsEveryProgressRowButRepaintsOncePerFrame) {
 TEST_F(MainWindowTest, DefaultsResetEveryControlButLeaveTheResult) {
     Open(WriteFilled("blue.jpg", 320, 200, qRgb(0x6C, 0x5E, 0xB5)));
     ConvertButton()->click();
-    const QString status = StatusText();
     const QString sprite = RoleName("Label2");
 
     for (int i = 1; i <= 5; ++i) TrackBar(i)->setValue(50 + i);
@@ -125,6 +124,8 @@ TEST_F(MainWindowTest, DefaultsResetEveryControlButLeaveTheResult) {
     QTest::mouseClick(Find<ColourSwatch>("Panel4"), Qt::LeftButton);
     Find<QCheckBox>("CheckBox1")->setChecked(true);
     Find<QRadioButton>("RadioButton7")->setChecked(true);
+    // The changes took the conversion's "Done" away; Defaults leaves the status.
+    const QString status = StatusText();
 
     Find<QPushButton>("BitBtn2")->click();
 

@@ -5,12 +5,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QComboBox>
 #include <QGroupBox>
 #include <map>
 
 #include "document/picture_document.h"
+#include "ui/Unit2.h"
 #include "ui/product_names.h"
 #include "ui/using_help.h"
 #include "window_fixture.h"
@@ -124,7 +126,28 @@ TEST_F(MenuTest, TheFramingInUseIsChecked) {
     }
 }
 
-// About is an item of the Help menu, beside the README's part on the window.
+// The File menu puts the program file first and marks with "…" each item
+// that asks in a dialog; the title names the picture and the product, with
+// the mark of a result not saved, and no maker's notice; About says whose.
+TEST_F(MenuTest, TheFileMenuAndTheTitlesSayWhatTheyDo) {
+    QStringList items;
+    for (QAction* action : Find<QMenu>("File1")->actions())
+        if (!action->isSeparator()) items << action->text();
+    EXPECT_EQ(items.mid(0, 7), (QStringList{QStringLiteral("&Open Image…"), QStringLiteral("Open &Recent"),
+                                            QStringLiteral("Save C64 &Prg"), QStringLiteral("Save C64 Prg &As…"),
+                                            QStringLiteral("Save &Raw…"), QStringLiteral("Save &Disk Image…"),
+                                            QStringLiteral("&Export Preview…")}));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8(ProductName));
+    Open(WriteFilled("photo.jpg", 320, 200, Grey));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("photo.jpg[*] - ") + QString::fromUtf8(ProductName));
+    EXPECT_FALSE(window.isWindowModified());
+    ConvertButton()->click();
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("©")));
+    EXPECT_EQ(TForm2(&window).windowTitle(), QStringLiteral("About ") + QString::fromUtf8(ProductName));
+}
+
+// About is an item of the Help menu, beside the window's own help.
 TEST_F(MenuTest, HelpHoldsUsingAndAbout) {
     auto* help = Find<QMenu>("HelpMenu");
     ASSERT_TRUE(window.menuBar()->actions().contains(help->menuAction()));
@@ -136,20 +159,31 @@ TEST_F(MenuTest, HelpHoldsUsingAndAbout) {
     auto* text = window.findChild<QTextBrowser*>(QStringLiteral("UsingText"));
     ASSERT_NE(text, nullptr);
     const QString shown = text->toPlainText();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Using the desktop program"))) << shown.left(80).toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("File › Open Image")));
-    EXPECT_FALSE(shown.contains(QStringLiteral("Installing"))) << "only the part on the window";
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Using the window"))) << shown.left(80).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("File › Open Image… (Ctrl+O)")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("morvalen-convert"))) << "the window's help, not the command line's";
 }
 
-TEST(UseSection, IsThePartFromItsHeadingToTheNextWithoutPictures) {
-    const QString readme = QStringLiteral(
-        "# Title\n\nIntro.\n\n## Using the desktop program\n\n![shot](docs/shot.png)\n\n1. Open.\n"
-        "### Detail\n\nMore.\n\n## Installing\n\nNot this.\n");
-    EXPECT_EQ(UseSection(readme).toStdString(), "## Using the desktop program\n\n\n\n1. Open.\n### Detail\n\nMore.\n");
-    EXPECT_EQ(UseSection(QStringLiteral("# Title\n\n## Other\n")), QString());
-    EXPECT_TRUE(UseSection(BuiltInReadme()).startsWith(QStringLiteral("## Using the desktop program")));
-    // A picture built in beside the README stays.
-    EXPECT_TRUE(UseSection(BuiltInReadme()).contains(QStringLiteral("](docs/touch-up.png)")));
+// Short steps, one idea each, and every key the help names does what it says.
+TEST_F(MenuTest, TheHelpIsShortStepsWithTheWindowsOwnKeys) {
+    const QString help = WindowHelp();
+    ASSERT_FALSE(help.isEmpty());
+    constexpr int LongestStep = 220;
+    for (const QString& line : help.split(QLatin1Char('\n')))
+        EXPECT_LE(line.size(), LongestStep) << line.toStdString();
+
+    QList<QKeySequence> keys;
+    for (QAction* action : window.findChildren<QAction*>()) keys << action->shortcuts();
+    static const QRegularExpression named(QStringLiteral("Ctrl\\+(Shift\\+)?([A-Za-z0-9]+|\\+|-)"));
+    int checked = 0;
+    for (auto match = named.globalMatch(help); match.hasNext(); ++checked) {
+        const QString key = match.next().captured();
+        EXPECT_TRUE(keys.contains(QKeySequence::fromString(key, QKeySequence::PortableText))) << key.toStdString();
+    }
+    EXPECT_GT(checked, 20);
+    // The touch-up tools' picture is built in beside the help.
+    EXPECT_TRUE(help.contains(QStringLiteral("](touch-up.png)")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/touch-up.png")));
 }
 
 }  // namespace

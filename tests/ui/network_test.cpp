@@ -219,20 +219,30 @@ TEST_F(NetworkDialogTest, TakesAHostOnlyAndThePasswordHidden) {
 
     struct Case {
         const char* typed;
-        const char* problem;  // empty: OK takes it
+        const char* problem;  // the line under the fields
+        bool taken;
+        const char* host = "";  // what OK takes
     };
     const Case cases[] = {
-        {"http://c64u/", "Give the host alone (such as c64u or 192.168.1.64:8080), without 'http://', a user, a path or a query"},
-        {"c64u:99999", "'99999' is not a port number from 1 to 65535"},
-        {"  192.168.1.64:8080 ", ""},
-        {"", ""},
+        {"http://c64u/", "Taken as the host c64u", true, "c64u"},
+        {"http://192.168.1.64:8080", "Taken as the host 192.168.1.64:8080", true, "192.168.1.64:8080"},
+        {"http://c64u/v1/machine:reset",
+         "Give the host alone (such as c64u or 192.168.1.64:8080), without 'http://', a user, a path or a query", false},
+        {"c64u:99999", "'99999' is not a port number from 1 to 65535", false},
+        {"  192.168.1.64:8080 ", "", true, "192.168.1.64:8080"},
+        {"", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         host->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(problem->text(), QString::fromLatin1(c.problem));
-        EXPECT_EQ(ok->isEnabled(), *c.problem == '\0');
+        EXPECT_EQ(ok->isEnabled(), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(dialog.Choice().host, QString::fromLatin1(c.host));
+        }
     }
+    EXPECT_GE(host->minimumWidth(), host->fontMetrics().horizontalAdvance(host->placeholderText()))
+        << "the placeholder is not cut off";
     host->setText(QStringLiteral(" c64u:8080 "));
     EXPECT_EQ(dialog.Choice(), (NetworkChoice{QStringLiteral("c64u:8080"), Password}));
 

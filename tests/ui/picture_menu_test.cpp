@@ -100,6 +100,23 @@ TEST_F(PictureMenuTest, ATypedScaleIsKeptWithinOneToFourHundredPercent) {
     EXPECT_EQ(StatusScale(), QStringLiteral("Scale 400.0 %"));
 }
 
+// Fill scales a small picture beyond the last step: Scale Up leaves it (it
+// would make it smaller), Scale Down and the wheel go to the largest step
+// below, and the scale dialog starts from a scale it takes.
+TEST_F(PictureMenuTest, BeyondTheLastStepScaleUpStaysAndTheDialogOffersWhatItTakes) {
+    Open(WriteFilled("tiny.jpg", 40, 30, Grey));
+    Trigger("FillPicture");
+    ASSERT_EQ(StatusScale(), QStringLiteral("Scale 800.0 %"));
+    Trigger("ZoomIn");
+    EXPECT_EQ(StatusScale(), QStringLiteral("Scale 800.0 %"));
+    EXPECT_TRUE(Find<QAction>("FillPicture")->isChecked()) << "still filled";
+    Trigger("SetScale");  // cancelled
+    ASSERT_EQ(dialogs.scaleOffers.size(), 1U);
+    EXPECT_DOUBLE_EQ(dialogs.scaleOffers.front(), MaxScalePercent);
+    Trigger("ZoomOut");
+    EXPECT_EQ(StatusScale(), QStringLiteral("Scale 400.0 %"));
+}
+
 TEST_F(PictureMenuTest, PalAspectWidensThePictureAndNarrowsBothPreviews) {
     const int width = Find<QWidget>("Image1")->width();
     Trigger("FillPicture");

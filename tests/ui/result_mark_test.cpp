@@ -46,6 +46,7 @@ TEST_F(ResultMarkTest, AnotherPictureOpenedMarksTheResultUntilASaveRemakesIt) {
     Open(chelsea);
     EXPECT_TRUE(Marked());
     EXPECT_EQ(MarkText(), QStringLiteral("Result of coffee.jpg — Convert to update"));
+    EXPECT_EQ(StatusText(), QStringLiteral("Loaded ") + chelsea) << "what the opening said stays";
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("chelsea.jpg[*] - ")));
 
     EXPECT_EQ(ProposedFor("SaveC64Prg1"), dir.filePath(QStringLiteral("chelsea.prg")));
@@ -75,6 +76,7 @@ TEST_F(ResultMarkTest, EveryKindOfChangeMarksTheResultAndChangingBackClearsIt) {
         EXPECT_TRUE(Marked());
         // The picture open is the one the result was made from: not named as if another.
         EXPECT_EQ(MarkText(), QStringLiteral("Settings changed — Convert to update"));
+        EXPECT_EQ(StatusText(), QString()) << "no \"Done\" beside the mark";
         c.back();
         EXPECT_FALSE(Marked());
     }

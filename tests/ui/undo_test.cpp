@@ -2,6 +2,7 @@
 // each step brings back the document and every control together.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QUndoStack>
@@ -112,6 +113,30 @@ TEST_F(UndoTest, OneDragOrOneTypedNumberIsOneStep) {
     TrackBar(2)->setValue(50);
     Undo()->trigger();
     EXPECT_EQ(TrackBar(2)->value(), 30);
+}
+
+// The keys work with the focus in a number box, which would otherwise take
+// them for its own text.
+TEST_F(UndoTest, UndoAndRedoKeysWorkFromANumberBox) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* red = Edit(1);
+    red->setFocus();
+    red->selectAll();
+    QTest::keyClicks(red, QStringLiteral("50"));
+    QTest::keyClick(red, Qt::Key_Return);
+    ASSERT_EQ(TrackBar(1)->value(), 50);
+    ASSERT_EQ(Undo()->text(), QStringLiteral("&Undo Red"));
+
+    QTest::keyClick(red, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TrackBar(1)->value(), 0);
+    EXPECT_EQ(red->text(), QStringLiteral("0"));
+    QTest::keyClick(red, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(TrackBar(1)->value(), 50);
+    QTest::keyClick(red, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(TrackBar(1)->value(), 50) << "nothing more to redo";
+    EXPECT_EQ(red->text(), QStringLiteral("50"));
 }
 
 TEST_F(UndoTest, ADifferentChangeAfterUndoDropsTheStepsAheadAndANewPictureStartsAfresh) {

@@ -6,16 +6,17 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 #include "document/picture_document.h"
 #include "ui/colour_swatch.h"
 #include "ui/compare_view.h"
+#include "ui/score_text.h"
 #include "ui/user_dialogs.h"
 #include "window_fixture.h"
 
@@ -96,13 +97,82 @@ TEST_F(WindowCommandsTest, TheKeyboardReachesSwatchesAndPansThePreviews) {
         EXPECT_TRUE(Find<QWidget>(bar)->focusPolicy() & Qt::TabFocus) << bar;
 }
 
+// The dithering group keeps the desktop's conventions: Tab enters at the
+// button checked and leaves the group at the next Tab; the arrows check the
+// next button as they move to it, wrapping around; a check that Undo puts
+// back is where Tab enters.
+TEST_F(WindowCommandsTest, TheDitheringGroupFollowsTheRadioGroupConventions) {
+    Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* custom = Find<QRadioButton>("RadioButton6");
+    const auto tabTo = [this](QWidget* wanted) {
+        for (int tab = 0; tab < 80 && QApplication::focusWidget() != wanted; ++tab)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        return QApplication::focusWidget() == wanted;
+    };
+    Find<QWidget>("Image1")->setFocus();
+    ASSERT_TRUE(tabTo(custom)) << "Tab never reached the checked button";
+    for (const char* other : {"RadioButton7", "RadioButton4", "DitherSierra"})
+        EXPECT_FALSE(Find<QRadioButton>(other)->focusPolicy() & Qt::TabFocus) << other;
+
+    QTest::keyClick(custom, Qt::Key_Down);
+    auto* floyd = Find<QRadioButton>("DitherFloydSteinberg");
+    EXPECT_EQ(QApplication::focusWidget(), floyd);
+    EXPECT_TRUE(floyd->isChecked()) << "the arrow checks the button it moves to";
+    QTest::keyClick(floyd, Qt::Key_Up);
+    QTest::keyClick(custom, Qt::Key_Up);
+    QTest::keyClick(Find<QRadioButton>("RadioButton5"), Qt::Key_Up);
+    QTest::keyClick(Find<QRadioButton>("RadioButton4"), Qt::Key_Up);
+    auto* none = Find<QRadioButton>("RadioButton7");
+    EXPECT_TRUE(none->isChecked());
+    QTest::keyClick(none, Qt::Key_Up);
+    EXPECT_TRUE(Find<QRadioButton>("DitherSierra")->isChecked()) << "Up from the first wraps to the last";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(QApplication::focusWidget()) &&
+                 QApplication::focusWidget()->parentWidget() == Find<QWidget>("GroupBox3"))
+        << "the next Tab leaves the group";
+
+    // Undo brings Custom back without the buttons' signals; Tab still enters there.
+    while (Find<QAction>("Undo")->isEnabled()) Find<QAction>("Undo")->trigger();
+    ASSERT_TRUE(custom->isChecked());
+    Find<QWidget>("Image1")->setFocus();
+    EXPECT_TRUE(tabTo(custom));
+}
+
+// The score's word puts it on a scale, and the tooltip names the scale in
+// lines a person reads, not one line across the screen.
+TEST(ScoreText, NamesWhereOnTheScaleTheScoreIs) {
+    const struct {
+        double score;
+        const char* text;
+    } cases[] = {
+        {4.01, "Score 4.01 (very close)"}, {6.0, "Score 6.00 (close)"},  {11.99, "Score 11.99 (close)"},
+        {14.29, "Score 14.29 (fair)"},     {29.99, "Score 29.99 (rough)"}, {30.0, "Score 30.00 (far off)"},
+        {43.55, "Score 43.55 (far off)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScoreText(c.score), QString::fromLatin1(c.text)) << c.score;
+    EXPECT_EQ(ScoreScale(), QStringLiteral("below 6 very close, below 12 close, below 20 fair, below 30 rough, "
+                                           "from 30 on far off"));
+}
+
+TEST_F(WindowCommandsTest, TheScoresTooltipWraps) {
+    const QString tip = Find<QLabel>("ScoreLabel")->toolTip();
+    EXPECT_TRUE(tip.contains(ScoreScale()));
+    ASSERT_TRUE(Qt::mightBeRichText(tip)) << "only rich text tooltips wrap";
+    QLabel shown(tip);  // as the tooltip lays it out
+    shown.setWordWrap(true);
+    EXPECT_LT(shown.sizeHint().width(), 600);
+}
+
 // The score says what it measures, and goes while it belongs to other settings.
 TEST_F(WindowCommandsTest, TheScoreSaysWhatItMeasuresAndHidesWhenStale) {
     auto* score = Find<QLabel>("ScoreLabel");
     EXPECT_TRUE(score->toolTip().contains(QStringLiteral("difference from the adjusted picture, lower is better")));
     Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
     ConvertButton()->click();
-    EXPECT_EQ(score->text(), QStringLiteral("Score %1").arg(window.Document().Score(), 0, 'f', 2));
+    EXPECT_TRUE(score->text().startsWith(QStringLiteral("Score %1 (").arg(window.Document().Score(), 0, 'f', 2)));
     TrackBar(4)->setValue(100);
     EXPECT_EQ(score->text(), QString()) << "the old score is not shown beside the changed settings";
     TrackBar(4)->setValue(0);
@@ -233,10 +303,14 @@ TEST_F(WindowCommandsTest, WhatThePictureDoesNotCoverStaysBlack) {
     EXPECT_NE(window.Document().ResultPreview().Pixel(300, 180), 0u);
 }
 
-// Compare converts on other threads while the window goes on, shows every
-// dithering and the other colour mode with their scores, and a click takes
-// the setting as one Undo step.
-TEST_F(WindowCommandsTest, CompareShowsTheSettingsSideBySideAndTakesOne) {
+// Compare converts on other threads while the window goes on, lists every
+// dithering and the other colour mode with their scores, marks the setting
+// in use and the best, shows the case picked at the previews' zoom, and
+// takes one as one Undo step, closing so that the window shows its result.
+TEST_F(WindowCommandsTest, CompareMarksInUseAndBestAndTakesOneWithoutHidingTheResult) {
+    Find<QAction>("Zoom2x")->trigger();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Open(WriteQuarters("quarters.jpg", 320, 200, {Red, Green, Blue, Yellow}));
     Find<QAction>("CompareAction")->trigger();
     auto* view = window.findChild<CompareView*>(QStringLiteral("CompareView"));
@@ -245,14 +319,27 @@ TEST_F(WindowCommandsTest, CompareShowsTheSettingsSideBySideAndTakesOne) {
     EXPECT_LT(view->Finished(), view->Cases()) << "the window did not wait for the conversions";
     QTRY_COMPARE_WITH_TIMEOUT(view->Finished(), view->Cases(), 60000);
 
-    auto* none = view->findChild<QToolButton*>(QStringLiteral("CompareTile0"));
-    auto* perCell = view->findChild<QToolButton*>(QStringLiteral("CompareTile9"));
-    ASSERT_TRUE(none && perCell);
-    EXPECT_TRUE(none->text().startsWith(QStringLiteral("None\nScore ")));
-    EXPECT_TRUE(perCell->text().startsWith(QStringLiteral("Per cell, Custom\nScore ")));
-    const QString shownScore = none->text().section(QStringLiteral("Score "), 1);
+    auto* list = view->findChild<QListWidget*>(QStringLiteral("CompareList"));
+    ASSERT_NE(list, nullptr);
+    const auto text = [list](int row) { return list->item(row)->text(); };
+    EXPECT_EQ(view->Picked(), 3) << "the setting in use (Custom) is picked first";
+    EXPECT_TRUE(text(3).startsWith(QStringLiteral("Custom\nScore ")));
+    EXPECT_TRUE(text(3).contains(QStringLiteral("in use")));
+    EXPECT_TRUE(text(9).startsWith(QStringLiteral("Per cell, Custom\nScore ")));
+    const int best = view->Best();
+    ASSERT_GE(best, 0);
+    for (int row = 0; row < view->Cases(); ++row) {
+        EXPECT_EQ(text(row).contains(QStringLiteral("best")), row == best) << row;
+        EXPECT_EQ(text(row).contains(QStringLiteral("in use")), row == 3) << row;
+    }
+    EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("CompareLarge"))->size(), QSize(640, 400))
+        << "as large as the previews";
 
-    none->click();
+    view->Pick(0);
+    const QString shownScore = text(0).section(QStringLiteral("Score "), 1).section(QLatin1Char(' '), 0, 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible()) << "the view gives way to the result";
+    EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(Find<QRadioButton>("RadioButton7")->isChecked());
     EXPECT_EQ(window.Document().Settings().dither, DitherMode::None);
     EXPECT_TRUE(window.Document().Converted());
@@ -261,7 +348,10 @@ TEST_F(WindowCommandsTest, CompareShowsTheSettingsSideBySideAndTakesOne) {
     Find<QAction>("Undo")->trigger();
     EXPECT_TRUE(Find<QRadioButton>("RadioButton6")->isChecked());
 
-    perCell->click();
+    Find<QAction>("CompareAction")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(view->Finished(), view->Cases(), 60000);
+    view->Pick(9);
+    view->findChild<QPushButton*>(QStringLiteral("CompareUse"))->click();
     EXPECT_EQ(window.Document().Settings().colorMode, ColorMode::PerCell);
     EXPECT_EQ(window.Document().Settings().dither, DitherMode::Custom);
 }

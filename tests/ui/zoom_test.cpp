@@ -91,8 +91,9 @@ TEST_F(ZoomTest, EachZoomSizesTheWindowForItsPreviews) {
     EXPECT_EQ(window.size(), last) << "the same zoom, the same window";
 }
 
-// Nothing overlaps at any zoom, and the controls take the width there is:
-// the sliders grow with the window.
+// Nothing overlaps at any zoom, and the controls take the width there is up
+// to a sensible one: the sliders grow with the window, then the controls
+// stand centred below the previews.
 TEST_F(ZoomTest, ControlsLieInsideTheWindowWithoutOverlappingAndUseItsWidth) {
     const std::array<const char*, 12> controls = {"Image3",    "Panel1",    "Panel2",    "ScrollBar1",
                                                   "ScrollBar2", "GroupBox1", "GroupBox2", "GroupBox3",
@@ -111,10 +112,23 @@ TEST_F(ZoomTest, ControlsLieInsideTheWindowWithoutOverlappingAndUseItsWidth) {
         }
         for (const char* lower : {"GroupBox1", "GroupBox4", "BitBtn1"})
             EXPECT_GT(InWindow(lower).top(), InWindow("ScrollBar1").bottom()) << lower;
-        EXPECT_GT(TrackBar(1)->width(), sliderWidth);
+        const QRect controlsArea = InWindow("ControlsArea");
+        if (zoom == 1) {
+            // The controls span the window as the previews do.
+            EXPECT_GE(InWindow("GroupBox4").right(), InWindow("Panel2").right() - 20);
+        } else {
+            EXPECT_GE(TrackBar(1)->width(), sliderWidth);
+            if (zoom == 2) {
+                EXPECT_GT(TrackBar(1)->width(), sliderWidth);
+            }
+            EXPECT_LE(controlsArea.width(), 1280);
+            EXPECT_LE(std::abs(controlsArea.center().x() - inside.center().x()), 1) << "centred";
+        }
         sliderWidth = TrackBar(1)->width();
-        // The controls span the window as the previews do.
-        EXPECT_GE(InWindow("GroupBox4").right(), InWindow("Panel2").right() - 20);
+        // Both slider groups alike: the same sliders and boxes, one below the other.
+        EXPECT_EQ(InWindow("TrackBar1").left(), InWindow("TrackBar4").left());
+        EXPECT_EQ(InWindow("TrackBar1").width(), InWindow("TrackBar4").width());
+        EXPECT_EQ(InWindow("Edit1").left(), InWindow("Edit4").left());
     }
 }
 
