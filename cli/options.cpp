@@ -35,7 +35,7 @@ struct OptionSpec {
     OptionId id;
 };
 
-constexpr std::array<OptionSpec, 28> OptionTable = {{
+constexpr std::array<OptionSpec, 29> OptionTable = {{
     {"output", 'o', true, OptionId::Output},
     {"raw", 0, true, OptionId::Raw},
     {"preview", 0, true, OptionId::Preview},
