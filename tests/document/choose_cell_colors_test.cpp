@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "colour/adjustments.h"
 #include "core/palette.h"
@@ -74,6 +75,33 @@ TEST(ChooseCellColors, TheChoiceIsTheSameEveryTime) {
         EXPECT_EQ(again.score, first.score);
         EXPECT_EQ(*again.result, *first.result);
     }
+}
+
+// Every error-diffusion mode keeps its own look: the search refines each
+// mode's dithering rather than ending in one picture for all of them.
+TEST(ChooseCellColors, EachDiffusionModeGivesAPictureOfItsOwn) {
+    const auto captured = testing::PhotoWindow(std::string(MORVALEN_SAMPLES_DIR) + "/chelsea.jpg", 40, 30);
+    ASSERT_NE(captured, nullptr);
+    auto ws = NewWorkspace();
+    ws->SourcePixels = captured->SourcePixels;
+    ApplyAdjustments(*ws, ConversionSettings{});
+    std::vector<std::unique_ptr<PackedPicture>> pictures;
+    for (const DitherMode mode : {DitherMode::Custom, DitherMode::FloydSteinberg, DitherMode::Atkinson,
+                                  DitherMode::JarvisJudiceNinke, DitherMode::Stucki, DitherMode::Sierra}) {
+        for (const bool serpentine : {false, true}) {
+            if (mode == DitherMode::Custom && serpentine) continue;  // the classic diffusion has one order
+            ConversionSettings settings;
+            settings.colorMode = ColorMode::PerCell;
+            settings.dither = mode;
+            settings.serpentine = serpentine;
+            CellColorChoice choice = ChooseCellColors(*ws, settings);
+            for (std::size_t k = 0; k < pictures.size(); ++k)
+                EXPECT_NE(*choice.result, *pictures[k]) << static_cast<int>(mode) << (serpentine ? " serpentine" : "")
+                                                        << " is the same picture as setting " << k;
+            pictures.push_back(std::move(choice.result));
+        }
+    }
+    EXPECT_EQ(pictures.size(), 11U);
 }
 
 }  // namespace
