@@ -71,7 +71,7 @@ MORVALEN_VECTOR_CLONES void CostsOfCell(const CellPairs& pairs, const LinearPale
             const Opponent from = mix.start;
             const Opponent span = mix.span;
             const float inverse = mix.inverse;
-            const float grain = GrainShare * mix.span.l * mix.span.l;
+            const float grain = GrainShare * GrainSpread2(mix.span);
             auto& pairCosts = costs[ColorPairIndex[a][b]];
             for (int k = 0; k < PairsPerCell; ++k) {
                 const float dl = pairs.l[k] - from.l;

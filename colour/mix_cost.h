@@ -1,9 +1,10 @@
 // What it costs to show a pixel by dithering two colours: the distance from
 // the mix that comes closest (a point of the segment between them, in linear
 // light), plus the grain of that mix, which grows with the two colours'
-// difference in lightness and is largest half-way between them. Both are weighted by
-// how visible a difference of light is at the pixel's brightness: the eye,
-// and the score, see differences in the shadows far more than in the lights.
+// difference (in lightness above all) and is largest half-way between them.
+// Both are weighted by how visible a difference of light is at the pixel's
+// brightness: the eye, and the score, see differences in the shadows far more
+// than in the lights.
 // Without the grain, every grey would go to black and white; without the
 // weight, dark areas would be chosen as if nobody looked at them.
 #pragma once
@@ -16,11 +17,20 @@ namespace morvalen {
 
 // How much of a mix's grain counts against it: a pair of colours far apart
 // in lightness that reaches a colour shows it as snow, where a pair nearer in
-// lightness of the same mix looks calm (colours of another hue but the same
-// lightness mix into a calm area), so a mix is charged for its spread in
-// lightness. Found by measuring the seen difference, the grain added, the
-// clash and two outside judges on photo windows.
+// lightness of the same mix looks calm, so a mix is charged for its spread,
+// in lightness and a little in colour (GrainSpread2). Found by measuring the
+// seen difference, the grain added, the clash and two outside judges on photo
+// windows, and by eye in a blind test.
 inline constexpr float GrainShare = 0.07F;
+// The share of a spread in colour that counts beside the spread in lightness:
+// two colours of one lightness but other hues mix into colour noise and
+// blocks of another hue, seen less than a spread in lightness but seen.
+inline constexpr float ColourSpreadShare = 0.25F;
+
+// The squared spread of a mix on the opponent axes, as the grain counts it.
+constexpr float GrainSpread2(Opponent span) {
+    return span.l * span.l + ColourSpreadShare * (span.a * span.a + span.b * span.b);
+}
 
 // Keeps the weight of the darkest pixels finite.
 inline constexpr float DarkFloor = 0.01F;
@@ -69,7 +79,7 @@ struct Mix {
         const float el = dl - t * span.l;
         const float ea = da - t * span.a;
         const float eb = db - t * span.b;
-        return el * el + ea * ea + eb * eb + GrainShare * t * (1 - t) * span.l * span.l;
+        return el * el + ea * ea + eb * eb + GrainShare * t * (1 - t) * GrainSpread2(span);
     }
 };
 
