@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "colour/cielab.h"
 #include "colour/linear_light.h"
 
 namespace morvalen {
@@ -52,22 +53,6 @@ Plane Blurred(const Plane& in, double sigma) {
     return BlurPass(BlurPass(in, kernel, true), kernel, false);
 }
 
-struct Lab {
-    double l;
-    double a;
-    double b;
-};
-
-// CIELAB of a linear sRGB colour, D65 white.
-Lab ToLab(double r, double g, double b) {
-    constexpr double Epsilon = 216.0 / 24389.0;
-    constexpr double Kappa = 24389.0 / 27.0;
-    const auto f = [](double t) { return t > Epsilon ? std::cbrt(t) : (Kappa * t + 16) / 116; };
-    const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
-    const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
-    const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
-    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
-}
 
 std::array<Plane, 3> LinearPlanes(const PackedPicture& picture) {
     std::array<Plane, 3> planes{Plane(PixelCount), Plane(PixelCount), Plane(PixelCount)};
@@ -83,7 +68,7 @@ std::array<Plane, 3> LinearPlanes(const PackedPicture& picture) {
 double GrainOf(const PackedPicture& picture) {
     const std::array<Plane, 3> rgb = LinearPlanes(picture);
     Plane lightness(PixelCount);
-    for (int i = 0; i < PixelCount; ++i) lightness[i] = ToLab(rgb[0][i], rgb[1][i], rgb[2][i]).l;
+    for (int i = 0; i < PixelCount; ++i) lightness[i] = LinearToLab(rgb[0][i], rgb[1][i], rgb[2][i]).L;
     const Plane smooth = Blurred(lightness, GrainSigma);
     double sum = 0;
     for (int i = 0; i < PixelCount; ++i) sum += (lightness[i] - smooth[i]) * (lightness[i] - smooth[i]);
@@ -105,9 +90,9 @@ double DistantDifference(const PackedPicture& source, const PackedPicture& resul
     }
     double sum = 0;
     for (int i = 0; i < PixelCount; ++i) {
-        const Lab p = ToLab(s[0][i], s[1][i], s[2][i]);
-        const Lab q = ToLab(r[0][i], r[1][i], r[2][i]);
-        sum += std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+        const LabColor p = LinearToLab(s[0][i], s[1][i], s[2][i]);
+        const LabColor q = LinearToLab(r[0][i], r[1][i], r[2][i]);
+        sum += std::sqrt((p.L - q.L) * (p.L - q.L) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
     }
     return sum / PixelCount;
 }
