@@ -135,7 +135,8 @@ TEST(OpenImage, UnrecognisedOrUnreadableFileChangesNothingSilently) {
 // A FIFO without a writer would block the open for ever, a device may never
 // end: neither is read at all.
 TEST(OpenImage, FilesThatAreNotRegularAreRefusedWithoutWaiting) {
-    const std::string fifo = (std::filesystem::temp_directory_path() / "morvalen_intake_fifo.jpg").string();
+    const std::string fifo =
+        (std::filesystem::temp_directory_path() / ("morvalen_intake_fifo-" + std::to_string(::getpid()) + ".jpg")).string();
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     LoadState state;
