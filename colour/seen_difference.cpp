@@ -97,33 +97,40 @@ MORVALEN_VECTOR_CLONES double BlurredSquaredSum(const std::vector<float>& differ
     return total;
 }
 
-// A plane blurred by h across and then down, the edge pixels repeated beyond the picture.
-MORVALEN_VECTOR_CLONES std::vector<float> BlurredPlane(const std::vector<float>& plane, const SeenKernel& h) {
+// A plane of width x height values blurred by h across and then down, the
+// edge values repeated beyond it: the picture's pixels, or the coarser grids
+// of the views that change slowly from pixel to pixel.
+MORVALEN_VECTOR_CLONES std::vector<float> BlurredGrid(const std::vector<float>& plane, int width, int height,
+                                                      const SeenKernel& h) {
     const int r = h.reach;
-    std::vector<float> row(PictureWidth + 2 * r);
-    std::vector<float> across(PixelCount);
-    for (int y = 0; y < PictureHeight; ++y) {
-        const float* in = plane.data() + PixelIndex(0, y);
-        std::copy_n(in, PictureWidth, row.begin() + r);
+    std::vector<float> row(width + 2 * r);
+    std::vector<float> across(plane.size());
+    for (int y = 0; y < height; ++y) {
+        const float* in = plane.data() + static_cast<std::size_t>(y) * width;
+        std::copy_n(in, width, row.begin() + r);
         std::fill_n(row.begin(), r, in[0]);
-        std::fill_n(row.begin() + r + PictureWidth, r, in[PictureWidth - 1]);
-        float* out = across.data() + PixelIndex(0, y);
-        std::fill_n(out, PictureWidth, 0.0F);
+        std::fill_n(row.begin() + r + width, r, in[width - 1]);
+        float* out = across.data() + static_cast<std::size_t>(y) * width;
+        std::fill_n(out, width, 0.0F);
         for (int k = 0; k <= 2 * r; ++k) {
             const float w = h.taps[k];
-            for (int x = 0; x < PictureWidth; ++x) out[x] += w * row[x + k];
+            for (int x = 0; x < width; ++x) out[x] += w * row[x + k];
         }
     }
-    std::vector<float> blurred(PixelCount, 0.0F);
-    for (int y = 0; y < PictureHeight; ++y) {
-        float* out = blurred.data() + PixelIndex(0, y);
+    std::vector<float> blurred(plane.size(), 0.0F);
+    for (int y = 0; y < height; ++y) {
+        float* out = blurred.data() + static_cast<std::size_t>(y) * width;
         for (int k = -r; k <= r; ++k) {
             const float w = h.At(k);
-            const float* in = across.data() + PixelIndex(0, std::clamp(y + k, 0, PictureHeight - 1));
-            for (int x = 0; x < PictureWidth; ++x) out[x] += w * in[x];
+            const float* in = across.data() + static_cast<std::size_t>(std::clamp(y + k, 0, height - 1)) * width;
+            for (int x = 0; x < width; ++x) out[x] += w * in[x];
         }
     }
     return blurred;
+}
+
+std::vector<float> BlurredPlane(const std::vector<float>& plane, const SeenKernel& h) {
+    return BlurredGrid(plane, PictureWidth, PictureHeight, h);
 }
 
 // The opponent axes of linear_light.h back to CIELAB: lightness is
@@ -180,27 +187,6 @@ Planes PixelLabOf(const PackedPicture& picture) {
 Planes BlurredLabOf(const Planes& axes) {
     return LabOf(BlurredPlane(axes[0], SeenBlurs()[0]), BlurredPlane(axes[1], SeenBlurs()[1]),
                  BlurredPlane(axes[2], SeenBlurs()[2]));
-}
-
-// A plane of width x height values blurred by h across and then down, the
-// edge repeated: for the views that change slowly from pixel to pixel and
-// are compared on a coarser grid.
-std::vector<float> BlurredGrid(const std::vector<float>& grid, int width, int height, const SeenKernel& h) {
-    std::vector<float> across(grid.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float sum = 0;
-            for (int k = -h.reach; k <= h.reach; ++k) sum += h.At(k) * grid[y * width + std::clamp(x + k, 0, width - 1)];
-            across[y * width + x] = sum;
-        }
-    std::vector<float> blurred(grid.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float sum = 0;
-            for (int k = -h.reach; k <= h.reach; ++k) sum += h.At(k) * across[std::clamp(y + k, 0, height - 1) * width + x];
-            blurred[y * width + x] = sum;
-        }
-    return blurred;
 }
 
 // The far view: the picture as from about three times the distance, every
