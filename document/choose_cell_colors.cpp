@@ -44,6 +44,16 @@ bool Searched(DitherMode mode) {
 // calmer; the pattern as it is wins on drawings of flat colour.
 bool ChoosesAmongStarts(DitherMode mode) { return mode == BestPictureDither; }
 
+// The picture in the gamut dithered under plan and encoded, in ws: what the C64 shows of it.
+void DitheredUnderPlan(const PackedPicture& inGamut, const ColorPlan& plan, DitherMode mode, bool serpentine,
+                       ConversionWorkspace& ws, PackedPicture& into) {
+    SilentObserver silent;
+    WriteWorkPixels(inGamut, ws);
+    ApplyCellDither(ws, plan, mode, serpentine, silent);
+    EncodeImage(plan, ws, silent);
+    ReadWorkPixels(ws, into);
+}
+
 }  // namespace
 
 QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const ConversionSettings& settings) {
@@ -87,13 +97,9 @@ QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const
     const auto convert = [&] {
         const auto ws = NewWorkspace();
         ws->Palette = settings.palette;
-        SilentObserver silent;
         for (std::size_t k; (k = next++) < candidates.size();) {
-            WriteWorkPixels(*inGamut, *ws);
-            ApplyCellDither(*ws, candidates[k].plan, settings.dither, settings.serpentine, silent);
-            EncodeImage(candidates[k].plan, *ws, silent);
             results[k] = std::make_unique<PackedPicture>();
-            ReadWorkPixels(*ws, *results[k]);
+            DitheredUnderPlan(*inGamut, candidates[k].plan, settings.dither, settings.serpentine, *ws, *results[k]);
             scores[k] = SeenDifference(source, *results[k]);
         }
     };
@@ -139,10 +145,7 @@ CellColorChoice SearchCellColors(const CellSearchJob& job) {
     if (!ChoosesAmongStarts(job.settings.dither)) return choice;
     // The ordered 4x4 pattern under the same plan, as it is and searched.
     const auto pattern = std::make_unique<PackedPicture>();
-    WriteWorkPixels(*job.inGamut, *ws);
-    ApplyCellDither(*ws, job.plan, DitherMode::Ordered4x4, false, silent);
-    EncodeImage(job.plan, *ws, silent);
-    ReadWorkPixels(*ws, *pattern);
+    DitheredUnderPlan(*job.inGamut, job.plan, DitherMode::Ordered4x4, false, *ws, *pattern);
     const double patternScore = SeenDifference(source, *pattern);
     const auto fromPattern = std::make_unique<PackedPicture>();
     const double searchedPatternScore = search(*pattern, *fromPattern);
