@@ -90,7 +90,7 @@ QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const
     std::vector<CellPlanEstimate> candidates = AgreeingCellPlans(blurred, sprites, palette, picks);
     candidates.push_back(std::move(AgreeingCellPlans(sharp, sharpSprites, palette, picks).front()));
 
-    const SeenSource source(*window);
+    auto source = std::make_unique<SeenSource>(*window);
     std::vector<std::unique_ptr<PackedPicture>> results(candidates.size());
     std::vector<double> scores(candidates.size());
     std::atomic<std::size_t> next{0};
@@ -100,7 +100,7 @@ QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const
         for (std::size_t k; (k = next++) < candidates.size();) {
             results[k] = std::make_unique<PackedPicture>();
             DitheredUnderPlan(*inGamut, candidates[k].plan, settings.dither, settings.serpentine, *ws, *results[k]);
-            scores[k] = SeenDifference(source, *results[k]);
+            scores[k] = SeenDifference(*source, *results[k]);
         }
     };
     OnTwoThreads(convert);
@@ -115,7 +115,7 @@ QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const
     choice.result = std::move(results[best]);
     QuickCellChoice quick;
     if (Searched(settings.dither))
-        quick.search = CellSearchJob{settings, choice.plan, std::move(window), std::move(inGamut),
+        quick.search = CellSearchJob{settings, choice.plan, std::move(source), std::move(inGamut),
                                      std::make_unique<PackedPicture>(*choice.result)};
     quick.choice = std::move(choice);
     return quick;
@@ -124,7 +124,7 @@ QuickCellChoice ChooseQuickCellColors(const ConversionWorkspace& adjusted, const
 CellColorChoice SearchCellColors(const CellSearchJob& job) {
     const LinearPalette palette = ToLinearPalette(job.settings.palette);
     const LinearPicture sharp = ToLinearPicture(*job.inGamut);
-    const SeenSource source(*job.window);
+    const SeenSource& source = *job.source;
     const auto ws = NewWorkspace();
     ws->Palette = job.settings.palette;
     SilentObserver silent;

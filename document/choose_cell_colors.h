@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "colour/packed_picture.h"
+#include "colour/seen_difference.h"
 #include "core/color_plan.h"
 #include "core/conversion_settings.h"
 #include "core/workspace.h"
@@ -42,7 +43,7 @@ CellColorChoice ChooseCellColors(const ConversionWorkspace& adjusted, const Conv
 struct CellSearchJob {
     ConversionSettings settings;
     ColorPlan plan;
-    std::unique_ptr<PackedPicture> window;   // the adjusted window
+    std::unique_ptr<SeenSource> source;      // the adjusted window, as the score sees it
     std::unique_ptr<PackedPicture> inGamut;  // moved into the gamut
     std::unique_ptr<PackedPicture> start;    // the quick choice's result
 };
